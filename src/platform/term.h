@@ -1,0 +1,51 @@
+// Terminal and headless back ends: show the screen buffer, read keys and mouse
+// events as PC codes, and end the program with the terminal put back.
+#pragma once
+#include <cstdint>
+
+// PC key codes: scan code x 256 + character.
+constexpr int KEY_ESC = 0x011B, KEY_ENTER = 0x1C0D, KEY_BACKSPACE = 0x0E08, KEY_TAB = 0x0F09;
+constexpr int KEY_F1 = 0x3B00, KEY_F2 = 0x3C00, KEY_F3 = 0x3D00, KEY_F4 = 0x3E00, KEY_F5 = 0x3F00,
+              KEY_F6 = 0x4000, KEY_F7 = 0x4100, KEY_F8 = 0x4200, KEY_F9 = 0x4300, KEY_F10 = 0x4400;
+constexpr int KEY_HOME = 0x4700, KEY_UP = 0x4800, KEY_PGUP = 0x4900, KEY_LEFT = 0x4B00,
+              KEY_RIGHT = 0x4D00, KEY_END = 0x4F00, KEY_DOWN = 0x5000, KEY_PGDN = 0x5100,
+              KEY_INSERT = 0x5200, KEY_DELETE = 0x5300;
+
+// One input event: a key, or a mouse report (buttons held after the event,
+// bit 0 left, bit 1 right; screen row and column from 0).
+struct term_event {
+    int key;  // PC key code, or 0 for a mouse report
+    int mouse_buttons;
+    int mouse_row, mouse_col;
+};
+
+// Starts the terminal back end unless a headless run was started first.
+void term_start();
+bool term_is_headless();
+// Shows what changed in the screen buffer (and the text cursor).
+void term_flush();
+// The next event; shows the screen first. Blocks in a terminal; in a headless
+// run an empty queue ends the run with a failure instead of waiting.
+term_event term_next_event();
+// Puts an event back so that the next term_next_event returns it.
+void term_unget_event(const term_event& ev);
+// True when an event is waiting (never blocks).
+bool term_event_waiting();
+// Drops every waiting event (a keyboard buffer flush).
+void term_flush_input();
+// Puts the terminal back as it was found; harmless when already done.
+void term_restore();
+// Every end of the program goes through here: terminal restored, then exit.
+[[noreturn]] void program_exit(int status);
+// Wait n clock ticks (18.2 a second); headless runs do not wait.
+void delay_ticks(int ticks);
+
+// The presenter of a graphics frame: set by the video layer while a graphics
+// mode is on, called instead of showing the text screen whenever input is awaited.
+extern void (*term_frame_presenter)();
+// Forces the next flush to redraw every cell (after a graphics frame was shown).
+void term_invalidate();
+
+// Pure translation of terminal input to PC key codes, kept apart so it can be
+// tested from tables: a curses key or character code to a PC key (0 if none).
+int term_key_to_pc(int curses_key, bool is_function_key);
