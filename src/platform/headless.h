@@ -14,6 +14,11 @@ struct headless_exit {
     int status;
 };
 
+// A mark in the key queue: the program empties the keyboard buffer (before a
+// message that must not be dismissed by a key typed ahead) only up to here,
+// so the keys after it arrive once the program waits.
+constexpr int HEADLESS_WAIT = -1;
+
 // Starts a fresh headless run: blank screen, no windows, no hot keys, empty queues.
 void headless_start();
 void headless_keys(std::initializer_list<int> keys);

@@ -1,0 +1,141 @@
+// The back end switch: the terminal or a headless run, the queue of pending
+// events, the one way out of the program, and standard output.
+#include "platform/term.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <string>
+
+#include "platform/headless.h"
+#include "platform/screen.h"
+#include "platform/term_internal.h"
+
+void (*term_frame_presenter)();
+
+bool term_headless_mode;
+std::deque<term_event> term_pending;
+std::string term_captured_stdout;
+
+namespace {
+
+bool started;
+bool redraw_all = true;
+
+void on_fatal_signal(int sig) {
+    curses_stop();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+void present() {
+    if (term_frame_presenter) {
+        term_frame_presenter();
+        return;
+    }
+    curses_flush(redraw_all);
+    redraw_all = false;
+}
+
+}  // namespace
+
+void term_start() {
+    if (term_headless_mode || started) return;
+    started = true;
+    std::signal(SIGPIPE, SIG_IGN);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE})
+        std::signal(sig, on_fatal_signal);
+    if (!curses_start()) {
+        std::fputs("KINSCRIBE needs a terminal to run in.\n", stderr);
+        std::exit(1);
+    }
+}
+
+bool term_is_headless() { return term_headless_mode; }
+
+void term_flush() {
+    if (term_headless_mode || !curses_running()) return;
+    present();
+}
+
+void term_invalidate() { redraw_all = true; }
+
+term_event term_next_event() {
+    for (;;) {
+        if (!term_pending.empty()) {
+            term_event ev = term_pending.front();
+            term_pending.pop_front();
+            if (ev.key == HEADLESS_WAIT) continue;
+            return ev;
+        }
+        if (term_headless_mode) throw headless_out_of_keys();
+        if (!started) term_start();
+        if (!curses_running()) {
+            // The terminal was already put back: a plain line read stands in.
+            int c = std::getchar();
+            if (c == EOF) program_exit(0);
+            return {PC_ENTER, 0, 0, 0};
+        }
+        present();
+        return curses_read();
+    }
+}
+
+void term_unget_event(const term_event& ev) { term_pending.push_front(ev); }
+
+bool term_event_waiting() {
+    for (const term_event& ev : term_pending)
+        if (ev.key != HEADLESS_WAIT) return true;
+    return false;
+}
+
+void term_flush_input() {
+    if (term_headless_mode) {
+        // Keys queued before the first wait mark were typed ahead and are dropped.
+        while (!term_pending.empty()) {
+            int key = term_pending.front().key;
+            term_pending.pop_front();
+            if (key == HEADLESS_WAIT) break;
+        }
+        return;
+    }
+    term_pending.clear();
+    if (curses_running()) curses_drop_input();
+}
+
+void term_restore() { curses_stop(); }
+
+void program_exit(int status) {
+    term_restore();
+    if (term_headless_mode) throw headless_exit{status};
+    std::fflush(stdout);
+    std::exit(status);
+}
+
+void delay_ticks(int ticks) {
+    if (term_headless_mode || ticks <= 0) return;
+    term_flush();
+    usleep(static_cast<useconds_t>(ticks) * 54925);
+}
+
+void stdout_char(int c) {
+    if (c == 7 && !term_headless_mode && curses_running()) {
+        curses_beep();
+        return;
+    }
+    char text[2] = {static_cast<char>(c), 0};
+    stdout_write(text);
+}
+
+void stdout_write(const char* text) {
+    if (term_headless_mode) {
+        term_captured_stdout += text;
+        return;
+    }
+    term_restore();
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+}

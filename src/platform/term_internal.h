@@ -1,0 +1,22 @@
+// The terminal back end behind term.cpp.
+#pragma once
+#include <deque>
+#include <string>
+
+#include "platform/term.h"
+
+// State shared with the headless harness.
+extern bool term_headless_mode;
+extern std::deque<term_event> term_pending;
+extern std::string term_captured_stdout;
+
+// Starts curses; false when there is no usable terminal.
+bool curses_start();
+void curses_stop();
+bool curses_running();
+void curses_flush(bool redraw_all);
+// Blocks for the next key or mouse report.
+term_event curses_read();
+// Drops what the terminal has already sent.
+void curses_drop_input();
+void curses_beep();
