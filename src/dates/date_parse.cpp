@@ -1,0 +1,172 @@
+// Reading recorded date texts. Texts come from files, so every scan stays in
+// a fixed local copy and numbers saturate instead of overflowing.
+#include "dates/dates.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+
+int days_in_month[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+const char* const month_abbrevs[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                       "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+const char* const month_names[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                     "July",    "August",   "September", "October", "November", "December"};
+const char* const weekday_names[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+int date_as_text;
+
+namespace {
+
+bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+// Copies at most DATE_TEXT_MAX characters of text into buf, trimmed at both ends.
+void copy_trimmed(const char* text, char* buf) {
+    size_t len = 0;
+    while (len < static_cast<size_t>(DATE_TEXT_MAX) && text[len] != 0) ++len;
+    size_t from = 0;
+    while (from < len && is_space(text[from])) ++from;
+    while (len > from && is_space(text[len - 1])) --len;
+    std::memcpy(buf, text + from, len - from);
+    buf[len - from] = 0;
+}
+
+void trim_in_place(char* buf) {
+    char tmp[DATE_TEXT_MAX + 1];
+    copy_trimmed(buf, tmp);
+    std::strcpy(buf, tmp);
+}
+
+// Position of the first occurrence of word in buf, letter case ignored; -1 if none.
+int find_nocase(const char* buf, const char* word) {
+    size_t wlen = std::strlen(word);
+    for (size_t i = 0; buf[i] != 0; ++i) {
+        size_t k = 0;
+        while (k < wlen && buf[i + k] != 0 && upper(buf[i + k]) == upper(word[k])) ++k;
+        if (k == wlen) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void remove_at(char* buf, int pos, size_t count) { std::memmove(buf + pos, buf + pos + count, std::strlen(buf + pos + count) + 1); }
+
+// The scanf conversions the parsers use: %d (white space skipped, optional
+// sign, decimal digits) and %1s (white space skipped, one character). Each
+// returns the position after what it read, or nullptr when the conversion
+// fails, in which case nothing is stored. A number too large for an int is
+// held at the int limit.
+const char* scan_int(const char* p, int* out) {
+    while (is_space(*p)) ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
+    }
+    if (!is_digit(*p)) return nullptr;
+    int64_t value = 0;
+    for (; is_digit(*p); ++p) {
+        value = value * 10 + (*p - '0');
+        if (value > static_cast<int64_t>(INT_MAX) + 1) value = static_cast<int64_t>(INT_MAX) + 1;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) value = INT_MAX;
+    *out = static_cast<int>(value);
+    return p;
+}
+
+const char* scan_char(const char* p) {
+    while (is_space(*p)) ++p;
+    return *p != 0 ? p + 1 : nullptr;
+}
+
+// Scans "number sep number [sep number]" into the outputs given, stopping at
+// the first conversion that fails.
+void scan_numbers(const char* p, int* first, int* second, int* third) {
+    if ((p = scan_int(p, first)) == nullptr) return;
+    if ((p = scan_char(p)) == nullptr) return;
+    if ((p = scan_int(p, second)) == nullptr) return;
+    if (third == nullptr) return;
+    if ((p = scan_char(p)) == nullptr) return;
+    scan_int(p, third);
+}
+
+void set_february(int year) { days_in_month[1] = year % 4 == 0 ? 29 : 28; }
+
+bool day_fits(int month, int day) { return month >= 1 && month <= 12 && day >= 1 && day <= days_in_month[month - 1]; }
+
+bool four_digits(const char* buf) { return is_digit(buf[0]) && is_digit(buf[1]) && is_digit(buf[2]) && is_digit(buf[3]); }
+
+}  // namespace
+
+int date_year_usable(int year) { return year >= 1 && year <= 9999 ? 1 : 0; }
+
+int parse_date(const char* text, int* month, int* day, int* year) {
+    *month = *day = *year = -1;
+    date_as_text = 0;
+    char buf[DATE_TEXT_MAX + 1];
+    copy_trimmed(text, buf);
+
+    // A bare year. Four characters that are not all digits ("DEAD") are no year.
+    if (std::strlen(buf) == 4 && four_digits(buf)) {
+        scan_int(buf, year);
+        *month = 0;
+        *day = 1;
+        date_as_text = 1;
+        return 1;
+    }
+
+    for (int m = 0; m < 12; ++m) {
+        int pos = find_nocase(buf, month_abbrevs[m]);
+        if (pos < 0) continue;
+        *month = m + 1;
+        remove_at(buf, pos, 3);
+        // The first blank joins what stood on either side; the others separate.
+        char* blank = std::strchr(buf, ' ');
+        if (blank != nullptr) remove_at(buf, static_cast<int>(blank - buf), 1);
+        for (char* c = buf; *c != 0; ++c)
+            if (*c == ' ') *c = '/';
+        scan_numbers(buf, day, year, nullptr);
+        set_february(*year);
+        if (!day_fits(*month, *day)) return 0;
+        // Without a usable year the date cannot be spelled out with a weekday.
+        if (!date_year_usable(*year)) date_as_text = 1;
+        return 1;
+    }
+
+    if (find_nocase(buf, "d.y.") < 0) return 0;
+    const char* marker = std::strstr(buf, "d.y.");
+    if (marker != nullptr) remove_at(buf, static_cast<int>(marker - buf), 4);
+    trim_in_place(buf);
+    return parse_numeric_date(buf, month, day, year);
+}
+
+int parse_numeric_date(const char* text, int* month, int* day, int* year) {
+    *month = *day = *year = -1;
+    char buf[DATE_TEXT_MAX + 1];
+    size_t len = 0;
+    while (len < static_cast<size_t>(DATE_TEXT_MAX) && text[len] != 0) ++len;
+    std::memcpy(buf, text, len);
+    buf[len] = 0;
+    for (const char* c = buf; *c != 0; ++c)
+        if (!is_digit(*c) && *c != '/' && *c != '.') return 0;
+
+    scan_numbers(buf, month, day, year);
+    set_february(*year);
+    bool valid = day_fits(*month, *day);
+    if (!valid) {
+        // Month and year only: the date counts from the first of the month.
+        int first = -1;
+        int second = -1;
+        scan_numbers(buf, &first, &second, nullptr);
+        valid = first >= 1 && first <= 12;
+        if (valid) {
+            *month = first;
+            *day = 1;
+            *year = second;
+        }
+    }
+    if (!valid) return 0;
+    date_as_text = 1;
+    return 1;
+}

@@ -1,0 +1,258 @@
+// Dates: parsing recorded texts, day numbers against the standard library's
+// calendar and the Julian calendar, weekdays and ages.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "dates/dates.h"
+
+namespace {
+
+struct parse_case {
+    const char* text;
+    int result;
+    int month, day, year;
+    int as_text;
+};
+
+// Day number of a date of the standard library's (proleptic Gregorian) calendar.
+int32_t chrono_day_number(std::chrono::sys_days d) { return d.time_since_epoch().count() + 2440587; }
+
+bool julian_leap(int year) { return year % 4 == 0; }
+int julian_month_days(int month, int year) {
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && julian_leap(year) ? 29 : days[month - 1];
+}
+
+}  // namespace
+
+TEST(DatesParse, Table) {
+    const parse_case cases[] = {
+        {"12 JAN 1900", 1, 1, 12, 1900, 0},
+        {"12 jan 1900", 1, 1, 12, 1900, 0},
+        {"JAN 12 1900", 1, 1, 12, 1900, 0},
+        {"  3 Mar 1950 ", 1, 3, 3, 1950, 0},
+        {"1900", 1, 0, 1, 1900, 1},
+        {" 1900 ", 1, 0, 1, 1900, 1},
+        {"29 FEB 1904", 1, 2, 29, 1904, 0},
+        {"29 FEB 1900", 1, 2, 29, 1900, 0},
+        {"31 DEC 1999", 1, 12, 31, 1999, 0},
+        {"12 JAN", 1, 1, 12, -1, 1},
+        {"d.y. 12/25/1900", 1, 12, 25, 1900, 1},
+        {"12.25.1900 d.y.", 1, 12, 25, 1900, 1},
+        {"D.Y. 12/25/1900", 0, -1, -1, -1, 0},  // only "d.y." itself is removed
+        // Month and year only: counted from the first of the month.
+        {"d.y. 5/1900", 1, 5, 1, 1900, 1},
+        {"d.y. 12", 1, 12, 1, -1, 1},
+        // Not recognised.
+        {"29 FEB 1903", 0, 2, 29, 1903, 0},
+        {"31 APR 1900", 0, 4, 31, 1900, 0},
+        {"0 JAN 1900", 0, 1, 0, 1900, 0},
+        {"ABT 12 JAN 1900", 0, 1, -1, -1, 0},
+        {"JAN 1900", 0, 1, 1900, -1, 0},
+        {"12/25/1900", 0, -1, -1, -1, 0},
+        {"d.y. 13/1900", 0, 13, 1900, -1, 0},
+        {"d.y. 12-25-1900", 0, -1, -1, -1, 0},
+        {"", 0, -1, -1, -1, 0},
+        {"   ", 0, -1, -1, -1, 0},
+        {"Y", 0, -1, -1, -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        int month = 99, day = 99, year = 99;
+        date_as_text = 7;
+        EXPECT_EQ(parse_date(c.text, &month, &day, &year), c.result);
+        if (c.result == 1) {
+            EXPECT_EQ(date_as_text, c.as_text);
+        }
+        EXPECT_EQ(month, c.month);
+        EXPECT_EQ(day, c.day);
+        EXPECT_EQ(year, c.year);
+    }
+}
+
+// Texts whose year cannot be reckoned with still parse, are shown as written,
+// and give no day number.
+TEST(DatesParse, UnusableYearsParseAsText) {
+    const parse_case cases[] = {
+        {"DEAD", 0, -1, -1, -1, 0},            // four characters, not four digits: no year 0
+        {"1 January 2000", 1, 1, 1, -1, 1},    // the rest of the month name stops the scan
+        {"12-JAN-1900", 1, 1, 12, -1900, 1},   // the hyphen reads as a minus sign
+        {"0000", 1, 0, 1, 0, 1},
+        {"12 JAN 10000", 1, 1, 12, 10000, 1},
+        {"d.y. 1/2/0", 1, 1, 2, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        int month, day, year;
+        EXPECT_EQ(parse_date(c.text, &month, &day, &year), c.result);
+        EXPECT_EQ(date_as_text, c.as_text);
+        EXPECT_EQ(month, c.month);
+        EXPECT_EQ(day, c.day);
+        EXPECT_EQ(year, c.year);
+        EXPECT_EQ(date_year_usable(year), 0);
+        EXPECT_EQ(text_day_number(c.text), 0);
+    }
+    EXPECT_EQ(text_day_number("12 JAN 1900"), 2415031);
+    EXPECT_EQ(text_day_number("9999"), day_number(1, 0, 9999));
+    EXPECT_EQ(text_day_number("0001"), day_number(1, 12, 0));
+}
+
+TEST(DatesParse, FebruaryEntryFollowsLastYear) {
+    int month, day, year;
+    parse_date("1 MAR 1904", &month, &day, &year);
+    EXPECT_EQ(days_in_month[1], 29);
+    parse_date("1 MAR 1903", &month, &day, &year);
+    EXPECT_EQ(days_in_month[1], 28);
+    parse_numeric_date("1/1904", &month, &day, &year);
+    EXPECT_EQ(days_in_month[1], 28);  // the first reading found no year
+}
+
+TEST(DatesParse, NumericDirect) {
+    int month, day, year;
+    date_as_text = 0;
+    EXPECT_EQ(parse_numeric_date("2/29/1904", &month, &day, &year), 1);
+    EXPECT_EQ(date_as_text, 1);
+    EXPECT_EQ(month * 10000 + day, 20029);
+    EXPECT_EQ(parse_numeric_date("2/29 1904", &month, &day, &year), 0);
+}
+
+// Numbers far beyond an int and long texts give defined results; run under the
+// sanitizers this also shows that no read leaves the text.
+TEST(DatesParse, HostileTexts) {
+    int month, day, year;
+    EXPECT_EQ(parse_date("1 JAN 99999999999", &month, &day, &year), 1);
+    EXPECT_EQ(year, INT_MAX);
+    EXPECT_EQ(date_as_text, 1);
+    EXPECT_EQ(parse_date("1 JAN -99999999999", &month, &day, &year), 1);
+    EXPECT_EQ(year, INT_MIN);
+    EXPECT_EQ(parse_date("99999999999 JAN 1", &month, &day, &year), 0);
+    EXPECT_EQ(parse_date("d.y. 99999999999/1", &month, &day, &year), 0);
+    EXPECT_EQ(parse_date("d.y. 1/99999999999", &month, &day, &year), 1);
+    EXPECT_EQ(year, INT_MAX);
+    std::string long_text(500, '9');
+    EXPECT_EQ(parse_date((long_text + " JAN").c_str(), &month, &day, &year), 0);
+    EXPECT_EQ(parse_date("1 \xff\x80JAN\xfe", &month, &day, &year), 1);
+    EXPECT_EQ(day, 1);
+
+    // Random texts of up to 15 characters put together from what dates are made
+    // of: numbers of any size and sign, month names, separators, the numeric
+    // marker and stray bytes.
+    const char* const pieces[] = {"1", "29", "31", "0", "1900", "9999", "10000", "-", "+", "99999999999", " ",
+                                  "/", ".", "\t", "JAN", "feb", "Dec", "d.y.", "D.Y.", "x", "\xe9", "\x80"};
+    std::mt19937 rng(1234);
+    int reckoned = 0;
+    for (int round = 0; round < 200000; ++round) {
+        std::string piece_text;
+        for (int k = static_cast<int>(rng() % 6); k >= 0; --k) piece_text += pieces[rng() % std::size(pieces)];
+        char text[16];
+        snprintf(text, sizeof text, "%s", piece_text.c_str());
+        if (parse_date(text, &month, &day, &year) != 1) continue;
+        ASSERT_GE(month, 0) << text;
+        ASSERT_LE(month, 12) << text;
+        ASSERT_GE(day, 1) << text;
+        if (!date_year_usable(year)) {
+            ASSERT_EQ(date_as_text, 1) << text;
+            ASSERT_EQ(text_day_number(text), 0) << text;
+            continue;
+        }
+        int32_t n = text_day_number(text);
+        ASSERT_EQ(n, day_number(day, month, year)) << text;
+        ASSERT_GE(n, 1721423 - 31) << text;  // not before 1 December of the year 0
+        int d, m, y;
+        day_to_date(n, &d, &m, &y);
+        ASSERT_GE(y, 0) << text;
+        ASSERT_LE(y, 10000) << text;
+        ++reckoned;
+    }
+    EXPECT_GT(reckoned, 1000);  // the texts did reach the day numbers
+}
+
+TEST(DatesDayNumber, PublishedValues) {
+    EXPECT_EQ(day_number(12, 1, 1900), 2415031);
+    EXPECT_EQ(weekday(2415031), 6);
+    EXPECT_EQ(day_number(1, 0, 1900), 2414989);
+    EXPECT_EQ(day_number(1, 0, 1900), day_number(1, 12, 1899));
+    EXPECT_EQ(day_number(1, 1, 2000), 2451544);
+    EXPECT_EQ(weekday(2451544), 7);
+    EXPECT_STREQ(weekday_names[weekday(2451544) - 1], "Saturday");
+    EXPECT_EQ(day_number(15, 10, 1582), 2299160);
+    EXPECT_EQ(day_number(4, 10, 1582), 2299159);
+    int d, m, y;
+    day_to_date(2451544, &d, &m, &y);
+    EXPECT_EQ(d * 1000000 + m * 10000 + y, 1012000);
+}
+
+TEST(DatesDayNumber, GregorianAgainstStandardCalendar) {
+    namespace ch = std::chrono;
+    const ch::sys_days first = ch::year{1582} / ch::October / 15;
+    const ch::sys_days last = ch::year{2100} / ch::December / 31;
+    for (ch::sys_days t = first; t <= last; t += ch::days{1}) {
+        const ch::year_month_day ymd{t};
+        const int y = int(ymd.year()), m = int(unsigned(ymd.month())), dd = int(unsigned(ymd.day()));
+        const int32_t expected = chrono_day_number(t);
+        ASSERT_EQ(day_number(dd, m, y), expected) << y << "-" << m << "-" << dd;
+        ASSERT_EQ(::weekday(expected), int(ch::weekday{t}.c_encoding()) + 1) << expected;
+        int d2, m2, y2;
+        day_to_date(expected, &d2, &m2, &y2);
+        ASSERT_EQ(d2, dd) << expected;
+        ASSERT_EQ(m2, m) << expected;
+        ASSERT_EQ(y2, y) << expected;
+    }
+}
+
+// From 4 October 1582, the day before the first Gregorian day, back to
+// 1 January of the year 1, counting days of the Julian calendar.
+TEST(DatesDayNumber, JulianCountedBackToYearOne) {
+    namespace ch = std::chrono;
+    int32_t n = chrono_day_number(ch::sys_days{ch::year{1582} / ch::October / 15}) - 1;
+    int y = 1582, m = 10, d = 4;
+    for (;;) {
+        ASSERT_EQ(day_number(d, m, y), n) << y << "-" << m << "-" << d;
+        int d2, m2, y2;
+        day_to_date(n, &d2, &m2, &y2);
+        ASSERT_EQ(d2, d) << n;
+        ASSERT_EQ(m2, m) << n;
+        ASSERT_EQ(y2, y) << n;
+        if (y == 1 && m == 1 && d == 1) break;
+        --n;
+        if (--d == 0) {
+            if (--m == 0) {
+                m = 12;
+                --y;
+            }
+            d = julian_month_days(m, y);
+        }
+    }
+    EXPECT_EQ(n, 1721423);  // Julian Day 1721424 is 1 January of the year 1
+}
+
+TEST(DatesDayNumber, ExtremeArgumentsSaturate) {
+    EXPECT_EQ(day_number(INT_MAX, INT_MAX, INT_MAX), INT32_MAX);
+    EXPECT_EQ(day_number(INT_MIN, INT_MIN, INT_MIN), INT32_MIN);
+    for (int32_t n : {INT32_MIN, INT32_MIN + 1, -3, -2, -1, 0, INT32_MAX - 1, INT32_MAX}) {
+        int w = weekday(n);
+        EXPECT_GE(w, 1) << n;
+        EXPECT_LE(w, 7) << n;
+        int d, m, y;
+        day_to_date(n, &d, &m, &y);  // defined for every day number: the sanitizers watch
+    }
+    EXPECT_EQ(weekday(-2), 1);
+    EXPECT_EQ(weekday(-3), 7);
+}
+
+TEST(DatesAge, WholeYears) {
+    const int32_t born = day_number(12, 1, 1900);
+    EXPECT_EQ(age_in_years(born, day_number(11, 1, 1950)), 49);
+    EXPECT_EQ(age_in_years(born, day_number(12, 1, 1950)), 49);  // 18262 days < 50 * 365.25
+    EXPECT_EQ(age_in_years(born, day_number(13, 1, 1950)), 50);
+    EXPECT_EQ(age_in_years(born, day_number(3, 3, 1950)), 50);
+    EXPECT_EQ(age_in_years(born, born), 0);
+    EXPECT_EQ(age_in_years(INT32_MIN, INT32_MAX), 11758979);  // no overflow in the difference
+}
