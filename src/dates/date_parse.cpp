@@ -2,7 +2,6 @@
 // a fixed local copy and numbers saturate instead of overflowing.
 #include "dates/dates.h"
 
-#include <cctype>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -17,9 +16,9 @@ int date_as_text;
 
 namespace {
 
-bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+// The C locale's white space, whatever locale the program runs in.
+bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
 // Copies at most DATE_TEXT_MAX characters of text into buf, trimmed at both ends.
 void copy_trimmed(const char* text, char* buf) {
@@ -38,15 +37,11 @@ void trim_in_place(char* buf) {
     std::strcpy(buf, tmp);
 }
 
-// Position of the first occurrence of word in buf, letter case ignored; -1 if none.
-int find_nocase(const char* buf, const char* word) {
-    size_t wlen = std::strlen(word);
-    for (size_t i = 0; buf[i] != 0; ++i) {
-        size_t k = 0;
-        while (k < wlen && buf[i + k] != 0 && upper(buf[i + k]) == upper(word[k])) ++k;
-        if (k == wlen) return static_cast<int>(i);
-    }
-    return -1;
+// ASCII upper case, as the month abbreviations are written; other bytes stay.
+void upper_copy(const char* buf, char* out) {
+    size_t i = 0;
+    for (; buf[i] != 0; ++i) out[i] = buf[i] >= 'a' && buf[i] <= 'z' ? static_cast<char>(buf[i] - 'a' + 'A') : buf[i];
+    out[i] = 0;
 }
 
 void remove_at(char* buf, int pos, size_t count) { std::memmove(buf + pos, buf + pos + count, std::strlen(buf + pos + count) + 1); }
@@ -116,9 +111,13 @@ int parse_date(const char* text, int* month, int* day, int* year) {
         return 1;
     }
 
+    // Searched in upper case; positions in the copy are those of the text.
+    char up[DATE_TEXT_MAX + 1];
+    upper_copy(buf, up);
     for (int m = 0; m < 12; ++m) {
-        int pos = find_nocase(buf, month_abbrevs[m]);
-        if (pos < 0) continue;
+        const char* found = std::strstr(up, month_abbrevs[m]);
+        if (found == nullptr) continue;
+        int pos = static_cast<int>(found - up);
         *month = m + 1;
         remove_at(buf, pos, 3);
         // The first blank joins what stood on either side; the others separate.
@@ -134,7 +133,7 @@ int parse_date(const char* text, int* month, int* day, int* year) {
         return 1;
     }
 
-    if (find_nocase(buf, "d.y.") < 0) return 0;
+    if (std::strstr(up, "D.Y.") == nullptr) return 0;
     const char* marker = std::strstr(buf, "d.y.");
     if (marker != nullptr) remove_at(buf, static_cast<int>(marker - buf), 4);
     trim_in_place(buf);
