@@ -1,0 +1,97 @@
+// Creating and closing the database directory.
+#include <cstdio>
+#include <cstring>
+
+#include "db/database.h"
+#include "platform/kit.h"
+#include "shell/shell.h"
+
+int preview_mode;
+FILE* indiv_file;
+FILE* families_file;
+index_handle ind_index, fam_index, lnames_index;
+index_entry person_entry, family_entry, lname_entry;
+long indiv_end, families_end;
+char saved_dir[DOS_CWD_SIZE];
+
+static bool indexes_open[3];
+
+void database_dir_name(const char* path, int digit, char* name) {
+    char base[9];
+    dos_split_path(path, nullptr, nullptr, base, nullptr);
+    size_t n = std::strlen(base);
+    if (n == 8) n = 7;
+    std::memcpy(name, base, n);
+    name[n] = static_cast<char>('0' + digit);
+    name[n + 1] = 0;
+}
+
+static void close_files() {
+    if (indiv_file) std::fclose(indiv_file);
+    if (families_file) std::fclose(families_file);
+    indiv_file = families_file = nullptr;
+    index_handle* handles[3] = {&ind_index, &fam_index, &lnames_index};
+    for (int i = 0; i < 3; ++i) {
+        if (indexes_open[i]) index_close(handles[i]);
+        indexes_open[i] = false;
+    }
+}
+
+// Creates the five files in the subdirectory; false when any cannot be created.
+static bool create_files(const char* dir) {
+    char path[DOS_CWD_SIZE + 16];
+    std::snprintf(path, sizeof path, "%s\\families.dta", dir);
+    families_file = dos_fopen(path, "w+b");
+    std::snprintf(path, sizeof path, "%s\\indiv.dta", dir);
+    indiv_file = dos_fopen(path, "w+b");
+    if (!families_file || !indiv_file) return false;
+    const char* names[3] = {"ind.idx", "fam.idx", "lnames.idx"};
+    index_handle* handles[3] = {&ind_index, &fam_index, &lnames_index};
+    for (int i = 0; i < 3; ++i) {
+        std::snprintf(path, sizeof path, "%s\\%s", dir, names[i]);
+        if (index_create(path, handles[i], i < 2 ? 1 : 0) != 1) return false;
+        indexes_open[i] = true;
+    }
+    indiv_end = families_end = 0;
+    return true;
+}
+
+int create_database(const char* path) {
+    if (preview_mode) {
+        win_clear(112);
+        return 0;
+    }
+    int digit = 0;
+    char dir[12];
+    database_dir_name(path, digit, dir);
+    while (dos_mkdir(dir) != 0) {
+        win_printf("\n\n  Subdirectory '%s' already exists!", dir);
+        win_printf("\n       Overwrite current data? ");
+        int answer = ask_yes_no(0);
+        if (answer == 1) break;
+        if (answer == -1) return 1;
+        if (++digit > 9) {
+            sorry_box("Unable to create subdirectory.");
+            return 1;
+        }
+        database_dir_name(path, digit, dir);
+    }
+    win_clear(112);
+    win_printf("\n\n   Creating new files...");
+    if (!create_files(dir)) {
+        close_files();
+        sorry_box("Unable to create the database files.");
+        return 1;
+    }
+    win_clear(112);
+    win_printf("  Placing files in subdirectory '%s'.", dir);
+    return 0;
+}
+
+void close_database(int restore) {
+    if (!preview_mode) close_files();
+    if (restore) dos_chdir(saved_dir + 2);
+}
+
+void database_opened_index(int which) { indexes_open[which] = true; }
+void database_close_files() { close_files(); }

@@ -1,0 +1,49 @@
+// The family database: a directory of five files (families.dta, indiv.dta,
+// ind.idx, fam.idx, lnames.idx), the fetches of records by id, and creating,
+// opening and closing such a directory.
+#pragma once
+#include <cstdio>
+
+#include "db/records.h"
+#include "index/index.h"
+#include "platform/dos.h"
+
+// Set by the main menu before the GEDCOM reader runs: 1 preview, 0 conversion.
+extern int preview_mode;
+
+// The open database; valid between a successful open or create and close.
+extern FILE* indiv_file;
+extern FILE* families_file;
+extern index_handle ind_index, fam_index, lnames_index;
+// The entries of every lookup and insertion in the three indexes.
+extern index_entry person_entry, family_entry, lname_entry;
+// Byte offsets of the ends of the two record files while a conversion writes them.
+extern long indiv_end, families_end;
+// The current directory as it was when open_database started.
+extern char saved_dir[DOS_CWD_SIZE];
+
+// Fills cur_person with the person's record: 1, or -1 when the id is not in
+// ind.idx or the record cannot be read (cur_person then empty). -1 stands for
+// no person and gives 1 with cur_person empty.
+int get_person(int id);
+// Fills cur_family; an id of -1 or one not in fam.idx leaves it empty.
+void get_family(int id);
+// Reads the record at a byte offset of indiv.dta into cur_person: 1, or -1.
+int read_person_at(long offset);
+
+// 0 when a database is open and its directory current; -2 when no directory
+// was chosen; -1 when the chosen one cannot be entered or holds no database
+// (the previous directory is current again).
+int open_database();
+// Makes the subdirectory for the GEDCOM file at path and creates the five
+// files in it: 0 when open (at once in preview), 1 when declined or impossible.
+int create_database(const char* path);
+// The subdirectory name for a GEDCOM path with the given digit (9 + 1 bytes).
+void database_dir_name(const char* path, int digit, char* name);
+void close_database(int restore);
+// Closes whichever of the five files are open; index_opened marks an index
+// (0 ind.idx, 1 fam.idx, 2 lnames.idx) as open.
+void database_close_files();
+void database_opened_index(int which);
+// Recreates lnames.idx from indiv.dta: 1, or 0 when it cannot be created.
+int rebuild_lnames();

@@ -1,0 +1,45 @@
+// Fetching person and family records by id through ind.idx and fam.idx.
+#include <cstdio>
+
+#include "db/database.h"
+
+// A record from disk may lack its terminators: every text field ends within itself.
+static void terminate_person_fields() {
+    cur_person.given_names[sizeof cur_person.given_names - 1] = 0;
+    cur_person.surname[sizeof cur_person.surname - 1] = 0;
+    cur_person.sex[1] = 0;
+    cur_person.birth_date[sizeof cur_person.birth_date - 1] = 0;
+    cur_person.chr_date[sizeof cur_person.chr_date - 1] = 0;
+    cur_person.death_date[sizeof cur_person.death_date - 1] = 0;
+}
+
+int read_person_at(long offset) {
+    if (offset < 0 || std::fseek(indiv_file, offset, SEEK_SET) != 0) return -1;
+    if (std::fread(&cur_person, sizeof cur_person, 1, indiv_file) != 1) {
+        clear_person();
+        return -1;
+    }
+    terminate_person_fields();
+    return 1;
+}
+
+int get_person(int id) {
+    clear_person();
+    if (id == -1) return 1;
+    std::snprintf(person_entry.key, sizeof person_entry.key, "%d", id);
+    if (index_find_ge(&person_entry, &ind_index) != 1) return -1;
+    return read_person_at(person_entry.data);
+}
+
+void get_family(int id) {
+    clear_family();
+    if (id == -1) return;
+    std::snprintf(family_entry.key, sizeof family_entry.key, "%d", id);
+    if (index_find_ge(&family_entry, &fam_index) != 1) return;
+    if (family_entry.data < 0 || std::fseek(families_file, family_entry.data, SEEK_SET) != 0) return;
+    if (std::fread(&cur_family, sizeof cur_family, 1, families_file) != 1) {
+        clear_family();
+        return;
+    }
+    cur_family.marriage_date[sizeof cur_family.marriage_date - 1] = 0;
+}

@@ -1,0 +1,101 @@
+// The GEDCOM reader: reads a genealogy file line by line, either converting it
+// into a database directory or previewing its counts and last names.
+#pragma once
+#include <cstdio>
+
+#include "db/database.h"
+
+// ---- the reader's screens ----
+// Asks for a drive, lets the user choose a *.ged file and reads it; returns
+// when the user leaves the drive prompt with Esc. preview_mode chooses the mode.
+void read_gedcom();
+
+// ---- lines ----
+constexpr int GED_LINE_MAX = 80;  // characters of a line that are read
+constexpr int GED_INPUT_BUFFER = 65536;
+
+// A GEDCOM file read through one buffer. A line ends at CR LF, LF or CR.
+struct ged_input {
+    FILE* file;
+    int pos, len;
+    bool after_cr;  // the last line ended at CR: an LF right after it is part of that end
+    unsigned char buf[GED_INPUT_BUFFER];
+};
+void ged_input_open(ged_input* in, FILE* file);
+// Moves back to the start of the file.
+void ged_input_rewind(ged_input* in);
+// Reads the next line into line (GED_LINE_MAX + 1 bytes) without its line end;
+// the part of a longer line past GED_LINE_MAX characters is skipped. The
+// line's length, or -1 at the end of the file.
+int ged_read_line(ged_input* in, char* line);
+
+// A line split into its parts; the pointers point into the line.
+struct ged_line {
+    int level;  // -1 when the line has no level number
+    const char* xref;  // the record identifier between the two "@", or null
+    int xref_len;
+    const char* tag;
+    int tag_len;
+    const char* value;  // the text after the tag, blanks before it skipped
+};
+void ged_parse_line(const char* text, ged_line* out);
+bool ged_tag_is(const ged_line& l, const char* tag);
+// The identifier named by a value such as "@F7@" (len set), or null.
+const char* ged_value_xref(const char* value, int* len);
+// The number of an identifier: the digits after its first character, read in
+// full (saturating at 999999999); 0 when there are none.
+long ged_xref_number(const char* id, int len);
+
+// ---- record numbers ----
+constexpr int GED_KIND_PERSON = 0, GED_KIND_FAMILY = 1;
+constexpr int GED_MAX_ID = 32767;
+constexpr int GED_ID_TEXT = 32;  // identifiers are told apart by their first 31 characters
+
+// 0 when the tables cannot be had.
+int ged_ids_begin();
+void ged_ids_end();
+// First pass, once per record header in file order.
+void ged_ids_note_record(int kind, const char* id, int len);
+// Between the passes: gives the records whose numbers are unusable their new ones.
+void ged_ids_assign();
+// The number a record header gets, 0 when none is left for it; *renumbered is
+// set when it is not the number its identifier reads.
+int ged_ids_record_number(int kind, const char* id, int len, bool* renumbered);
+// The number a link to the identifier stores, 0 when the link is left out.
+int ged_ids_link_number(int kind, const char* id, int len);
+
+// ---- building records ----
+// Reader state; reset by ged_build_begin.
+extern int event_code;  // 0 none, 1 birth, 2 christening, 3 death, 4 marriage
+extern int count_individuals, count_families, count_last_names, count_renumbered;
+extern int cur_person_id, cur_family_id;
+extern int family_child_count;
+// Set while the reader's window shows the counters.
+extern bool ged_counters_shown;
+
+void ged_build_begin();
+void ged_build_line(char* line);
+// The end of the file: writes the records still pending.
+void ged_build_end();
+void parse_name_line(const char* value);
+void store_date_line(const char* value);
+
+// Writes the pending record (conversion) or lists its last name (preview),
+// counts it and clears its buffer.
+void ged_flush_person();
+void ged_flush_family();
+void ged_show_counter(int row, int value);
+
+// Reads a whole file through both passes; 0, or -1 when the tables or the
+// name list cannot be had.
+int ged_read_file(FILE* file);
+
+// ---- preview's name list ----
+// The distinct last names, sorted byte-wise, ended by a null pointer.
+extern char** preview_names;
+extern int preview_name_count;
+// 0 when the list cannot be had.
+int preview_names_begin();
+// Puts a last name into its place unless it is listed. 1 added, 0 listed, -1 no memory.
+int preview_names_add(const char* name);
+void preview_names_end();

@@ -1,0 +1,62 @@
+#include <cstring>
+
+#include "gedcom/gedcom.h"
+
+static bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+static const char* skip_blanks(const char* p) {
+    while (is_blank(*p)) ++p;
+    return p;
+}
+
+void ged_parse_line(const char* text, ged_line* out) {
+    out->level = -1;
+    out->xref = nullptr;
+    out->xref_len = 0;
+    out->tag = "";
+    out->tag_len = 0;
+    out->value = "";
+    const char* p = skip_blanks(text);
+    if (*p < '0' || *p > '9') return;
+    int level = 0;
+    while (*p >= '0' && *p <= '9') {
+        if (level < 100) level = level * 10 + (*p - '0');
+        ++p;
+    }
+    out->level = level;
+    p = skip_blanks(p);
+    if (*p == '@') {
+        const char* close = std::strchr(p + 1, '@');
+        if (close) {
+            out->xref = p + 1;
+            out->xref_len = static_cast<int>(close - p - 1);
+            p = skip_blanks(close + 1);
+        }
+    }
+    out->tag = p;
+    while (*p && !is_blank(*p)) ++p;
+    out->tag_len = static_cast<int>(p - out->tag);
+    out->value = skip_blanks(p);
+}
+
+bool ged_tag_is(const ged_line& l, const char* tag) {
+    size_t n = std::strlen(tag);
+    return static_cast<size_t>(l.tag_len) == n && std::memcmp(l.tag, tag, n) == 0;
+}
+
+const char* ged_value_xref(const char* value, int* len) {
+    if (value[0] != '@') return nullptr;
+    const char* close = std::strchr(value + 1, '@');
+    if (!close || close == value + 1) return nullptr;
+    *len = static_cast<int>(close - value - 1);
+    return value + 1;
+}
+
+long ged_xref_number(const char* id, int len) {
+    long n = 0;
+    for (int i = 1; i < len && id[i] >= '0' && id[i] <= '9'; ++i) {
+        n = n * 10 + (id[i] - '0');
+        if (n > 999999999L) n = 999999999L;
+    }
+    return n;
+}

@@ -1,0 +1,28 @@
+// Reading a whole GEDCOM file: a first pass notes every record's identifier
+// so that unusable numbers can be replaced before any link is read; the second
+// pass builds and writes the records.
+#include "gedcom/gedcom.h"
+
+static ged_input input;
+
+int ged_read_file(FILE* file) {
+    if (!ged_ids_begin()) return -1;
+    char line[GED_LINE_MAX + 1];
+    ged_input_open(&input, file);
+    while (ged_read_line(&input, line) >= 0) {
+        ged_line l;
+        ged_parse_line(line, &l);
+        if (l.level != 0 || !l.xref) continue;
+        if (ged_tag_is(l, "INDI"))
+            ged_ids_note_record(GED_KIND_PERSON, l.xref, l.xref_len);
+        else if (ged_tag_is(l, "FAM"))
+            ged_ids_note_record(GED_KIND_FAMILY, l.xref, l.xref_len);
+    }
+    ged_ids_assign();
+    ged_input_rewind(&input);
+    ged_build_begin();
+    while (ged_read_line(&input, line) >= 0) ged_build_line(line);
+    ged_build_end();
+    ged_ids_end();
+    return 0;
+}

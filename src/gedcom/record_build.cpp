@@ -1,0 +1,171 @@
+// Builds person and family records from the lines of a GEDCOM file. A line's
+// tag is the word after its level number and acts only inside the record kind
+// it belongs to; the lines of every other record change nothing.
+#include <cstring>
+
+#include "gedcom/gedcom.h"
+#include "platform/kit.h"
+
+int event_code;
+int count_individuals, count_families, count_last_names, count_renumbered;
+int cur_person_id, cur_family_id;
+int family_child_count;
+
+namespace {
+
+constexpr int IN_OTHER = 0, IN_PERSON = 1, IN_FAMILY = 2;
+int record_kind;
+int event_level;  // the level of the event line a DATE must lie directly under
+bool person_pending, family_pending;
+
+void copy_trimmed(char* to, int size, const char* from, int max_chars) {
+    int n = 0;
+    while (n < max_chars && n < size - 1 && from[n]) {
+        to[n] = from[n];
+        ++n;
+    }
+    to[n] = 0;
+    text_trim_right(text_trim_left(to));
+}
+
+void start_event(int code, int level) {
+    event_code = code;
+    event_level = level;
+}
+
+// The number a link stores, 0 when its value names no identifier or the link is left out.
+int link_number(int kind, const char* value) {
+    int len;
+    const char* id = ged_value_xref(value, &len);
+    return id ? ged_ids_link_number(kind, id, len) : 0;
+}
+
+void person_line(const ged_line& l) {
+    if (ged_tag_is(l, "NAME")) {
+        parse_name_line(l.value);
+    } else if (ged_tag_is(l, "SEX")) {
+        cur_person.sex[0] = l.value[0];
+        cur_person.sex[1] = 0;
+    } else if (ged_tag_is(l, "BIRT")) {
+        start_event(1, l.level);
+    } else if (ged_tag_is(l, "CHR")) {
+        start_event(2, l.level);
+    } else if (ged_tag_is(l, "DEAT")) {
+        start_event(3, l.level);
+    } else if (ged_tag_is(l, "FAMS")) {
+        int id = link_number(GED_KIND_FAMILY, l.value);
+        if (id && person_fams_count < PERSON_SPOUSE_SLOTS) set_person_spouse_family(cur_person, person_fams_count++, id);
+    } else if (ged_tag_is(l, "FAMC")) {
+        int id = link_number(GED_KIND_FAMILY, l.value);
+        if (id) set_person_parent_family(cur_person, id);
+    }
+}
+
+void family_line(const ged_line& l) {
+    if (ged_tag_is(l, "HUSB")) {
+        int id = link_number(GED_KIND_PERSON, l.value);
+        if (id) set_family_husband(cur_family, id);
+    } else if (ged_tag_is(l, "WIFE")) {
+        int id = link_number(GED_KIND_PERSON, l.value);
+        if (id) set_family_wife(cur_family, id);
+    } else if (ged_tag_is(l, "CHIL")) {
+        int id = link_number(GED_KIND_PERSON, l.value);
+        if (id && family_child_count < FAMILY_CHILD_SLOTS) set_family_child(cur_family, family_child_count++, id);
+    } else if (ged_tag_is(l, "MARR")) {
+        start_event(4, l.level);
+    }
+}
+
+void record_header(int kind, const ged_line& l) {
+    bool renumbered;
+    int id = ged_ids_record_number(kind, l.xref, l.xref_len, &renumbered);
+    if (renumbered) ++count_renumbered;
+    if (kind == GED_KIND_PERSON) {
+        if (person_pending) ged_flush_person();
+        person_pending = true;
+        cur_person_id = id;
+        record_kind = IN_PERSON;
+    } else {
+        if (family_pending) ged_flush_family();
+        family_pending = true;
+        cur_family_id = id;
+        record_kind = IN_FAMILY;
+    }
+}
+
+void flush_pending() {
+    if (family_pending) ged_flush_family();
+    if (person_pending) ged_flush_person();
+    family_pending = person_pending = false;
+}
+
+}  // namespace
+
+void ged_build_begin() {
+    event_code = 0;
+    event_level = 0;
+    record_kind = IN_OTHER;
+    person_pending = family_pending = false;
+    cur_person_id = cur_family_id = 0;
+    family_child_count = 0;
+    count_individuals = count_families = count_last_names = count_renumbered = 0;
+    clear_family();
+    clear_person();
+}
+
+void ged_build_line(char* line) {
+    ged_line l;
+    ged_parse_line(line, &l);
+    if (l.level < 0) return;
+    if (l.level <= 1) event_code = 0;
+    if (l.level == 0) {
+        if (l.xref && ged_tag_is(l, "INDI")) {
+            record_header(GED_KIND_PERSON, l);
+        } else if (l.xref && ged_tag_is(l, "FAM")) {
+            record_header(GED_KIND_FAMILY, l);
+        } else {
+            if (ged_tag_is(l, "TRLR")) flush_pending();
+            record_kind = IN_OTHER;
+        }
+        return;
+    }
+    if (record_kind == IN_OTHER) return;
+    if (ged_tag_is(l, "DATE")) {
+        if (event_code && l.level == event_level + 1) store_date_line(l.value);
+        return;
+    }
+    if (record_kind == IN_PERSON)
+        person_line(l);
+    else
+        family_line(l);
+}
+
+void ged_build_end() { flush_pending(); }
+
+void parse_name_line(const char* value) {
+    const char* slash = std::strchr(value, '/');
+    int given_len = slash ? static_cast<int>(slash - value) : static_cast<int>(std::strlen(value));
+    copy_trimmed(cur_person.given_names, sizeof cur_person.given_names, value, given_len);
+    cur_person.surname[0] = 0;
+    if (!slash) return;
+    const char* last = slash + 1;
+    int n = 0;
+    while (n < 20 && last[n] && last[n] != '/') {
+        cur_person.surname[n] = last[n];
+        ++n;
+    }
+    cur_person.surname[n] = 0;
+}
+
+void store_date_line(const char* value) {
+    char* field = nullptr;
+    switch (event_code) {
+        case 1: field = cur_person.birth_date; break;
+        case 2: field = cur_person.chr_date; break;
+        case 3: field = cur_person.death_date; break;
+        case 4: field = cur_family.marriage_date; break;
+        default: break;
+    }
+    if (field) copy_trimmed(field, 16, value, 15);
+    event_code = 0;
+}

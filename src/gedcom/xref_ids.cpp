@@ -1,0 +1,132 @@
+// Record numbers from identifiers. A record keeps the number its identifier
+// reads unless that number is out of range or an earlier record of its kind
+// with another identifier keeps it; such records get the lowest numbers that no
+// identifier keeps, and every link to them follows. The tables have a fixed
+// size, so memory does not grow with the file.
+#include <cstdlib>
+#include <cstring>
+
+#include "gedcom/gedcom.h"
+
+namespace {
+
+constexpr int MAP_SLOTS = 65536;  // power of two, twice the numbers there are
+
+struct id_text {
+    char text[GED_ID_TEXT];
+};
+struct map_slot {
+    char text[GED_ID_TEXT];
+    int16_t number;  // 0 until assigned, and when no number was left
+    bool used;
+};
+
+struct id_tables {
+    id_text keeper[GED_MAX_ID + 1];  // the identifier that keeps each number; "" free
+    bool kept[GED_MAX_ID + 1];
+    map_slot map[MAP_SLOTS];          // identifiers whose records are renumbered
+    int order[GED_MAX_ID];           // their slots in file order
+    int order_count;
+};
+
+id_tables* tables[2];
+
+void copy_id(char* to, const char* id, int len) {
+    if (len > GED_ID_TEXT - 1) len = GED_ID_TEXT - 1;
+    std::memcpy(to, id, len);
+    to[len] = 0;
+}
+
+unsigned hash_id(const char* text) {
+    unsigned h = 2166136261u;
+    for (; *text; ++text) h = (h ^ static_cast<unsigned char>(*text)) * 16777619u;
+    return h;
+}
+
+// The slot of the identifier, or of the free slot where it belongs.
+map_slot* find_slot(id_tables* t, const char* text) {
+    unsigned i = hash_id(text) & (MAP_SLOTS - 1);
+    while (t->map[i].used && std::strcmp(t->map[i].text, text) != 0) i = (i + 1) & (MAP_SLOTS - 1);
+    return &t->map[i];
+}
+
+bool usable(long n) { return n >= 1 && n <= GED_MAX_ID; }
+
+}  // namespace
+
+int ged_ids_begin() {
+    for (auto& t : tables) {
+        t = static_cast<id_tables*>(std::calloc(1, sizeof(id_tables)));
+        if (!t) {
+            ged_ids_end();
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void ged_ids_end() {
+    for (auto& t : tables) {
+        std::free(t);
+        t = nullptr;
+    }
+}
+
+void ged_ids_note_record(int kind, const char* id, int len) {
+    id_tables* t = tables[kind];
+    char text[GED_ID_TEXT];
+    copy_id(text, id, len);
+    long n = ged_xref_number(id, len);
+    if (usable(n)) {
+        if (!t->kept[n]) {
+            t->kept[n] = true;
+            std::strcpy(t->keeper[n].text, text);
+            return;
+        }
+        if (std::strcmp(t->keeper[n].text, text) == 0) return;
+    }
+    map_slot* s = find_slot(t, text);
+    // Past GED_MAX_ID identifiers no number could be had for them anyway.
+    if (s->used || t->order_count == GED_MAX_ID) return;
+    s->used = true;
+    std::strcpy(s->text, text);
+    s->number = 0;
+    t->order[t->order_count++] = static_cast<int>(s - t->map);
+}
+
+void ged_ids_assign() {
+    for (id_tables* t : tables) {
+        int next = 1;
+        for (int i = 0; i < t->order_count; ++i) {
+            while (next <= GED_MAX_ID && t->kept[next]) ++next;
+            if (next > GED_MAX_ID) break;
+            t->map[t->order[i]].number = static_cast<int16_t>(next);
+            t->kept[next] = true;  // taken: no later record gets it
+        }
+    }
+}
+
+int ged_ids_record_number(int kind, const char* id, int len, bool* renumbered) {
+    id_tables* t = tables[kind];
+    char text[GED_ID_TEXT];
+    copy_id(text, id, len);
+    *renumbered = false;
+    map_slot* s = find_slot(t, text);
+    if (s->used) {
+        *renumbered = s->number != 0;
+        return s->number;
+    }
+    long n = ged_xref_number(id, len);
+    if (usable(n) && std::strcmp(t->keeper[n].text, text) == 0) return static_cast<int>(n);
+    return 0;
+}
+
+int ged_ids_link_number(int kind, const char* id, int len) {
+    id_tables* t = tables[kind];
+    char text[GED_ID_TEXT];
+    copy_id(text, id, len);
+    map_slot* s = find_slot(t, text);
+    if (s->used) return s->number;
+    long n = ged_xref_number(id, len);
+    return usable(n) ? static_cast<int>(n) : 0;
+}
