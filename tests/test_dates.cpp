@@ -6,11 +6,16 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <random>
 #include <string>
 
 #include "dates/dates.h"
+#include "db/records.h"
+#include "platform/headless.h"
+#include "platform/kit.h"
+#include "shell/output.h"
 
 namespace {
 
@@ -255,4 +260,104 @@ TEST(DatesAge, WholeYears) {
     EXPECT_EQ(age_in_years(born, day_number(3, 3, 1950)), 50);
     EXPECT_EQ(age_in_years(born, born), 0);
     EXPECT_EQ(age_in_years(INT32_MIN, INT32_MAX), 11758979);  // no overflow in the difference
+}
+
+namespace {
+
+struct life_case {
+    const char* birth;
+    const char* chr;
+    const char* death;
+    int mode;
+    const char* line;
+};
+
+// Runs life_span_line on a person with the given dates in a fresh window, and
+// returns what it wrote on the window's first row.
+std::string life_span_text(const char* birth, const char* chr, const char* death, int mode) {
+    headless_start();
+    output_route = 0;
+    EXPECT_NE(win_open(2, 0, 6, 79, 0, 7, 7), 0);
+    clear_person();
+    snprintf(cur_person.birth_date, sizeof cur_person.birth_date, "%s", birth);
+    snprintf(cur_person.chr_date, sizeof cur_person.chr_date, "%s", chr);
+    snprintf(cur_person.death_date, sizeof cur_person.death_date, "%s", death);
+    life_span_line(mode);
+    std::string row = headless_row(3).substr(1, 78);
+    row.erase(row.find_last_not_of(' ') + 1);
+    win_close();
+    return row;
+}
+
+}  // namespace
+
+TEST(DatesLifeSpan, Lines) {
+    const life_case cases[] = {
+        {"12 JAN 1900", "", "3 MAR 1950", 2, " b 12 JAN 1900 d 3 MAR 1950  Age: 50"},
+        {"12 JAN 1900", "", "3 MAR 1950", 1, " b 12 JAN 1900 d 3 MAR 1950"},
+        {"12 JAN 1900", "", "3 MAR 1950", 0, ""},
+        {"12 JAN 1900", "", "11 JAN 1950", 2, " b 12 JAN 1900 d 11 JAN 1950  Age: 49"},
+        {"12 JAN 1900", "", "12 JAN 1950", 2, " b 12 JAN 1900 d 12 JAN 1950  Age: 49"},
+        {"12 JAN 1900", "", "13 JAN 1950", 2, " b 12 JAN 1900 d 13 JAN 1950  Age: 50"},
+        {"1900", "", "1950", 2, " b 1900 d 1950  Age: 49"},  // 1 December 1899 to 1 December 1949
+        {"", "5 MAY 1901", "3 MAR 1950", 2, " bp 5 MAY 1901 d 3 MAR 1950  Age: 48"},
+        {"2 MAY 1901", "5 MAY 1901", "", 2, " b 2 MAY 1901"},
+        {"12 JAN 1900", "", "Y", 2, " b 12 JAN 1900"},
+        {"12 JAN 1900", "", "ABT", 2, " b 12 JAN 1900"},
+        {"12 JAN 1900", "", "ABT 1950", 2, " b 12 JAN 1900 d ABT 1950"},
+        {"ABT 1900", "", "3 MAR 1950", 2, " d 3 MAR 1950"},
+        {"", "", "3 MAR 1950", 2, " d 3 MAR 1950"},
+        {"", "", "", 2, ""},
+        // Dates without a usable year are written but reckon no age.
+        {"12 JAN 1900", "", "DEAD", 2, " b 12 JAN 1900 d DEAD"},
+        {"12 JAN", "", "3 MAR 1950", 2, " b 12 JAN d 3 MAR 1950"},
+        {"12-JAN-1900", "", "3 MAR 1950", 2, " b 12-JAN-1900 d 3 MAR 1950"},
+        {"12 JAN 1900", "", "1 January 2000", 2, " b 12 JAN 1900 d 1 January 2000"},
+        {"0000", "", "1950", 2, " b 0000 d 1950"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.birth) + " / " + c.chr + " / " + c.death + " mode " + std::to_string(c.mode));
+        EXPECT_EQ(life_span_text(c.birth, c.chr, c.death, c.mode), c.line);
+    }
+}
+
+TEST(DatesLifeSpan, ResultGlobals) {
+    life_span_text("12 JAN 1900", "", "", 0);
+    EXPECT_EQ(birth_day_number, 2415031);
+    EXPECT_EQ(birth_from_chr, 0);
+    EXPECT_EQ(birth_parsed, 1);
+    EXPECT_EQ(date_day * 1000000 + date_month * 10000 + date_year, 12011900);
+    EXPECT_EQ(date_as_text, 0);
+
+    // The christening date stands in, and is now the record's birth date.
+    life_span_text("", "5 MAY 1901", "", 0);
+    EXPECT_EQ(birth_from_chr, 1);
+    EXPECT_EQ(birth_day_number, day_number(5, 5, 1901));
+    EXPECT_STREQ(cur_person.birth_date, "5 MAY 1901");
+
+    life_span_text("", "", "3 MAR 1950", 0);
+    EXPECT_EQ(birth_from_chr, 0);
+    EXPECT_EQ(birth_day_number, 0);
+    EXPECT_EQ(birth_parsed, 0);
+
+    life_span_text("12 JAN", "", "", 0);
+    EXPECT_EQ(birth_parsed, 1);
+    EXPECT_EQ(birth_day_number, 0);
+    EXPECT_EQ(date_as_text, 1);
+}
+
+// Record fields read from a damaged file may fill all their bytes.
+TEST(DatesLifeSpan, UnterminatedFields) {
+    headless_start();
+    output_route = 0;
+    ASSERT_NE(win_open(2, 0, 6, 79, 0, 7, 7), 0);
+    clear_person();
+    std::memcpy(cur_person.chr_date, "1 JAN 1900      ", 16);
+    std::memcpy(cur_person.death_date, "3 MAR 1950XXXXXX", 16);
+    life_span_line(2);
+    EXPECT_EQ(birth_from_chr, 1);
+    EXPECT_EQ(std::string(cur_person.birth_date), "1 JAN 1900     ");  // cut to 15 and terminated
+    std::string row = headless_row(3);
+    EXPECT_NE(row.find(" bp 1 JAN 1900      d 3 MAR 1950XXXXXX"), std::string::npos) << row;
+    win_close();
 }
