@@ -1,2 +1,10 @@
 // KINSCRIBE: the start-up routine is the program's only entry.
-int main() { return 0; }
+#include "platform/dos.h"
+#include "platform/term.h"
+#include "shell/shell.h"
+
+int main(int argc, char** argv) {
+    dos_init();
+    term_start();
+    program_exit(start_up(argc, argv));
+}

@@ -17,6 +17,7 @@ struct hot_key {
     int return_key;
 };
 std::vector<hot_key> hot_keys;
+bool in_hot_key;
 
 bool mouse_present;
 int mouse_buttons, mouse_row, mouse_col;
@@ -49,6 +50,7 @@ int absorb_mouse(const term_event& ev) {
 
 void kit_reset_keys() {
     hot_keys.clear();
+    in_hot_key = false;
     mouse_mode = 0;
     mouse_present = false;
     mouse_buttons = mouse_row = mouse_col = 0;
@@ -74,16 +76,17 @@ int key_get() {
             key = absorb_mouse(ev);
             if (key == 0) continue;
         }
-        bool ran = false;
-        for (const hot_key& h : hot_keys) {
-            if (h.key != key) continue;
-            int return_key = h.return_key;
-            h.fn();
-            if (return_key) return return_key;
-            ran = true;
-            break;
-        }
-        if (!ran) return key;
+        const hot_key* bound = nullptr;
+        for (const hot_key& h : hot_keys)
+            if (h.key == key) bound = &h;
+        // A hot-key function reads keys itself; its own keys are plain keys.
+        if (!bound || in_hot_key) return key;
+        int return_key = bound->return_key;
+        void (*fn)() = bound->fn;
+        in_hot_key = true;
+        fn();
+        in_hot_key = false;
+        if (return_key) return return_key;
         if (kit_list_waiting && (mouse_mode & 2)) return 0;
     }
 }

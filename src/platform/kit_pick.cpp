@@ -1,0 +1,347 @@
+// The scrolling pick list: entries laid out in as many columns as fit, a bar
+// moved by keys and the mouse, an optional note for the entry under the bar.
+#include <cctype>
+#include <cstring>
+
+#include "platform/kit.h"
+#include "platform/kit_internal.h"
+#include "platform/screen.h"
+#include "platform/term.h"
+
+namespace {
+
+struct pick_state {
+    int16_t count, last, current, first, last_shown, columns, page;
+    int16_t item_width, inner_width, inner_rows, spare, gap, margin;
+    int16_t normal_attr, bar_attr, arrows;
+};
+
+// What a running list works on besides its state.
+struct pick_call {
+    pick_state s;
+    char** items;
+    void (*note)(int);
+    int top, left, bottom, right, border;
+};
+
+bool pointer_support() { return (mouse_mode & 2) != 0; }
+void hide_pointer() {
+    if (pointer_support()) mouse_hide();
+}
+void show_pointer() {
+    if (pointer_support()) mouse_show();
+}
+
+int row_start(const pick_state& s, int a) { return (a / s.columns) * s.columns; }
+int row_end(const pick_state& s, int a) {
+    int end = (a / s.columns + 1) * s.columns - 1;
+    return end < s.count ? end : s.last;
+}
+int page_start_for(const pick_state& s, int a) {
+    int start = row_start(s, a) + s.columns - s.page;
+    return start < 0 ? 0 : start;
+}
+int page_end_from(const pick_state& s, int a) {
+    int end = a + s.page - 1;
+    return end < s.last ? end : s.last;
+}
+
+void put_entry(const pick_call& p, int row, int col, int position, int attr) {
+    const char* text = position <= p.s.last ? p.items[position] : "";
+    size_t len = strlen(text);
+    for (int i = 0; i < p.s.item_width; ++i)
+        win_put_char_at(row, col + i, i < static_cast<int>(len) ? static_cast<unsigned char>(text[i]) : ' ', attr);
+}
+
+void draw_current(pick_call& p, bool bar) {
+    pick_state& s = p.s;
+    int r = (s.current - s.first) / s.columns;
+    int k = (s.current - s.first) - r * s.columns;
+    int c = s.item_width * k + s.gap * (k + 1) + s.margin;
+    win_goto(r, c);
+    hide_pointer();
+    put_entry(p, r, c, s.current, bar ? s.bar_attr : s.normal_attr);
+    if (p.note) p.note(s.current);
+    show_pointer();
+}
+
+void draw_row(pick_call& p, int r, bool bar) {
+    pick_state& s = p.s;
+    int position = s.first + s.columns * r;
+    int c = s.gap + s.margin;
+    for (int slot = 0; slot < s.columns; ++slot, ++position, c += s.item_width + s.gap) {
+        int attr = bar && position == s.current ? s.bar_attr : s.normal_attr;
+        put_entry(p, r, c, position, attr);
+    }
+}
+
+void draw_page(pick_call& p) {
+    hide_pointer();
+    for (int r = 0; r < p.s.inner_rows; ++r) draw_row(p, r, true);
+    show_pointer();
+}
+
+void set_current(pick_call& p, int i) {
+    pick_state& s = p.s;
+    if (i < 0 || i > s.last) i = 0;
+    if (s.first <= i && i <= s.last_shown) {
+        draw_current(p, false);
+        s.current = static_cast<int16_t>(i);
+        draw_current(p, true);
+        return;
+    }
+    s.current = static_cast<int16_t>(i);
+    s.last_shown = static_cast<int16_t>(page_end_from(s, row_start(s, i)));
+    s.first = static_cast<int16_t>(page_start_for(s, s.last_shown));
+    draw_page(p);
+}
+
+void scroll_back(pick_call& p, int mode) {
+    pick_state& s = p.s;
+    if (s.first == 0) return;
+    hide_pointer();
+    if (mode != 0) draw_current(p, false);
+    s.first = static_cast<int16_t>(s.first - s.columns);
+    s.last_shown = static_cast<int16_t>(row_end(s, s.last_shown - s.columns));
+    if (mode > 1) s.current = static_cast<int16_t>(s.current - s.columns);
+    if (row_start(s, s.last_shown) != s.first) win_scroll(1, 0);
+    draw_row(p, 0, mode == 1 || mode == 2);
+    show_pointer();
+}
+
+void scroll_forward(pick_call& p, int mode) {
+    pick_state& s = p.s;
+    if (s.last_shown == s.last) return;
+    hide_pointer();
+    if (mode != 0) draw_current(p, false);
+    s.first = static_cast<int16_t>(s.first + s.columns);
+    s.last_shown = static_cast<int16_t>(row_end(s, s.last_shown + 1));
+    if (mode > 1 && s.current + s.columns <= s.last_shown) s.current = static_cast<int16_t>(s.current + s.columns);
+    if (row_start(s, s.last_shown) != s.first) win_scroll(1, 1);
+    draw_row(p, s.inner_rows - 1, mode == 1 || mode == 2);
+    show_pointer();
+}
+
+void page_down(pick_call& p) {
+    pick_state& s = p.s;
+    if (s.last_shown == s.last) return;
+    int d = s.current - s.first;
+    s.last_shown = static_cast<int16_t>(page_end_from(s, s.last_shown + 1));
+    s.first = static_cast<int16_t>(page_start_for(s, s.last_shown));
+    int current = s.first + d;
+    if (current > s.last) current -= s.columns;
+    s.current = static_cast<int16_t>(current);
+    draw_page(p);
+}
+
+void page_up(pick_call& p) {
+    pick_state& s = p.s;
+    if (s.first == 0) return;
+    int d = s.current - s.first;
+    s.first = static_cast<int16_t>(page_start_for(s, s.first - 1));
+    s.last_shown = static_cast<int16_t>(page_end_from(s, s.first));
+    s.current = static_cast<int16_t>(s.first + d);
+    draw_page(p);
+}
+
+// What lies under a screen position: an entry, -2 the up arrow, -3 the down
+// arrow, -1 nothing.
+int hit_test(const pick_call& p, int row, int col) {
+    const pick_state& s = p.s;
+    for (int i = s.first; i <= s.last_shown; ++i) {
+        int r = p.top + p.border + (i - s.first) / s.columns;
+        int c = p.left + p.border + s.margin + s.gap + (s.item_width + s.gap) * (i % s.columns);
+        if (row == r && col >= c && col <= c + s.item_width - 1) return i;
+    }
+    if (s.arrows && col == p.right) {
+        if (row == p.top + 1) return -2;
+        if (row == p.bottom - 1) return -3;
+    }
+    return -1;
+}
+
+// Follows the mouse until a key is waiting; returns Esc or Enter when a
+// button decided, 0 when the key is for the caller to read.
+int mouse_poll(pick_call& p) {
+    if (!pointer_support()) return 0;
+    mouse_clear();
+    while (kit_take_mouse_event()) {
+        if (mouse_release(1) > 0) return PC_ESC;
+        int buttons, row, col;
+        mouse_status(&buttons, &row, &col);
+        int hit = hit_test(p, row, col);
+        if (hit == -1) {
+            mouse_clear();
+        } else if (hit == -2 || hit == -3) {
+            if (buttons == 1) {
+                if (hit == -2)
+                    scroll_back(p, 3);
+                else
+                    scroll_forward(p, 3);
+                delay_ticks(1);
+            }
+            mouse_clear();
+        } else if (mouse_release(0) > 0) {
+            p.s.current = static_cast<int16_t>(hit);
+            return PC_ENTER;
+        }
+    }
+    return 0;
+}
+
+int finish(int result, int error) {
+    hide_pointer();
+    win_close();
+    kit_error = error;
+    return result;
+}
+
+}  // namespace
+
+int pick_list_run(int top, int left, int bottom, int right, int border_style, int border_attr,
+                  int window_attr, int bar_attr, char** items, int initial, void (*after_open)(),
+                  void (*note)(int position)) {
+    pick_call p{};
+    pick_state& s = p.s;
+    p.items = items;
+    p.note = note;
+    int n = 0, widest = 0;
+    while (items[n]) {
+        int len = static_cast<int>(strlen(items[n]));
+        if (len > widest) widest = len;
+        ++n;
+    }
+    s.count = static_cast<int16_t>(n);
+    s.last = static_cast<int16_t>(n - 1);
+    s.item_width = static_cast<int16_t>(widest);
+    int b = border_style == 5 ? 0 : 1;
+    if (right == -1) right = left + b + widest + b - 1;
+    s.inner_width = static_cast<int16_t>(right - b - (left + b) + 1);
+    s.inner_rows = static_cast<int16_t>(bottom - b - (top + b) + 1);
+    if (s.item_width > s.inner_width) {
+        kit_error = KIT_ERR_TOO_WIDE;
+        return -1;
+    }
+    s.normal_attr = static_cast<int16_t>(window_attr);
+    s.bar_attr = static_cast<int16_t>(video_mode == 7 ? attr_reverse(window_attr) : bar_attr);
+    hide_pointer();
+    if (!win_open(top, left, bottom, right, border_style, border_attr, window_attr)) return -1;
+    p.top = top;
+    p.left = left;
+    p.bottom = bottom;
+    p.right = right;
+    p.border = b;
+    if (pointer_support() && b && top + 2 < bottom) {
+        put_char_at(top + 1, right, 24, border_attr);
+        put_char_at(bottom - 1, right, 25, border_attr);
+        s.arrows = 1;
+    }
+    show_pointer();
+    if (after_open) after_open();
+    show_pointer();
+    int columns = (s.inner_width - 2) / (s.item_width + 2);
+    s.columns = static_cast<int16_t>(columns < 1 ? 1 : columns);
+    s.spare = static_cast<int16_t>(s.inner_width - s.columns * s.item_width);
+    s.gap = static_cast<int16_t>(s.spare / (s.columns + 1));
+    s.margin = static_cast<int16_t>((s.spare % (s.columns + 1)) / 2);
+    s.page = static_cast<int16_t>(s.columns * s.inner_rows);
+    s.current = 0;
+    s.first = 0;
+    s.last_shown = static_cast<int16_t>(n < s.page ? n - 1 : s.page - 1);
+    set_current(p, initial);
+    draw_page(p);
+    for (;;) {
+        kit_list_waiting = true;
+        int key = mouse_poll(p);
+        if (!key) key = key_get();
+        kit_list_waiting = false;
+        switch (key) {
+        case PC_ESC:
+            if (esc_enabled) return finish(-1, KIT_ERR_ESC);
+            break;
+        case PC_ENTER: return finish(s.current, 0);
+        case PC_LEFT:
+            if (s.current > 0) {
+                draw_current(p, false);
+                if (s.current == s.first) scroll_back(p, 0);
+                --s.current;
+                draw_current(p, true);
+            }
+            break;
+        case PC_RIGHT:
+            if (s.current < s.last) {
+                draw_current(p, false);
+                if (s.current == s.last_shown) scroll_forward(p, 0);
+                ++s.current;
+                draw_current(p, true);
+            }
+            break;
+        case PC_UP:
+            if (s.current - s.columns < s.first) {
+                scroll_back(p, 2);
+            } else {
+                draw_current(p, false);
+                s.current = static_cast<int16_t>(s.current - s.columns);
+                draw_current(p, true);
+            }
+            break;
+        case PC_DOWN:
+            if (s.current + s.columns > s.last_shown) {
+                scroll_forward(p, s.current + s.columns > s.last ? 0 : 2);
+            } else {
+                draw_current(p, false);
+                s.current = static_cast<int16_t>(s.current + s.columns);
+                draw_current(p, true);
+            }
+            break;
+        case PC_PGUP: page_up(p); break;
+        case PC_PGDN: page_down(p); break;
+        case PC_HOME:
+            if (s.current > 0) {
+                bool paged = s.first != 0;
+                if (!paged) draw_current(p, false);
+                s.current = 0;
+                s.first = 0;
+                if (paged) {
+                    s.last_shown = static_cast<int16_t>(page_end_from(s, 0));
+                    draw_page(p);
+                } else {
+                    draw_current(p, true);
+                }
+            }
+            break;
+        case PC_END:
+            if (s.current < s.last) {
+                bool paged = s.last_shown < s.last;
+                if (!paged) draw_current(p, false);
+                s.current = s.last;
+                s.last_shown = s.last;
+                if (paged) {
+                    s.first = static_cast<int16_t>(page_start_for(s, s.last));
+                    draw_page(p);
+                } else {
+                    draw_current(p, true);
+                }
+            }
+            break;
+        default: {
+            int ch = std::toupper(key & 0xFF);
+            if (!ch) break;
+            auto starts = [&](int i) { return std::toupper(static_cast<unsigned char>(items[i][0])) == ch; };
+            int found = -1;
+            for (int i = s.current + 1; i <= s.last && found < 0; ++i)
+                if (starts(i)) found = i;
+            for (int i = 0; i < s.current && found < 0; ++i)
+                if (starts(i)) found = i;
+            if (found >= 0) set_current(p, found);
+            break;
+        }
+        }
+    }
+}
+
+int pick_string(int top, int left, int bottom, int right, int border_style, int border_attr,
+                int window_attr, int bar_attr, char** items, int initial, void (*after_open)()) {
+    return pick_list_run(top, left, bottom, right, border_style, border_attr, window_attr, bar_attr, items,
+                         initial, after_open, nullptr);
+}

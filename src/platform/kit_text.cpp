@@ -1,0 +1,58 @@
+// The kit's printer output, its string trims and the video set-up.
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/kit.h"
+#include "platform/printer.h"
+
+int video_mode = 3;
+
+void video_init() { video_mode = 3; }
+
+void print_string(const char* text) {
+    std::string out;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '\n') out += '\r';
+        out += *p;
+        // The form feed ends a printout; a command destination then gets it whole.
+        if (*p == '\f') {
+            printer_write(out.data(), out.size());
+            printer_close();
+            out.clear();
+        }
+    }
+    if (!out.empty()) printer_write(out.data(), out.size());
+}
+
+void print_char(int c) {
+    char text[2] = {static_cast<char>(c), 0};
+    if (c == 0)
+        printer_write(text, 1);
+    else
+        print_string(text);
+}
+
+void print_formatted(const char* fmt, ...) {
+    char text[1024];
+    va_list args;
+    va_start(args, fmt);
+    vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    print_string(text);
+}
+
+char* text_trim_left(char* text) {
+    size_t skip = 0;
+    while (text[skip] && std::isspace(static_cast<unsigned char>(text[skip]))) ++skip;
+    if (skip) std::memmove(text, text + skip, strlen(text + skip) + 1);
+    return text;
+}
+
+char* text_trim_right(char* text) {
+    size_t len = strlen(text);
+    while (len > 0 && std::isspace(static_cast<unsigned char>(text[len - 1]))) text[--len] = 0;
+    return text;
+}

@@ -1,0 +1,98 @@
+#include "platform/printer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/dos.h"
+
+namespace {
+
+int file_fd = -1;
+FILE* pipe_to = nullptr;
+// A write failed for lack of space: reported once as out of paper, after
+// which the next write tries again, as a printer given paper would.
+bool out_of_paper;
+// The destination could not be opened or written for another reason.
+bool faulted;
+
+std::string destination() {
+    const char* chosen = std::getenv("KINSCRIBE_PRINTER");
+    if (chosen && *chosen) return chosen;
+    char root[4096];
+    if (dos_host_path("C:\\", false, root, sizeof root) != 0) return "";
+    std::string path = root;
+    if (path.empty() || path.back() != '/') path += '/';
+    return path + "KINSCRIBE.PRN";
+}
+
+bool is_command(const std::string& dest) { return !dest.empty() && dest[0] == '|'; }
+
+bool open_destination() {
+    if (file_fd >= 0 || pipe_to) return true;
+    std::string dest = destination();
+    if (dest.empty()) return false;
+    if (is_command(dest)) {
+        // Running the command is what the user asked for by naming it.
+        pipe_to = popen(dest.c_str() + 1, "w");
+        return pipe_to != nullptr;
+    }
+    file_fd = open(dest.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    return file_fd >= 0;
+}
+
+}  // namespace
+
+int printer_status() {
+    if (out_of_paper) {
+        out_of_paper = false;
+        return PRINTER_OUT_OF_PAPER;
+    }
+    if (faulted) {
+        faulted = false;
+        printer_close();
+        return PRINTER_IO_ERROR;
+    }
+    if (is_command(destination())) return PRINTER_READY;
+    return open_destination() ? PRINTER_READY : PRINTER_IO_ERROR;
+}
+
+void printer_write(const char* bytes, std::size_t count) {
+    if (!open_destination()) {
+        faulted = true;
+        return;
+    }
+    if (pipe_to) {
+        if (std::fwrite(bytes, 1, count, pipe_to) != count || std::fflush(pipe_to) != 0) faulted = true;
+        return;
+    }
+    while (count > 0) {
+        ssize_t done = write(file_fd, bytes, count);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) {
+            if (errno == ENOSPC || errno == EDQUOT)
+                out_of_paper = true;
+            else
+                faulted = true;
+            return;
+        }
+        bytes += done;
+        count -= static_cast<std::size_t>(done);
+    }
+}
+
+void printer_close() {
+    if (pipe_to) {
+        pclose(pipe_to);
+        pipe_to = nullptr;
+    }
+    if (file_fd >= 0) {
+        close(file_fd);
+        file_fd = -1;
+    }
+}

@@ -1,0 +1,17 @@
+// The first parallel printer: a destination chosen by KINSCRIBE_PRINTER, a
+// file to which printouts are appended (by default KINSCRIBE.PRN in the root
+// of drive C:) or "|command", which receives each printout, ended by its form
+// feed, on its standard input.
+#pragma once
+#include <cstddef>
+
+constexpr int PRINTER_READY = 144;         // selected, not busy
+constexpr int PRINTER_OUT_OF_PAPER = 48;   // selected, out of paper: a write failed for lack of space
+constexpr int PRINTER_IO_ERROR = 8;        // the destination cannot be opened
+
+// The status byte as the BIOS printer service reports it for port 0.
+int printer_status();
+// Sends bytes as they are (the kit's print calls turn line feeds into CR LF).
+void printer_write(const char* bytes, std::size_t count);
+// Ends the current printout: a command destination gets end of input.
+void printer_close();

@@ -1,0 +1,59 @@
+// The "[ Sorry ]" box, the yes/no prompt and the bottom-line message.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/kit.h"
+#include "platform/screen.h"
+#include "platform/term.h"
+#include "shell/shell.h"
+
+int sorry_box(const char* text) {
+    int width = static_cast<int>(strlen(text)) + 3;
+    int left = 40 - width / 2;
+    if (!win_open(20, left, 22, left + width, 0, 79, 79)) return kit_error;
+    win_title("[ Sorry ]", 2, 79);
+    win_text_attr(78);
+    win_putc(' ');
+    win_puts(text);
+    key_wait();
+    win_close();
+    kit_error = 0;
+    return 0;
+}
+
+int ask_yes_no(int allow_navigation) {
+    for (;;) {
+        int key = key_get();
+        int ch = key & 0xFF;
+        if (ch == 27) return -1;
+        if (ch == 'N' || ch == 'n') {
+            win_putc(ch);
+            return 0;
+        }
+        if (ch == 'Y' || ch == 'y') {
+            win_putc(ch);
+            return 1;
+        }
+        if (ch == 0 && allow_navigation) {
+            int scan = key >> 8;
+            if (scan == 71 || scan == 73 || scan == 79 || scan == 81) return -scan;
+        }
+    }
+}
+
+void show_bottom_line(const char* text) {
+    cursor_goto(1, SCREEN_ROWS);
+    int saved = con_attr;
+    con_text_attr(screen_buf[SCREEN_ROWS - 1][0].attr);
+    clear_to_eol();
+    con_text_attr(saved);
+    size_t len = strlen(text);
+    // Computed without sign: a text longer than the row gives a column off
+    // the screen, the move is ignored and the text starts in column 1.
+    cursor_goto(static_cast<int>(static_cast<unsigned>(SCREEN_COLS - len) / 2), SCREEN_ROWS);
+    con_text_attr(112);
+    // The bottom row does not wrap: what does not fit is left out.
+    std::string fits(text, std::min(len, static_cast<size_t>(SCREEN_COLS - cursor_col)));
+    con_puts(fits.c_str());
+}

@@ -1,0 +1,57 @@
+// Routed report text and the two printer prompts.
+#include "shell/output.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "platform/kit.h"
+#include "platform/printer.h"
+#include "platform/screen.h"
+
+int output_route;
+
+void out_printf(const char* fmt, ...) {
+    char text[256];
+    va_list args;
+    va_start(args, fmt);
+    vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    if (output_route < 2) win_puts(text);
+    if (output_route == 0) return;
+    while (printer_status() == PRINTER_OUT_OF_PAPER)
+        if (!printer_not_ready_prompt()) return;
+    print_string(text);
+}
+
+namespace {
+
+// Both prompts read the plain keyboard: no mouse, no hot keys.
+int prompt(const char* title, const char* const (&lines)[4]) {
+    if (!win_open(11, 25, 18, 55, 0, 75, 75)) return 0;
+    if (title) {
+        win_title(title, 2, 14);
+        stdout_char(7);
+    }
+    for (const char* line : lines) win_printf("%s", line);
+    for (;;) {
+        int ch = bios_key_read() & 0xFF;
+        if (ch == 13 || ch == 27) {
+            win_close();
+            return ch == 13 ? 1 : 0;
+        }
+    }
+}
+
+}  // namespace
+
+int printer_not_ready_prompt() {
+    static const char* const lines[4] = {"\n   PRINTER NOT READY!\n", "\n Press <RETURN> to retry", "\n          or",
+                                         "\n      <ESC> to quit."};
+    return prompt("[ ERROR ]", lines);
+}
+
+int ready_printer_prompt() {
+    static const char* const lines[4] = {"\n   READY PRINTER.\n", "\n Press <RETURN> to print", "\n          or",
+                                         "\n      <ESC> to quit."};
+    return prompt(nullptr, lines);
+}

@@ -1,0 +1,93 @@
+// Start-up, the main menu, the print menu, their handlers and the closing notice.
+#include <cstring>
+
+#include "platform/kit.h"
+#include "platform/printer.h"
+#include "platform/screen.h"
+#include "platform/term.h"
+#include "shell/output.h"
+#include "shell/shell.h"
+
+namespace {
+
+void centre_title_line(int row, const char* text) {
+    win_goto(row, (78 - static_cast<int>(strlen(text))) / 2);
+    win_puts(text);
+}
+
+void item_not_built() {}
+
+void print_menu_opened() {
+    win_title("[ Print Menu ]", 2, 112);
+    win_shadow(7);
+}
+
+}  // namespace
+
+int start_up(int /*argc*/, char** /*argv*/) {
+    video_init();
+    mouse_init();
+    mouse_support(3);
+    cursor_hide();
+    screen_clear(7);
+    esc_enabled = 0;
+    win_open(0, 0, 23, 79, 0, 23, 30);
+    win_text_attr(31);
+    centre_title_line(2, "KINSCRIBE");
+    centre_title_line(3, "version 2.0");
+    centre_title_line(4, "by");
+    centre_title_line(5, "the KINSCRIBE project");
+    centre_title_line(7, "A genealogy viewer for GEDCOM files");
+    hint_bar_main();
+    menu_begin(10, 28, 19, 52, 1, 112, 112, nullptr);
+    menu_item(1, 2, "View families", 'V', 41, 0, menu_view_families, 0, 0);
+    menu_item(2, 2, "Show Relationships", 'S', 42, 0, item_not_built, 0, 0);
+    menu_item(3, 2, "Preview GEDCOM file", 'P', 43, 0, menu_preview_gedcom, 0, 0);
+    menu_item(4, 2, "Convert GEDCOM file", 'C', 44, 0, menu_convert_gedcom, 0, 0);
+    menu_item(5, 2, "Graphics viewer", 'G', 45, 0, item_not_built, 0, 0);
+    menu_item(6, 2, "Quit", 'Q', 46, MENU_FLAG_CLOSE, menu_quit, 0, 0);
+    menu_end(41, 8, 0, 0, 112, 117, 0, 7);
+    return menu_get();
+}
+
+int print_menu() {
+    menu_begin(10, 30, 15, 49, 1, 112, 112, print_menu_opened);
+    menu_item(1, 2, "Full family", 'F', 41, 0, menu_full_family, 0, 0);
+    menu_item(2, 2, "Ancestor list", 'A', 42, 0, menu_ancestor_list, 0, 0);
+    menu_end(41, 8, 0, 0, 112, 117, 0, 7);
+    return menu_get();
+}
+
+// Items whose screens this build does not have yet return to the menu at once.
+void menu_view_families() {}
+void menu_preview_gedcom() {}
+void menu_convert_gedcom() {}
+
+void menu_quit() {
+    win_close();
+    win_close();
+    show_closing_notice();
+    program_exit(0);
+}
+
+void menu_full_family() { ready_printer_prompt(); }
+
+void menu_ancestor_list() {
+    if (!ready_printer_prompt()) return;
+    while (printer_status() != PRINTER_READY)
+        if (!printer_not_ready_prompt()) return;
+}
+
+void show_closing_notice() {
+    con_text_attr(15);
+    screen_clear(15);
+    stdout_write("\n");
+    stdout_write("\n\n");
+    stdout_write("\nappreciated.");
+    stdout_write("\n\nChecks may be sent to:\n\n");
+    stdout_write("     The KINSCRIBE project\n");
+    stdout_write("     A genealogy viewer for the terminal\n");
+    stdout_write("     Version 2.0\n\n");
+    stdout_write("Thank you.\n\n");
+    cursor_show();
+}

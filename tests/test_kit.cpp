@@ -1,0 +1,207 @@
+// The kit's windows and its pick list, headless.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/kit.h"
+#include "platform/screen.h"
+#include "platform/term.h"
+
+namespace {
+
+constexpr int BAR = 15;
+
+// Owns a null-terminated list of strings for the pick list.
+struct string_list {
+    std::vector<std::string> texts;
+    std::vector<char*> ptrs;
+    explicit string_list(std::vector<std::string> t) : texts(std::move(t)) {
+        for (auto& s : texts) ptrs.push_back(s.data());
+        ptrs.push_back(nullptr);
+    }
+    char** items() { return ptrs.data(); }
+};
+
+// 60 entries "A00".."C19" (20 per letter), 6 characters wide.
+string_list names() {
+    std::vector<std::string> t;
+    for (char letter : {'A', 'B', 'C'})
+        for (int i = 0; i < 20; ++i) t.push_back(std::string(1, letter) + (i < 10 ? "0" : "") + std::to_string(i) + "xyz");
+    return string_list(t);
+}
+
+// Runs a pick list in a 4-row window 5..10 x 10..39 (interior 28 wide: 3
+// columns of 6, gap 2, margin 1; a page of 12) until the keys run out, then
+// reports the entry under the bar by its text, "" when none shows.
+std::string bar_entry_after(std::initializer_list<int> keys, int initial = 0) {
+    headless_start();
+    esc_enabled = 1;
+    headless_keys(keys);
+    string_list list = names();
+    try {
+        pick_string(5, 10, 10, 39, 0, 112, 112, BAR, list.items(), initial, nullptr);
+    } catch (const headless_out_of_keys&) {
+    }
+    for (int r = 6; r <= 9; ++r)
+        for (int c = 11; c <= 38; ++c)
+            if (headless_attr(r, c) == BAR) return headless_row(r).substr(static_cast<size_t>(c), 6);
+    return "";
+}
+
+std::string first_shown() { return headless_row(6).substr(14, 6); }
+
+}  // namespace
+
+TEST(KitWindows, CloseRestoresWhatLayUnder) {
+    headless_start();
+    put_char_at(3, 3, 'Q', 0x1F);
+    screen_snapshot before;
+    screen_save(&before);
+    int a = win_open(1, 1, 8, 20, 1, 112, 112);
+    win_title("[ A ]", 2, 112);
+    win_shadow(7);
+    win_puts("first window");
+    int b = win_open(4, 10, 12, 30, 0, 79, 79);
+    win_puts("second");
+    EXPECT_NE(a, 0);
+    EXPECT_NE(b, 0);
+    EXPECT_EQ(headless_char(1, 1), 201);
+    EXPECT_EQ(headless_char(4, 10), 218);
+    // Bringing the first to the top and closing both gives the screen back.
+    EXPECT_EQ(win_activate(a), 0);
+    EXPECT_EQ(headless_char(4, 20), 186) << "first window's side border now on top";
+    win_close();
+    EXPECT_EQ(headless_char(4, 20), 196);
+    win_close();
+    EXPECT_EQ(std::memcmp(before.cells, screen_buf, sizeof screen_buf), 0);
+}
+
+TEST(KitWindows, TextWrapsScrollsAndBackspaces) {
+    headless_start();
+    win_open(0, 0, 3, 6, 0, 7, 7);  // interior 2 rows x 5 columns
+    win_puts("abcdefg");
+    EXPECT_EQ(headless_row(1).substr(1, 5), "abcde");
+    EXPECT_EQ(headless_row(2).substr(1, 2), "fg");
+    win_puts("\nxy");
+    EXPECT_EQ(headless_row(1).substr(1, 5), "fg   ") << "scrolled up by one row";
+    EXPECT_EQ(headless_row(2).substr(1, 2), "xy");
+    win_putc('\b');
+    EXPECT_EQ(headless_row(2).substr(1, 2), "x ");
+    int row, col;
+    win_read_cursor(&row, &col);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(col, 1);
+    EXPECT_EQ(win_open(20, 0, 30, 10, 0, 7, 7), 0) << "off the screen";
+}
+
+TEST(KitPick, LayoutAndBarStart) {
+    EXPECT_EQ(bar_entry_after({}), "A00xyz");
+    // Three columns of 6: spare 10, gap 2, margin 1.
+    headless_start();
+    string_list list = names();
+    try {
+        pick_string(5, 10, 10, 39, 0, 112, 112, BAR, list.items(), 0, nullptr);
+    } catch (const headless_out_of_keys&) {
+    }
+    EXPECT_EQ(headless_row(6).substr(11, 28), "   A00xyz  A01xyz  A02xyz   ");
+    EXPECT_EQ(headless_row(9).substr(14, 6), "A09xyz");
+    EXPECT_EQ(bar_entry_after({}, -5), "A00xyz");
+    EXPECT_EQ(bar_entry_after({}, 60), "A00xyz");
+}
+
+TEST(KitPick, InitialBeyondFirstPage) {
+    // Its row becomes the first row shown...
+    EXPECT_EQ(bar_entry_after({}, 31), "B11xyz");
+    EXPECT_EQ(first_shown(), "B10xyz");
+    // ...unless fewer rows follow: then the last page shows.
+    EXPECT_EQ(bar_entry_after({}, 58), "C18xyz");
+    EXPECT_EQ(first_shown(), "C08xyz");
+}
+
+TEST(KitPick, KeysMoveTheBar) {
+    const struct {
+        std::initializer_list<int> keys;
+        int initial;
+        const char* bar;
+        const char* first;
+    } cases[] = {
+        {{PC_RIGHT, PC_RIGHT, PC_RIGHT}, 0, "A03xyz", "A00xyz"},
+        {{PC_LEFT}, 0, "A00xyz", "A00xyz"},
+        {{PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN}, 0, "A12xyz", "A03xyz"},  // scrolls by one row
+        {{PC_UP}, 31, "B08xyz", "B07xyz"},
+        {{PC_LEFT}, 30, "B09xyz", "B07xyz"},                            // first shown: page goes back a row
+        {{PC_PGDN}, 1, "A13xyz", "A12xyz"},
+        {{PC_PGDN, PC_PGDN, PC_PGDN, PC_PGDN, PC_PGDN, PC_PGDN}, 1, "C09xyz", "C08xyz"},  // the last page keeps the offset
+        {{PC_PGUP}, 1, "A01xyz", "A00xyz"},
+        {{PC_PGDN, PC_PGUP}, 1, "A01xyz", "A00xyz"},
+        {{PC_END}, 0, "C19xyz", "C08xyz"},
+        {{PC_END, PC_HOME}, 0, "A00xyz", "A00xyz"},
+        {{'b'}, 0, "B00xyz", "A18xyz"},   // off the page: its row comes first
+        {{'b', 'B'}, 0, "B01xyz", "A18xyz"},
+        {{'A'}, 59, "A00xyz", "A00xyz"},   // wraps to the start
+        {{'z'}, 4, "A04xyz", "A00xyz"},    // no entry begins with it
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(bar_entry_after(c.keys, c.initial), c.bar) << "initial " << c.initial;
+        EXPECT_EQ(first_shown(), c.first) << "initial " << c.initial;
+    }
+}
+
+TEST(KitPick, DownFromAColumnThePartialLastRowDoesNotReach) {
+    // 8 entries in 3 columns: the last row holds 6 and 7 only.
+    headless_start();
+    string_list list({"aa", "bb", "cc", "dd", "ee", "ff", "gg", "hh"});
+    headless_keys({PC_DOWN, PC_ENTER});
+    // Interior 2 rows x 16: columns (16-2)/(2+2) = 3.
+    EXPECT_EQ(pick_string(0, 0, 3, 17, 0, 7, 7, BAR, list.items(), 5, nullptr), 5);
+}
+
+TEST(KitPick, ResultsAndErrors) {
+    headless_start();
+    string_list list({"one", "two", "three"});
+    headless_keys({PC_RIGHT, PC_ENTER});
+    EXPECT_EQ(pick_string(2, 2, 10, 20, 0, 7, 7, BAR, list.items(), 0, nullptr), 1);
+    EXPECT_EQ(kit_error, 0);
+
+    headless_start();
+    esc_enabled = 0;
+    headless_keys({PC_ESC, PC_ENTER});
+    EXPECT_EQ(pick_string(2, 2, 10, 20, 0, 7, 7, BAR, list.items(), 2, nullptr), 2) << "Esc ignored while disabled";
+
+    headless_start();
+    esc_enabled = 1;
+    headless_keys({PC_ESC});
+    EXPECT_EQ(pick_string(2, 2, 10, 20, 0, 7, 7, BAR, list.items(), 0, nullptr), -1);
+    EXPECT_EQ(kit_error, KIT_ERR_ESC);
+    EXPECT_EQ(headless_char(2, 2), ' ') << "window closed";
+
+    headless_start();
+    EXPECT_EQ(pick_string(2, 2, 10, 5, 0, 7, 7, BAR, list.items(), 0, nullptr), -1);
+    EXPECT_EQ(kit_error, KIT_ERR_TOO_WIDE);
+
+    // right = -1 fits the window to the longest entry.
+    headless_start();
+    headless_keys({PC_ENTER});
+    EXPECT_EQ(pick_string(2, 2, 10, -1, 0, 7, 7, BAR, list.items(), 0, nullptr), 0);
+}
+
+TEST(KitPick, MouseReleaseChoosesAndRightButtonIsEsc) {
+    headless_start();
+    mouse_init();
+    mouse_support(3);
+    esc_enabled = 1;
+    string_list list({"one", "two", "three"});
+    // Entries in one column at rows 3.. from column 3 + margin + gap.
+    headless_mouse(4, 6, 1);
+    headless_mouse(4, 6, 0);
+    EXPECT_EQ(pick_string(2, 2, 10, 12, 0, 7, 7, BAR, list.items(), 0, nullptr), 1);
+    EXPECT_EQ(headless_char(3, 12), ' ') << "window closed";
+
+    headless_mouse(9, 70, 2);
+    headless_mouse(9, 70, 0);
+    EXPECT_EQ(pick_string(2, 2, 10, 12, 0, 7, 7, BAR, list.items(), 0, nullptr), -1);
+    EXPECT_EQ(kit_error, KIT_ERR_ESC);
+}
