@@ -1,0 +1,130 @@
+// The GEDCOM reader's line input and line parsing, without a database or a screen.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "gedcom/gedcom.h"
+
+namespace {
+
+// Every line the reader gets from bytes.
+std::vector<std::string> lines_of(const std::string& bytes) {
+    FILE* f = std::tmpfile();
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::rewind(f);
+    static ged_input in;
+    ged_input_open(&in, f);
+    std::vector<std::string> out;
+    char line[GED_LINE_MAX + 1];
+    int n;
+    while ((n = ged_read_line(&in, line)) >= 0) {
+        EXPECT_EQ(n, static_cast<int>(std::string(line).size()));
+        out.emplace_back(line);
+    }
+    std::fclose(f);
+    return out;
+}
+
+using lines = std::vector<std::string>;
+
+}  // namespace
+
+TEST(GedcomLines, EveryLineEndIsRemoved) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        lines expected;
+    } cases[] = {
+        {"CR LF", "0 HEAD\r\n1 CHAR ASCII\r\n0 TRLR\r\n", {"0 HEAD", "1 CHAR ASCII", "0 TRLR"}},
+        {"LF", "0 HEAD\n1 CHAR ASCII\n0 TRLR\n", {"0 HEAD", "1 CHAR ASCII", "0 TRLR"}},
+        {"CR", "0 HEAD\r1 CHAR ASCII\r0 TRLR\r", {"0 HEAD", "1 CHAR ASCII", "0 TRLR"}},
+        {"mixed", "0 HEAD\r\n1 A\n1 B\r1 C\r\n", {"0 HEAD", "1 A", "1 B", "1 C"}},
+        {"no final line end", "0 HEAD\n0 TRLR", {"0 HEAD", "0 TRLR"}},
+        {"empty lines kept", "a\n\nb\r\r\nc", {"a", "", "b", "", "c"}},
+        {"LF CR is two ends", "a\n\rb", {"a", "", "b"}},
+        {"empty file", "", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lines_of(c.bytes), c.expected) << c.name;
+}
+
+TEST(GedcomLines, OnlyTheFirst80CharactersAreRead) {
+    std::string longer(200, 'x');
+    longer[79] = 'E';
+    longer[80] = 'N';
+    lines got = lines_of("1 NOTE " + longer + "\r\n1 SEX F\r\n");
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], ("1 NOTE " + longer).substr(0, 80));
+    EXPECT_EQ(got[1], "1 SEX F");  // the rest of the long line is not read as a line of its own
+}
+
+TEST(GedcomLines, LineEndSplitAcrossTheBufferStaysOneEnd) {
+    // A CR as the last byte of one buffer and its LF as the first of the next.
+    std::string first(GED_INPUT_BUFFER - 1, 'a');
+    for (size_t i = 70; i < first.size(); i += 71) first[i] = '\n';
+    first[first.size() - 1] = 'z';
+    lines got = lines_of(first + "\r\n1 SEX M\r\n");
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_EQ(got.back(), "1 SEX M");
+    ASSERT_FALSE(got[got.size() - 2].empty()) << "the LF after the CR was read as a line of its own";
+    EXPECT_EQ(got[got.size() - 2].back(), 'z');
+}
+
+TEST(GedcomLines, WordsOfALine) {
+    const struct {
+        const char* line;
+        int level;
+        const char* xref;
+        const char* tag;
+        const char* value;
+    } cases[] = {
+        {"0 @I12@ INDI", 0, "I12", "INDI", ""},
+        {"1 NAME John /Smith/", 1, nullptr, "NAME", "John /Smith/"},
+        {"1   NAME Edward_VII  /Wettin/", 1, nullptr, "NAME", "Edward_VII  /Wettin/"},
+        {"   2 DATE 12 JAN 1900", 2, nullptr, "DATE", "12 JAN 1900"},
+        {"\t1 SEX\tF", 1, nullptr, "SEX", "F"},
+        {"1 FAMS @F7@", 1, nullptr, "FAMS", "@F7@"},
+        {"12 CONT text", 12, nullptr, "CONT", "text"},
+        {"0 TRLR", 0, nullptr, "TRLR", ""},
+        {"0 @N1@ NOTE text with INDI", 0, "N1", "NOTE", "text with INDI"},
+        {"CONT without level", -1, nullptr, "", ""},
+        {"", -1, nullptr, "", ""},
+    };
+    for (const auto& c : cases) {
+        ged_line l;
+        ged_parse_line(c.line, &l);
+        EXPECT_EQ(l.level, c.level) << c.line;
+        if (c.xref)
+            EXPECT_EQ(std::string(l.xref, l.xref_len), c.xref) << c.line;
+        else
+            EXPECT_EQ(l.xref, nullptr) << c.line;
+        EXPECT_EQ(std::string(l.tag, l.tag_len), c.tag) << c.line;
+        EXPECT_STREQ(l.value, c.value) << c.line;
+    }
+    ged_line l;
+    ged_parse_line("2 CHRA", &l);
+    EXPECT_FALSE(ged_tag_is(l, "CHR"));
+    EXPECT_TRUE(ged_tag_is(l, "CHRA"));
+}
+
+TEST(GedcomLines, IdentifierNumbers) {
+    const struct {
+        const char* value;
+        bool is_link;
+        long number;
+    } cases[] = {
+        {"@I123@", true, 123},  {"@F7@", true, 7},        {"@I0@", true, 0},
+        {"@PERSON1@", true, 0}, {"@I40000@", true, 40000}, {"@I12X@", true, 12},
+        {"@I-5@", true, 0},     {"@@", false, 0},          {"F7", false, 0},
+        {"@F7", false, 0},      {"@I99999999999999@", true, 999999999},
+    };
+    for (const auto& c : cases) {
+        int len = 0;
+        const char* id = ged_value_xref(c.value, &len);
+        EXPECT_EQ(id != nullptr, c.is_link) << c.value;
+        if (id) {
+            EXPECT_EQ(ged_xref_number(id, len), c.number) << c.value;
+        }
+    }
+}
