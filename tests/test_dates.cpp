@@ -2,13 +2,18 @@
 // calendar and the Julian calendar, weekdays and ages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <random>
+#include <regex>
 #include <string>
 
 #include "dates/dates.h"
@@ -360,4 +365,61 @@ TEST(DatesLifeSpan, UnterminatedFields) {
     std::string row = headless_row(3);
     EXPECT_NE(row.find(" bp 1 JAN 1900      d 3 MAR 1950XXXXXX"), std::string::npos) << row;
     win_close();
+}
+
+// Every DATE value of the real GEDCOM files, cut to a record's 15 characters.
+// Plain "day month year" dates must agree with the standard library's
+// calendar; every other text must at least parse to a defined result.
+TEST(DatesCorpus, RecordedDates) {
+    namespace fs = std::filesystem;
+    namespace ch = std::chrono;
+    const fs::path corpus = fs::path(KS_SOURCE_DIR "/../shared/corpus");
+    if (!fs::is_directory(corpus)) GTEST_SKIP() << "no GEDCOM corpus at " << corpus << " (shared folder absent)";
+    const std::regex plain("([0-9]{1,2}) ([A-Za-z]{3}) ([0-9]{4})");
+    const std::regex bare("[0-9]{4}");
+    int texts = 0, plain_checked = 0, bare_checked = 0;
+    for (const auto& entry : fs::directory_iterator(corpus)) {
+        if (entry.path().extension() != ".ged" && entry.path().extension() != ".GED") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string line;
+        while (std::getline(in, line, '\n')) {
+            {
+                size_t at = line.find(" DATE ");
+                if (at == std::string::npos) continue;
+                std::string value = line.substr(at + 6);
+                value.erase(std::find(value.begin(), value.end(), '\r'), value.end());
+                value = value.substr(0, 15);
+                ++texts;
+                int month, day, year;
+                int r = parse_date(value.c_str(), &month, &day, &year);
+                std::smatch m;
+                if (std::regex_match(value, m, bare)) {
+                    EXPECT_EQ(r, 1) << value;
+                    EXPECT_EQ(year, std::stoi(m[0])) << value;
+                    ++bare_checked;
+                    continue;
+                }
+                if (!std::regex_match(value, m, plain)) continue;
+                std::string abbrev = m[2];
+                for (char& c : abbrev) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                const int expect_month =
+                    static_cast<int>(std::find(month_abbrevs, month_abbrevs + 12, abbrev) - month_abbrevs) + 1;
+                if (expect_month > 12) continue;
+                const ch::year_month_day ymd{ch::year{std::stoi(m[3])}, ch::month(expect_month),
+                                             ch::day(std::stoi(m[1]))};
+                if (!ymd.ok() || int(ymd.year()) < 1583) continue;
+                ASSERT_EQ(r, 1) << value;
+                EXPECT_EQ(month, expect_month) << value;
+                EXPECT_EQ(day, std::stoi(m[1])) << value;
+                EXPECT_EQ(year, std::stoi(m[3])) << value;
+                EXPECT_EQ(date_as_text, 0) << value;
+                EXPECT_EQ(text_day_number(value.c_str()), ch::sys_days{ymd}.time_since_epoch().count() + 2440587)
+                    << value;
+                ++plain_checked;
+            }
+        }
+    }
+    EXPECT_GT(texts, 3000);
+    EXPECT_GT(plain_checked, 1000);
+    EXPECT_GT(bare_checked, 100);
 }
