@@ -1,0 +1,87 @@
+// The printer layer and the kit's printer output.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/dos.h"
+#include "platform/kit.h"
+#include "platform/printer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct PrinterTest : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("ks_printer_" + std::to_string(getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        printer_close();
+        unsetenv("KINSCRIBE_PRINTER");
+        dos_reset();
+        dos_mount(2, dir.c_str());
+    }
+    void TearDown() override {
+        printer_close();
+        unsetenv("KINSCRIBE_PRINTER");
+        fs::remove_all(dir);
+    }
+};
+
+}  // namespace
+
+TEST_F(PrinterTest, DefaultFileInDriveRootWithCrLf) {
+    EXPECT_EQ(printer_status(), PRINTER_READY);
+    print_string("line one\nline two\n");
+    print_formatted("%d\n", 42);
+    print_char('\f');
+    EXPECT_EQ(slurp(dir / "KINSCRIBE.PRN"), "line one\r\nline two\r\n42\r\n\f");
+    // Printouts are appended.
+    print_string("again\n");
+    printer_close();
+    EXPECT_EQ(slurp(dir / "KINSCRIBE.PRN"), "line one\r\nline two\r\n42\r\n\fagain\r\n");
+}
+
+TEST_F(PrinterTest, NamedFileAndCommand) {
+    setenv("KINSCRIBE_PRINTER", (dir / "out.txt").c_str(), 1);
+    print_string("to a file\n");
+    printer_close();
+    EXPECT_EQ(slurp(dir / "out.txt"), "to a file\r\n");
+    EXPECT_FALSE(fs::exists(dir / "KINSCRIBE.PRN"));
+
+    std::string command = "|cat > '" + (dir / "piped.txt").string() + "'";
+    setenv("KINSCRIBE_PRINTER", command.c_str(), 1);
+    EXPECT_EQ(printer_status(), PRINTER_READY);
+    print_string("through a command\n\f");
+    // The form feed ended the printout: the command has had all of it.
+    EXPECT_EQ(slurp(dir / "piped.txt"), "through a command\r\n\f");
+}
+
+TEST_F(PrinterTest, StatusOutOfPaperAndCannotOpen) {
+    setenv("KINSCRIBE_PRINTER", "/dev/full", 1);
+    EXPECT_EQ(printer_status(), PRINTER_READY);
+    print_string("lost\n");
+    EXPECT_EQ(printer_status(), PRINTER_OUT_OF_PAPER);
+    // Reported once; the next try writes again.
+    EXPECT_EQ(printer_status(), PRINTER_READY);
+    printer_close();
+
+    setenv("KINSCRIBE_PRINTER", (dir / "no" / "such" / "dir" / "file").c_str(), 1);
+    int status = printer_status();
+    EXPECT_NE(status, PRINTER_READY);
+    EXPECT_NE(status, PRINTER_OUT_OF_PAPER);
+}

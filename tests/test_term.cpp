@@ -1,0 +1,42 @@
+// Terminal input and the character set, from tables.
+#include <gtest/gtest.h>
+
+#include <curses.h>
+
+#include "platform/cp437.h"
+#include "platform/term.h"
+
+TEST(TermKeys, TerminalKeysBecomePcCodes) {
+    const struct {
+        int key;
+        bool function;
+        int pc;
+    } cases[] = {
+        {27, false, PC_ESC},          {13, false, PC_ENTER},          {10, false, PC_ENTER},
+        {127, false, PC_BACKSPACE},   {8, false, PC_BACKSPACE},       {9, false, PC_TAB},
+        {'a', false, 0x1E61},         {'A', false, 0x1E41},           {'q', false, 0x1071},
+        {'Q', false, 0x1051},         {'1', false, 0x0231},           {' ', false, 0x3920},
+        {'?', false, 0x353F},         {'~', false, 0x297E},           {3, false, 0x2E03},
+        {0xE9, false, 0x82},          {0x263A, false, 0},             {KEY_F(1), true, PC_F1},
+        {KEY_F(10), true, PC_F10},    {KEY_UP, true, PC_UP},          {KEY_DOWN, true, PC_DOWN},
+        {KEY_LEFT, true, PC_LEFT},    {KEY_RIGHT, true, PC_RIGHT},    {KEY_HOME, true, PC_HOME},
+        {KEY_END, true, PC_END},      {KEY_PPAGE, true, PC_PGUP},     {KEY_NPAGE, true, PC_PGDN},
+        {KEY_DC, true, PC_DELETE},    {KEY_BACKSPACE, true, PC_BACKSPACE}, {KEY_ENTER, true, PC_ENTER},
+        {KEY_RESIZE, true, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(term_key_to_pc(c.key, c.function), c.pc) << c.key;
+}
+
+TEST(TermCharset, Cp437TableRoundTrips) {
+    // Box drawing and arrows the screens use.
+    EXPECT_EQ(CP437_TO_UNICODE[201], U'\u2554');
+    EXPECT_EQ(CP437_TO_UNICODE[196], U'\u2500');
+    EXPECT_EQ(CP437_TO_UNICODE[24], U'\u2191');
+    EXPECT_EQ(CP437_TO_UNICODE[25], U'\u2193');
+    EXPECT_EQ(CP437_TO_UNICODE['A'], U'A');
+    // Every code has its own glyph: the upper half maps back to itself.
+    for (int code = 0x80; code < 256; ++code) EXPECT_EQ(unicode_to_cp437(CP437_TO_UNICODE[code]), code) << code;
+    // Code 0 shows as a blank, like the space; every other code is distinct.
+    for (int a = 1; a < 256; ++a)
+        for (int b = a + 1; b < 256; ++b) ASSERT_NE(CP437_TO_UNICODE[a], CP437_TO_UNICODE[b]) << a << " " << b;
+}
