@@ -1,0 +1,65 @@
+// The real program in tmux at 80 x 25: main menu, help, quit, terminal size.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "e2e/tmux_session.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct E2eShell : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        if (!e2e::tmux_available()) GTEST_SKIP() << "tmux is not installed: end-to-end tests skipped";
+        dir = fs::temp_directory_path() / ("ks_e2e_shell_" + std::to_string(getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    // The program, then its exit status, then a pause so the pane stays readable.
+    std::string command() const { return std::string(KS_BINARY) + "; echo EXIT=$?; sleep 60"; }
+};
+
+}  // namespace
+
+TEST_F(E2eShell, MainMenuHelpAndQuit) {
+    e2e::tmux_session s(command(), dir.string());
+    ASSERT_TRUE(s.wait_for("Convert GEDCOM file")) << s.screen();
+    std::string screen = s.screen();
+    EXPECT_NE(screen.find("KINSCRIBE"), std::string::npos);
+    EXPECT_NE(screen.find("\xE2\x95\x94"), std::string::npos) << "double border of the menu";
+    EXPECT_NE(screen.find("  F1-Help"), std::string::npos);
+    // Colours: the bar is light grey on black, the menu black on light grey,
+    // the title window yellow on blue.
+    std::string colours = s.screen_with_colours();
+    EXPECT_NE(colours.find("\x1b[37m\x1b[40mView families"), std::string::npos) << colours;
+    EXPECT_NE(colours.find("\x1b[93m\x1b[44m"), std::string::npos);
+    EXPECT_NE(colours.find("\x1b[35mS\x1b[30mhow"), std::string::npos) << "selection character in magenta";
+
+    s.keys("F1");
+    ASSERT_TRUE(s.wait_for("[ KINSCRIBE HELP ]")) << s.screen();
+    s.keys("Enter");
+    s.keys("Escape");
+    ASSERT_TRUE(s.wait_gone("[ KINSCRIBE HELP ]")) << s.screen();
+    EXPECT_EQ(s.screen(), screen);
+
+    EXPECT_EQ(s.format("#{mouse_any_flag}"), "1\n") << "mouse motion reported while running";
+    s.keys("q");
+    ASSERT_TRUE(s.wait_for("EXIT=0")) << s.screen();
+    EXPECT_NE(s.screen().find("Thank you."), std::string::npos);
+    // The terminal as it was: main screen, no mouse reports, cursor on.
+    EXPECT_EQ(s.format("#{alternate_on}#{mouse_any_flag}#{cursor_flag}"), "001\n");
+}
+
+TEST_F(E2eShell, SmallTerminalGetsAMessageUntilResized) {
+    e2e::tmux_session s(command(), dir.string(), 60, 20);
+    ASSERT_TRUE(s.wait_for("at least 80 x 25")) << s.screen();
+    s.keys("q");  // keys while the message shows are not taken
+    s.tmux("resize-window -x 80 -y 25");
+    ASSERT_TRUE(s.wait_for("Convert GEDCOM file")) << s.screen();
+    s.keys("Left");
+    ASSERT_TRUE(s.wait_for("EXIT=254")) << s.screen();
+    EXPECT_EQ(s.screen().find("Thank you."), std::string::npos) << "no closing notice";
+}
