@@ -1,0 +1,136 @@
+// Adding entries: insertion after the cursor, splits from the leaf up to a
+// new root, and the refusal of an add that would need a ninth level.
+#include <cstring>
+
+#include "index/index_internal.h"
+
+int last_insert_split = 0;
+
+// Splits cur_block, the full block of this level, around the incoming entry
+// e whose insertion point is the level's position. The right half goes to a
+// new block, written at once; s receives the separator for the level above,
+// its link leading to the right half.
+static void split_block(int level, const index_entry* e, index_entry* s) {
+    index_handle* h = cur_index;
+    index_block* b = cur_block;
+    const int p = h->path[level].pos;
+    const int m = entry_before_in(b, block_used(b) / 2 + 4);
+    if (m == p) {
+        entry_copy(s, e);
+    } else {
+        entry_from_block(s, b, m);
+        block_remove_entry(b, m);
+    }
+    const int slot = cache_take_slot();
+    spare_block = &block_cache[slot].block;
+    index_block* n = spare_block;
+    const int moved = block_used(b) - m;
+    // The new block starts clean, so that no bytes of a block of another file
+    // that lay in the slot reach this one.
+    std::memset(n, 0, sizeof *n);
+    std::memcpy(n->entries, b->entries + m, moved);
+    set_block_used(b, m);
+    set_block_self(n, block_alloc());
+    set_block_used(n, moved);
+    set_block_left(n, s->link);
+    s->link = block_self(n);
+    if (p < m)
+        block_insert_entry(b, e, p);
+    else if (p > m)
+        block_insert_entry(n, e, p - entry_size(s) - m);
+    index_write_at(h->fd, block_self(n), n, INDEX_BLOCK_SIZE);
+}
+
+// Inserts e into cur_block at the level's position, or for level -1 makes a
+// new root holding only e, its left half moved out to a new block.
+static void place_entry(int level, const index_entry* e) {
+    index_handle* h = cur_index;
+    if (level >= 0) {
+        block_insert_entry(cur_block, e, h->path[level].pos);
+        h->level = static_cast<int16_t>(level);
+        return;
+    }
+    for (int i = INDEX_PATH_STEPS - 1; i >= 1; i--) h->path[i] = h->path[i - 1];
+    std::memcpy(spare_block, &h->root, INDEX_BLOCK_SIZE);
+    set_block_self(spare_block, block_alloc());
+    index_write_at(h->fd, block_self(spare_block), spare_block, INDEX_BLOCK_SIZE);
+    set_block_left(&h->root, block_self(spare_block));
+    set_block_used(&h->root, 0);
+    block_insert_entry(&h->root, e, 0);
+    h->path[0].block = 0;
+    h->path[0].pos = 0;
+    h->level = 0;
+    h->height = static_cast<int16_t>(h->height + 1);
+    h->header_dirty = 1;
+}
+
+int insert_at_cursor(const index_entry* entry, index_handle* handle) {
+    cur_index = handle;
+    index_entry e;
+    index_entry s;
+    entry_copy(&e, entry);
+    last_insert_split = 0;
+    int level = handle->level;
+    for (;;) {
+        if (!load_level(level, handle->path[level].block)) return 0;
+        const int p = handle->path[level].pos;
+        handle->path[level].pos = static_cast<int16_t>(p == -1 ? 0 : p + block_entry_size(cur_block, p));
+        mark_dirty();
+        if (entry_size(&e) + block_used(cur_block) <= block_capacity) {
+            place_entry(level, &e);
+            break;
+        }
+        last_insert_split = 1;
+        split_block(level, &e, &s);
+        entry_copy(&e, &s);
+        level--;
+        if (level < 0) {
+            place_entry(-1, &e);
+            break;
+        }
+        handle->level = static_cast<int16_t>(level);
+    }
+    if (last_insert_split) {
+        index_entry again;
+        entry_copy(&again, entry);
+        if (index_descend(&again, handle, 0) < 0) return 0;
+    }
+    return 1;
+}
+
+// 1 when inserting an entry of esize bytes after the cursor would split every
+// block from the cursor's level up to the root of a tree that already has 8
+// levels; 0 when not; -1 when a block could not be read. Works on the blocks
+// as they are, following the split rule without changing anything.
+static int needs_ninth_level(int esize) {
+    index_handle* h = cur_index;
+    if (h->level < INDEX_PATH_STEPS - 1) return 0;
+    for (int level = h->level; level >= 0; level--) {
+        if (!load_level(level, h->path[level].block)) return -1;
+        const int p = h->path[level].pos;
+        const int at = p == -1 ? 0 : p + block_entry_size(cur_block, p);
+        const int used = block_used(cur_block);
+        if (used + esize <= block_capacity) return 0;
+        const int m = entry_before_in(cur_block, used / 2 + 4);
+        if (m != at) esize = block_entry_size(cur_block, m);
+    }
+    return 1;
+}
+
+int index_add(index_entry* entry, index_handle* handle) {
+    cur_index = handle;
+    index_abandoned = 0;
+    if (handle->damaged) {
+        index_abandoned = 1;
+        return 0;
+    }
+    index_entry e;
+    entry_take(&e, entry);
+    const int found = index_descend(&e, handle, 0);
+    if (found < 0) return 0;
+    if (found == 1 && !handle->dups) return 0;
+    e.link = INDEX_LEAF;
+    entry->link = INDEX_LEAF;
+    if (needs_ninth_level(entry_size(&e)) != 0) return 0;
+    return insert_at_cursor(&e, handle);
+}

@@ -1,0 +1,132 @@
+// Internal state and steps of the index engine, shared by its source files.
+#pragma once
+#include <cstdint>
+
+#include "index/index.h"
+
+// ---- little-endian fields of blocks and entries ----
+inline int32_t ix_get32(const uint8_t* p) {
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
+}
+inline int ix_get16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
+inline void ix_put32(uint8_t* p, int32_t v) {
+    const uint32_t u = static_cast<uint32_t>(v);
+    p[0] = static_cast<uint8_t>(u);
+    p[1] = static_cast<uint8_t>(u >> 8);
+    p[2] = static_cast<uint8_t>(u >> 16);
+    p[3] = static_cast<uint8_t>(u >> 24);
+}
+inline void ix_put16(uint8_t* p, int v) {
+    p[0] = static_cast<uint8_t>(v & 0xFF);
+    p[1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+}
+
+inline int32_t block_self(const index_block* b) { return ix_get32(b->self); }
+inline void set_block_self(index_block* b, int32_t v) { ix_put32(b->self, v); }
+inline int block_used(const index_block* b) { return ix_get16(b->used); }
+inline void set_block_used(index_block* b, int v) { ix_put16(b->used, v); }
+inline int32_t block_left(const index_block* b) { return ix_get32(b->left); }
+inline void set_block_left(index_block* b, int32_t v) { ix_put32(b->left, v); }
+
+// Fields of the entry that starts at byte pos of a block's entry area. Every
+// position handed to these is an entry start below used, which the load check
+// and the entry primitives keep true.
+inline int32_t entry_link_at(const index_block* b, int pos) { return ix_get32(b->entries + pos); }
+inline void set_entry_link_at(index_block* b, int pos, int32_t v) { ix_put32(b->entries + pos, v); }
+inline int32_t entry_data_at(const index_block* b, int pos) { return ix_get32(b->entries + pos + 4); }
+inline const char* entry_key_at(const index_block* b, int pos) {
+    return reinterpret_cast<const char*>(b->entries + pos + 8);
+}
+
+constexpr int32_t INDEX_LEAF = -1;   // left and link of a leaf
+constexpr int32_t INDEX_FREED = -2;  // left of a block on the free list
+constexpr int INDEX_ENTRY_FIXED = 8; // link and data before the key
+
+// Codes of the error line.
+constexpr int IO_OPEN_CLOSE = 0, IO_READ = 1, IO_WRITE = 2;
+
+// ---- module state ----
+struct cache_slot {
+    int16_t dirty;  // 1 when changed since read or written
+    int16_t owner;  // fd of the file the block belongs to
+    index_block block;
+};
+
+extern index_handle* cur_index;
+extern index_block* cur_block;
+extern index_block* spare_block;
+extern cache_slot block_cache[INDEX_CACHE_SLOTS];
+extern int16_t cache_current;
+extern int16_t cache_ready;
+
+// ---- file access (index_file.cpp) ----
+// Prints the error line on standard output; returns 0.
+int index_io_error(int code, long offset);
+// 1 when count bytes were read at offset from cur_index's file; otherwise the
+// read error line and 0.
+int index_read_at(int32_t offset, void* buffer, int count);
+// 1 when all count bytes were written; otherwise the write error line and 0.
+int index_write_at(int fd, int32_t offset, const void* buffer, int count);
+// Current length of cur_index's file, -1 when unknown.
+int32_t index_file_length();
+// True for an offset at which a whole non-root block of a file of that length lies.
+bool block_offset_ok(int32_t offset, int32_t file_length);
+// 1 when a block read from disk may be used: used within the entry area,
+// entries packed exactly to used with terminated keys of at most 99
+// characters, leaf links all -1 or inner links all block offsets inside the
+// file, and for a non-root block at least one entry and self equal to offset.
+int block_is_sound(const index_block* b, int32_t offset, int32_t file_length, bool is_root);
+// Records that the current operation is abandoned because the block at
+// offset could not be read or is damaged: the read error line, the handle
+// marked damaged, index_abandoned set. Returns 0.
+int index_fail(long offset);
+int32_t block_alloc();
+void block_free(int32_t offset, index_block* block);
+// Forgets a slot whose block was freed, so that no lookup finds it again.
+void cache_release(int slot);
+
+// ---- cache and levels (index_cache.cpp) ----
+void cache_init();
+int cache_lookup(int32_t offset);
+int cache_take_slot();
+// 1 with cur_block the block at offset; 0 (operation abandoned) when it
+// could not be read or failed the load check.
+int cache_get(int32_t offset);
+int load_level(int level, int32_t offset);
+void mark_dirty();
+// Writes back this file's changed blocks and header; then forgets its slots.
+void index_flush(index_handle* handle);
+void cache_forget(int fd);
+
+// ---- entries (index_keys.cpp) ----
+int entry_size(const index_entry* e);
+int block_entry_size(const index_block* b, int pos);
+void entry_copy(index_entry* dst, const index_entry* src);
+// Copies an entry buffer of a caller, with its key cut to 99 characters.
+void entry_take(index_entry* dst, const index_entry* src);
+void entry_from_block(index_entry* dst, const index_block* b, int pos);
+void block_insert_entry(index_block* b, const index_entry* e, int pos);
+void block_remove_entry(index_block* b, int pos);
+// Position of the last entry of b starting before p, -1 when none.
+int entry_before_in(const index_block* b, int p);
+
+// ---- cursor moves and searches (index_search.cpp) ----
+int entry_before(int p);
+int last_entry();
+int step_back(int p);
+int step_forward(int p);
+// 1 when an equal key was met, 0 when not, -1 when abandoned.
+int index_descend(const index_entry* entry, index_handle* handle, int stop_on_match);
+int walk_first();
+int walk_last();
+int walk_next(index_entry* entry);
+int walk_prev(index_entry* entry);
+int find_entry(index_entry* entry);
+int find_exact_entry(index_entry* entry);
+
+// ---- changes (index_insert.cpp, index_delete.cpp) ----
+// 1 when done, 0 when abandoned; last_insert_split tells whether a block split.
+int insert_at_cursor(const index_entry* entry, index_handle* handle);
+int replace_at_cursor(index_entry* entry);
+extern int last_insert_split;

@@ -1,0 +1,95 @@
+// Key order and the entry primitives that move entries within a block.
+#include <cstring>
+
+#include "index/index_internal.h"
+
+// A key read as the standard decimal conversion reads it: leading white
+// space, a sign, digits up to the first other character; 0 when there is no
+// number. The value wraps as a 16-bit integer does.
+static int key_number(const char* s) {
+    while (*s == ' ' || (*s >= '\t' && *s <= '\r')) s++;
+    bool negative = false;
+    if (*s == '+' || *s == '-') negative = *s++ == '-';
+    uint16_t value = 0;
+    while (*s >= '0' && *s <= '9') value = static_cast<uint16_t>(value * 10 + (*s++ - '0'));
+    if (negative) value = static_cast<uint16_t>(0u - value);
+    return static_cast<int16_t>(value);
+}
+
+int key_compare(const char* a, const char* b) {
+    const int na = key_number(a);
+    const int nb = key_number(b);
+    // The difference is taken in full width: for keys from 1 to 32767 it is the
+    // 16-bit difference, and beyond that range the order stays consistent.
+    if (na != 0 && nb != 0) return na - nb;
+    return std::strcmp(a, b);
+}
+
+int entry_size(const index_entry* e) {
+    return static_cast<int>(strnlen(e->key, INDEX_KEY_MAX)) + INDEX_ENTRY_FIXED + 1;
+}
+
+int block_entry_size(const index_block* b, int pos) {
+    const int room = block_capacity - pos - INDEX_ENTRY_FIXED;
+    if (room <= 0) return INDEX_ENTRY_FIXED + 1;
+    const int limit = room < INDEX_KEY_SIZE ? room : INDEX_KEY_SIZE;
+    return static_cast<int>(strnlen(entry_key_at(b, pos), limit)) + INDEX_ENTRY_FIXED + 1;
+}
+
+void entry_copy(index_entry* dst, const index_entry* src) {
+    if (dst == src) return;
+    std::memmove(dst, src, entry_size(src));
+    dst->key[entry_size(src) - INDEX_ENTRY_FIXED - 1] = '\0';
+}
+
+void entry_take(index_entry* dst, const index_entry* src) {
+    const size_t n = strnlen(src->key, INDEX_KEY_MAX);
+    dst->link = src->link;
+    dst->data = src->data;
+    std::memmove(dst->key, src->key, n);
+    dst->key[n] = '\0';
+}
+
+void entry_from_block(index_entry* dst, const index_block* b, int pos) {
+    const int size = block_entry_size(b, pos);
+    dst->link = entry_link_at(b, pos);
+    dst->data = entry_data_at(b, pos);
+    std::memcpy(dst->key, entry_key_at(b, pos), size - INDEX_ENTRY_FIXED - 1);
+    dst->key[size - INDEX_ENTRY_FIXED - 1] = '\0';
+}
+
+// The caller has checked that the entry fits: used + entry_size stays within
+// block_capacity. A call that would not fit is ignored rather than overrun
+// the block.
+void block_insert_entry(index_block* b, const index_entry* e, int pos) {
+    const int used = block_used(b);
+    const int size = entry_size(e);
+    if (pos < 0 || pos > used || used + size > block_capacity) return;
+    std::memmove(b->entries + pos + size, b->entries + pos, used - pos);
+    uint8_t* p = b->entries + pos;
+    ix_put32(p, e->link);
+    ix_put32(p + 4, e->data);
+    std::memcpy(p + INDEX_ENTRY_FIXED, e->key, size - INDEX_ENTRY_FIXED - 1);
+    p[size - 1] = 0;
+    set_block_used(b, used + size);
+}
+
+void block_remove_entry(index_block* b, int pos) {
+    const int used = block_used(b);
+    if (pos < 0 || pos >= used) return;
+    int size = block_entry_size(b, pos);
+    if (pos + size > used) size = used - pos;
+    std::memmove(b->entries + pos, b->entries + pos + size, used - pos - size);
+    set_block_used(b, used - size);
+}
+
+int entry_before_in(const index_block* b, int p) {
+    const int used = block_used(b);
+    int pos = 0;
+    int last = -1;
+    while (pos < p && pos < used) {
+        last = pos;
+        pos += block_entry_size(b, pos);
+    }
+    return last;
+}
