@@ -78,10 +78,8 @@ TEST_F(OutputRouting, NotReadyPromptRetriesOrSkips) {
     EXPECT_EQ(headless_keys_left(), 0);
     EXPECT_EQ(headless_char(11, 25), ' ') << "prompt closed";
 
-    // Enter retries: the status is read again and the text goes out.
-    setenv("KINSCRIBE_PRINTER", file.c_str(), 1);
-    printer_close();
-    setenv("KINSCRIBE_PRINTER", "/dev/full", 1);
+    // Out of paper again; then paper comes (the destination can take the
+    // text) and Enter retries: the status is read again and the text goes out.
     out_printf("fails\n");
     setenv("KINSCRIBE_PRINTER", file.c_str(), 1);
     printer_close();
