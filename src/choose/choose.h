@@ -1,0 +1,22 @@
+// The directory and file chooser, and the Graphics viewer of the main menu.
+#pragma once
+
+constexpr int MAX_PICK_ENTRIES = 500;
+// kit_error values the chooser adds to the kit's own.
+constexpr int CHOOSE_ERR_NO_DIRECTORY = 23;  // the directory in the mask cannot be entered
+constexpr int CHOOSE_ERR_NOTHING_FOUND = 24;  // the first directory listed holds nothing to choose
+
+// Lets the user choose a directory (mode 0), a directory or file (mode 1) or
+// a file (mode 2) from the directory that mask names, walking into
+// subdirectories in modes 1 and 2. With view 1 in mode 1 each chosen file is
+// shown as a picture and the list is offered again. mask ("A:\*.pcx",
+// "*.*") is upper-cased in place. Returns the chosen name (mode 0) or full
+// path, or null with kit_error telling why; the result stays valid until the
+// next call. The drive and the directories are as they were on every return.
+const char* choose_file(int view, int mode, int top, int left, int bottom, int right, int border_style,
+                        int border_attr, int window_attr, int bar_attr, int show_title, char* mask,
+                        void (*after_open)());
+
+// The main menu's Graphics viewer: asks for a drive letter and runs the
+// chooser in its viewing mode on it until Esc at the drive prompt.
+void menu_graphics_viewer();

@@ -1,0 +1,151 @@
+// Showing a picture: the mode chosen from its header and the adapter, the
+// geometry, the frame and captions of the 16-colour mode, the key, and the
+// text screen put back as it was.
+#include <cstring>
+#include <new>
+
+#include "pcx/pcx.h"
+#include "pcx/pcx_names.h"
+#include "platform/graphics.h"
+#include "platform/kit.h"
+#include "platform/screen.h"
+#include "platform/term.h"
+#include "platform/video.h"
+#include "shell/shell.h"
+
+uint8_t trailing_palette[PCX_TRAILING_PALETTE_SIZE];
+int use_256;
+int pic_left;
+int pic_top;
+int rows_to_draw;
+char picture_caption[PICTURE_CAPTION_SIZE];
+
+constexpr int PLANAR_WIDTH = 640, PLANAR_HEIGHT = 350;
+constexpr int LAST_PLANAR_ROW = 320;  // rows below are kept for the captions
+constexpr int VGA256_HEIGHT = 200;
+
+static screen_snapshot* saved_screen;
+static bool planar_started;
+static bool palette_read;
+
+static void close_picture() {
+    if (pcx_file) std::fclose(pcx_file);
+    pcx_file = nullptr;
+}
+
+[[noreturn]] static void end_program(int status) {
+    close_picture();
+    program_exit(status);
+}
+
+// Reads the 769 bytes at the end of the file and goes back to the image data.
+static bool read_trailing_palette() {
+    long here = std::ftell(pcx_file);
+    bool ok = std::fseek(pcx_file, 0, SEEK_END) == 0;
+    long size = ok ? std::ftell(pcx_file) : -1;
+    ok = size >= PCX_TRAILING_PALETTE_SIZE && std::fseek(pcx_file, size - PCX_TRAILING_PALETTE_SIZE, SEEK_SET) == 0 &&
+         std::fread(trailing_palette, 1, PCX_TRAILING_PALETTE_SIZE, pcx_file) == size_t(PCX_TRAILING_PALETTE_SIZE);
+    std::fseek(pcx_file, here, SEEK_SET);
+    return ok;
+}
+
+bool show_pcx_draw(const char* path, int with_names) {
+    int result = read_pcx_header(path);
+    if (result != 0) end_program(result);
+    if (pcx_u16(pcx_header, PCX_X1) != 0 || pcx_u16(pcx_header, PCX_Y1) != 0) {
+        stdout_write("Error PCC file not PCX file\n");
+        end_program(PCX_EXIT_CUT_OUT);
+    }
+    int adapter = 0, adapter_mode = 0;
+    graph_detect(&adapter, &adapter_mode);
+    int version = pcx_header.raw[PCX_VERSION];
+    int x2 = pcx_u16(pcx_header, PCX_X2), y2 = pcx_u16(pcx_header, PCX_Y2);
+    use_256 = pcx_header.raw[PCX_PLANES] == 1 ? 1 : 0;
+    bool mode_256 = use_256 == 1 && version != 2;
+    // Only the 256-colour mode uses the trailing palette, so only a picture
+    // drawn in it tells the user that the palette is missing.
+    palette_read = read_trailing_palette();
+    if (!palette_read && mode_256 && version != 3) {
+        con_puts("NO PALLETTE");
+        bios_key_read();
+    }
+    if (mode_256 && adapter < GRAPH_VGA) {
+        sorry_box("Picture's video mode not supported by this hardware.");
+        close_picture();
+        return false;
+    }
+    saved_screen = new (std::nothrow) screen_snapshot;
+    if (!saved_screen) {
+        sorry_box("NOT enough memory in system.");
+        close_picture();
+        return false;
+    }
+    screen_save(saved_screen);
+
+    // A picture wider than the screen starts at its left edge and is clipped on the right.
+    pic_left = x2 >= PLANAR_WIDTH ? 0 : ((PLANAR_WIDTH - x2) / 2) & ~7;
+    pic_top = (PLANAR_HEIGHT - y2) / 2 - 10;
+    if (pic_top < 5) pic_top = 5;
+    planar_started = !mode_256;
+    if (planar_started) {
+        int driver = GRAPH_EGA, mode = GRAPH_EGA_HI;
+        graph_init(&driver, &mode, "");
+    }
+    char names[PCX_NAMES_LINE_SIZE];
+    pcx_names_line(names, sizeof names);
+    int frame_bottom = pic_top + y2;
+    if (frame_bottom > LAST_PLANAR_ROW) frame_bottom = LAST_PLANAR_ROW;
+    if (planar_started) {
+        graph_set_color(4);
+        graph_rectangle(pic_left - 4, pic_top - 2, pic_left + x2 + 4, frame_bottom + 2);
+    }
+    pic_left /= 8;
+    if (mode_256) {
+        pic_left = 0;
+        pic_top = 0;
+        bios_set_video_mode(VIDEO_VGA_256);
+        if (palette_read) set_picture_palette();
+    }
+    rows_to_draw = y2 + 1;
+    if (pic_top + rows_to_draw > LAST_PLANAR_ROW) rows_to_draw = LAST_PLANAR_ROW - pic_top;
+    // Rows below the 256-colour screen would wrap onto its top: they are not drawn.
+    if (mode_256 && rows_to_draw > VGA256_HEIGHT) rows_to_draw = VGA256_HEIGHT;
+    int graph_error = graph_result();
+    if (graph_error != GRAPH_OK) {
+        graph_restore_crt_mode();
+        stdout_write(graph_error_message(graph_error));
+        bios_key_read();
+        end_program(PCX_EXIT_GRAPHICS);
+    }
+    pcx_ended = false;
+    for (int i = 0; i < rows_to_draw && !pcx_ended; i++) decode_scan_line(pcx_file, pic_top + i);
+    if (planar_started) {
+        graph_move_to(312 - 4 * int(std::strlen(names)), 330);
+        graph_out_text(" ");
+        graph_set_color(14);
+        if (with_names) graph_out_text(names);
+        graph_move_to(320 - 4 * int(std::strlen(picture_caption)), 340);
+        graph_out_text(picture_caption);
+    }
+    return true;
+}
+
+void show_pcx_close() {
+    close_picture();
+    if (planar_started) graph_close();
+    planar_started = false;
+    bios_set_video_mode(VIDEO_TEXT_MODE);
+    if (saved_screen) {
+        screen_restore(saved_screen);
+        delete saved_screen;
+        saved_screen = nullptr;
+    }
+}
+
+void show_pcx(const char* path, int with_names) {
+    if (!show_pcx_draw(path, with_names)) return;
+    // A headless run has no terminal to show the frame in; it may keep it as a file.
+    if (term_is_headless()) video_present();
+    bios_key_read();
+    show_pcx_close();
+}

@@ -1,0 +1,53 @@
+// The emulated EGA/VGA adapter: four 64 KB planes with the sequencer's Map
+// Mask register and the read latches for the 16-colour modes, a linear 64 KB
+// window for mode 0x13 with the DAC's 256 colour registers, the BIOS video
+// services the program calls, and the frame those memories show.
+#pragma once
+#include <cstdint>
+
+constexpr int VGA_WINDOW = 65536;         // bytes in the window at paragraph 0xA000
+constexpr int VIDEO_TEXT_MODE = 0x03;     // 80 x 25 colour text
+constexpr int VIDEO_EGA_HI = 0x10;        // 640 x 350, 16 colours, planar
+constexpr int VIDEO_VGA_256 = 0x13;       // 320 x 200, 256 colours, one byte a pixel
+constexpr int VGA_SEQ_INDEX_PORT = 0x3C4;
+constexpr int VGA_SEQ_DATA_PORT = 0x3C5;
+constexpr int VGA_SEQ_MAP_MASK = 2;
+
+extern int vga_mode;
+extern uint8_t vga_planes[4][VGA_WINDOW];
+extern uint8_t vga_linear[VGA_WINDOW];
+extern uint8_t vga_latch[4];
+extern uint8_t vga_seq_index;
+extern uint8_t vga_map_mask;             // low four bits: planes a write reaches
+extern uint8_t vga_dac[256][3];          // 6-bit red, green, blue
+extern const uint8_t ega_default_rgb[16][3];  // the 16 colours of the planar mode, 8-bit
+
+// A byte of the graphics window, the offset taken modulo 64 KB. In the planar
+// modes a read loads all four latches and gives plane 0; a write goes to every
+// plane the Map Mask enables.
+uint8_t vga_read(uint32_t offset);
+void vga_write(uint32_t offset, uint8_t value);
+void port_out(int port, int value);
+
+// Interrupt 0x10, AH = 0: sets a mode; memory cleared, registers to their defaults.
+void bios_set_video_mode(int mode);
+// Interrupt 0x10, AX = 0x1012: count colour registers from first, 3 bytes each.
+void bios_set_dac_block(int first, int count, const uint8_t* rgb);
+
+// The frame of the current graphics mode: its size and its pixels.
+int video_frame_width();
+int video_frame_height();
+// Colour number of a pixel: plane bits in the planar mode, the byte in mode 0x13.
+int video_pixel(int x, int y);
+// The frame as 8-bit RGB, width x height x 3 bytes.
+void video_frame_rgb(uint8_t* out);
+// Writes the frame as a PNG file. 0 on success, -1 otherwise.
+int video_write_png(const char* path);
+
+// Shows the frame: in a terminal through chafa, headless as the PNG file that
+// KINSCRIBE_FRAME_PNG names (nothing when it is not set). The terminal back end
+// calls it while a graphics mode is on.
+void video_present();
+// Clears what showing the frame left on the terminal, so that the text screen
+// is drawn whole again; called when the text mode comes back.
+void video_present_done();
