@@ -8,6 +8,7 @@
 #include "platform/kit.h"
 #include "platform/kit_internal.h"
 #include "platform/screen.h"
+#include "platform/term.h"
 
 int kit_error;
 unsigned char esc_enabled;
@@ -237,6 +238,7 @@ int win_puts(const char* text) {
     }
     for (const char* p = text; *p; ++p) put_one(*w, static_cast<unsigned char>(*p));
     sync_cursor(*w);
+    term_flush_now_and_then();
     return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,9 @@ std::deque<term_event> term_pending;
 std::string term_captured_stdout;
 
 namespace {
+
+// How often a long operation's output reaches the terminal.
+constexpr int FLUSH_INTERVAL_MS = 50;
 
 bool started;
 bool redraw_all = true;
@@ -62,6 +66,16 @@ void term_flush() {
 }
 
 void term_invalidate() { redraw_all = true; }
+
+void term_flush_now_and_then() {
+    using clock = std::chrono::steady_clock;
+    static clock::time_point last;
+    if (term_headless_mode || !curses_running()) return;
+    clock::time_point now = clock::now();
+    if (now - last < std::chrono::milliseconds(FLUSH_INTERVAL_MS)) return;
+    last = now;
+    present();
+}
 
 term_event term_next_event() {
     for (;;) {

@@ -25,6 +25,9 @@ void term_start();
 bool term_is_headless();
 // Shows what changed in the screen buffer (and the text cursor).
 void term_flush();
+// Shows the screen if it was last shown more than a moment ago, so that the
+// counters of a long operation that reads no keys stay visible.
+void term_flush_now_and_then();
 // The next event; shows the screen first. Blocks in a terminal; in a headless
 // run an empty queue ends the run with a failure instead of waiting.
 term_event term_next_event();
