@@ -16,6 +16,18 @@ char saved_dir[DOS_CWD_SIZE];
 
 static bool indexes_open[3];
 
+// The index engine opens host paths: a DOS path is resolved through the DOS
+// layer first, so that an index lands where the DOS path says.
+static int index_at(const char* dos_path, index_handle* handle, int dups, bool create) {
+    char host[4096];
+    if (dos_host_path(dos_path, create, host, sizeof host) != 0) return 0;
+    return create ? index_create(host, handle, dups) : index_open(host, handle, dups);
+}
+
+int database_index_create(const char* dos_path, index_handle* handle, int dups) {
+    return index_at(dos_path, handle, dups, true);
+}
+
 void database_dir_name(const char* path, int digit, char* name) {
     char base[9];
     dos_split_path(path, nullptr, nullptr, base, nullptr);
@@ -37,8 +49,7 @@ static void close_files() {
     }
 }
 
-// Creates the five files in the subdirectory; false when any cannot be created.
-static bool create_files(const char* dir) {
+bool database_create_files(const char* dir) {
     char path[DOS_CWD_SIZE + 16];
     std::snprintf(path, sizeof path, "%s\\families.dta", dir);
     families_file = dos_fopen(path, "w+b");
@@ -49,7 +60,7 @@ static bool create_files(const char* dir) {
     index_handle* handles[3] = {&ind_index, &fam_index, &lnames_index};
     for (int i = 0; i < 3; ++i) {
         std::snprintf(path, sizeof path, "%s\\%s", dir, names[i]);
-        if (index_create(path, handles[i], i < 2 ? 1 : 0) != 1) return false;
+        if (index_at(path, handles[i], i < 2 ? 1 : 0, true) != 1) return false;
         indexes_open[i] = true;
     }
     indiv_end = families_end = 0;
@@ -78,7 +89,7 @@ int create_database(const char* path) {
     }
     win_clear(112);
     win_printf("\n\n   Creating new files...");
-    if (!create_files(dir)) {
+    if (!database_create_files(dir)) {
         close_files();
         sorry_box("Unable to create the database files.");
         return 1;
@@ -86,6 +97,28 @@ int create_database(const char* path) {
     win_clear(112);
     win_printf("  Placing files in subdirectory '%s'.", dir);
     return 0;
+}
+
+int database_open_files() {
+    families_file = dos_fopen("families.dta", "r+b");
+    indiv_file = dos_fopen("indiv.dta", "r+b");
+    bool ok = families_file && indiv_file;
+    if (ok && index_at("ind.idx", &ind_index, 1, false) == 1)
+        indexes_open[0] = true;
+    else
+        ok = false;
+    if (ok && index_at("fam.idx", &fam_index, 1, false) == 1)
+        indexes_open[1] = true;
+    else
+        ok = false;
+    if (ok) {
+        if (index_at("lnames.idx", &lnames_index, 0, false) == 1)
+            indexes_open[2] = true;
+        else
+            ok = rebuild_lnames() == 1;
+    }
+    if (!ok) close_files();
+    return ok ? 0 : -1;
 }
 
 void close_database(int restore) {

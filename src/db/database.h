@@ -35,15 +35,23 @@ int read_person_at(long offset);
 // was chosen; -1 when the chosen one cannot be entered or holds no database
 // (the previous directory is current again).
 int open_database();
+// Opens the five files of the current directory, rebuilding a missing
+// lnames.idx: 0, or -1 with none left open.
+int database_open_files();
 // Makes the subdirectory for the GEDCOM file at path and creates the five
 // files in it: 0 when open (at once in preview), 1 when declined or impossible.
 int create_database(const char* path);
 // The subdirectory name for a GEDCOM path with the given digit (9 + 1 bytes).
 void database_dir_name(const char* path, int digit, char* name);
+// Creates (or empties) the five files in the directory dir and opens them;
+// false when any cannot be created.
+bool database_create_files(const char* dir);
 void close_database(int restore);
 // Closes whichever of the five files are open; index_opened marks an index
 // (0 ind.idx, 1 fam.idx, 2 lnames.idx) as open.
 void database_close_files();
 void database_opened_index(int which);
+// index_create on a DOS path.
+int database_index_create(const char* dos_path, index_handle* handle, int dups);
 // Recreates lnames.idx from indiv.dta: 1, or 0 when it cannot be created.
 int rebuild_lnames();

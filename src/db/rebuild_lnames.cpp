@@ -7,7 +7,7 @@
 
 int rebuild_lnames() {
     win_open(8, 20, 15, 60, 3, 112, 112);
-    int ok = index_create("lnames.idx", &lnames_index, 0);
+    int ok = database_index_create("lnames.idx", &lnames_index, 0);
     if (ok == 1) {
         database_opened_index(2);
         win_printf("\n  Building last name index.");

@@ -1,0 +1,109 @@
+// The GEDCOM reader on a generated file of 30,000 persons and 10,000
+// families: a full conversion into a database, a preview, and the floor, which
+// reads the same lines and does nothing else. A smaller file of a tenth the
+// size shows whether the peak memory grows with the file.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "db/database.h"
+#include "gedcom/gedcom.h"
+#include "gedcom_generate.h"
+
+namespace {
+
+struct bench_files {
+    std::string dir;
+    std::string large, small;
+};
+
+const bench_files& files() {
+    static bench_files f = [] {
+        bench_files b;
+        b.dir = (std::filesystem::temp_directory_path() / ("ks_bench_gedcom_" + std::to_string(getpid()))).string();
+        std::filesystem::create_directories(b.dir);
+        b.large = b.dir + "/LARGE.GED";
+        b.small = b.dir + "/SMALL.GED";
+        if (generate_gedcom(b.large.c_str(), 30000, 10000) != 0 || generate_gedcom(b.small.c_str(), 3000, 1000) != 0)
+            std::fprintf(stderr, "cannot write the benchmark files in %s\n", b.dir.c_str());
+        static std::string doomed = b.dir;
+        std::atexit([] { std::error_code ec; std::filesystem::remove_all(doomed, ec); });
+        return b;
+    }();
+    return f;
+}
+
+long peak_rss_kb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+void mount_bench_drive() {
+    dos_reset();
+    dos_mount(2, files().dir.c_str());
+    dos_set_drive(2);
+}
+
+ged_input floor_input;
+
+void BM_gedcom_floor(benchmark::State& state) {
+    const char* path = state.range(0) ? files().large.c_str() : files().small.c_str();
+    long lines = 0;
+    for (auto _ : state) {
+        FILE* f = std::fopen(path, "rb");
+        ged_input_open(&floor_input, f);
+        char line[GED_LINE_MAX + 1];
+        lines = 0;
+        while (ged_read_line(&floor_input, line) >= 0) ++lines;
+        benchmark::DoNotOptimize(line[0]);
+        std::fclose(f);
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+}
+
+void BM_gedcom_convert(benchmark::State& state) {
+    mount_bench_drive();
+    const char* ged = state.range(0) ? "LARGE.GED" : "SMALL.GED";
+    dos_mkdir("BENCH0");
+    preview_mode = 0;
+    for (auto _ : state) {
+        if (!database_create_files("BENCH0")) {
+            state.SkipWithError("cannot create the database files");
+            break;
+        }
+        FILE* f = dos_fopen(ged, "rb");
+        ged_read_file(f);
+        std::fclose(f);
+        close_database(0);
+    }
+    state.counters["persons"] = count_individuals;
+    state.counters["families"] = count_families;
+    state.counters["peak_rss_kb"] = static_cast<double>(peak_rss_kb());
+}
+
+void BM_gedcom_preview(benchmark::State& state) {
+    mount_bench_drive();
+    preview_mode = 1;
+    for (auto _ : state) {
+        preview_names_begin();
+        FILE* f = dos_fopen("LARGE.GED", "rb");
+        ged_read_file(f);
+        std::fclose(f);
+        preview_names_end();
+    }
+    preview_mode = 0;
+    state.counters["last_names"] = count_last_names;
+    state.counters["peak_rss_kb"] = static_cast<double>(peak_rss_kb());
+}
+
+}  // namespace
+
+// Small before large, so that the peak memory after each tells whether it grows.
+BENCHMARK(BM_gedcom_floor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_gedcom_convert)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_gedcom_preview)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,74 @@
+#include "gedcom_generate.h"
+
+#include <cstdio>
+
+namespace {
+
+const char* const given_m[] = {"John", "William", "Thomas", "George", "James", "Henry", "Charles", "Arthur"};
+const char* const given_f[] = {"Mary", "Elizabeth", "Sarah", "Ann", "Emily", "Alice", "Jane", "Margaret"};
+const char* const stems[] = {"Hart", "Ash", "Crane", "Bright", "Wood", "Mill", "Brook", "Fen",
+                             "Marsh", "Lang", "Pike", "Stone", "Hill", "Dun", "Pen", "Whit"};
+const char* const ends[] = {"well", "by", "ford", "ton", "ley", "field", "more", "wick",
+                            "rose", "er", "son", "dale", "worth", "ham", "cote", "land"};
+const char* const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+
+// Deterministic pseudo-random numbers, so every run reads the same file.
+unsigned state = 12345;
+unsigned next_random() {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) & 0x7FFF;
+}
+
+void date_line(FILE* f, int year) {
+    unsigned r = next_random() % 4;
+    if (r == 0)
+        std::fprintf(f, "2 DATE %d\r\n", year);
+    else if (r == 1)
+        std::fprintf(f, "2 DATE ABT %d\r\n", year);
+    else
+        std::fprintf(f, "2 DATE %u %s %d\r\n", 1 + next_random() % 28, months[next_random() % 12], year);
+}
+
+}  // namespace
+
+int generate_gedcom(const char* host_path, int persons, int families) {
+    FILE* f = std::fopen(host_path, "wb");
+    if (!f) return -1;
+    state = 12345;
+    std::fprintf(f, "0 HEAD\r\n1 SOUR BENCH\r\n2 NAME Benchmark generator\r\n1 DATE 1 JAN 1995\r\n"
+                    "1 GEDC\r\n2 VERS 5.5\r\n2 FORM LINEAGE-LINKED\r\n1 CHAR ASCII\r\n1 SUBM @U1@\r\n"
+                    "0 @U1@ SUBM\r\n1 NAME Benchmark\r\n");
+    // Family k (1-based) is husband 3k-2, wife 3k-1 and child 3k; persons past
+    // 3 * families have no family.
+    for (int p = 1; p <= persons; ++p) {
+        int family = (p + 2) / 3;
+        bool in_family = family <= families;
+        int role = (p - 1) % 3;  // 0 husband, 1 wife, 2 child
+        bool male = role == 0 || (role == 2 && next_random() % 2);
+        int surname = (in_family ? family : p) % 256;
+        int year = 1700 + static_cast<int>(next_random() % 250);
+        std::fprintf(f, "0 @I%d@ INDI\r\n", p);
+        std::fprintf(f, "1 NAME %s /%s%s/\r\n", male ? given_m[next_random() % 8] : given_f[next_random() % 8],
+                     stems[surname % 16], ends[surname / 16]);
+        std::fprintf(f, "1 SEX %c\r\n", male ? 'M' : 'F');
+        std::fprintf(f, "1 BIRT\r\n");
+        date_line(f, year);
+        std::fprintf(f, "2 PLAC Parish %u, County %u\r\n", next_random() % 500, next_random() % 40);
+        if (next_random() % 3) {
+            std::fprintf(f, "1 DEAT\r\n");
+            date_line(f, year + 20 + static_cast<int>(next_random() % 60));
+        }
+        std::fprintf(f, "1 OCCU Labourer\r\n1 NOTE Recorded in the parish register of a village\r\n"
+                        "2 CONT with other entries of the same year.\r\n");
+        if (in_family && role < 2) std::fprintf(f, "1 FAMS @F%d@\r\n", family);
+        if (in_family && role == 2) std::fprintf(f, "1 FAMC @F%d@\r\n", family);
+    }
+    for (int k = 1; k <= families; ++k) {
+        std::fprintf(f, "0 @F%d@ FAM\r\n1 HUSB @I%d@\r\n1 WIFE @I%d@\r\n", k, 3 * k - 2, 3 * k - 1);
+        std::fprintf(f, "1 MARR\r\n");
+        date_line(f, 1720 + static_cast<int>(next_random() % 230));
+        std::fprintf(f, "2 PLAC Parish %u\r\n1 CHIL @I%d@\r\n", next_random() % 500, 3 * k);
+    }
+    std::fprintf(f, "0 TRLR\r\n");
+    return std::fclose(f) == 0 ? 0 : -1;
+}

@@ -1,0 +1,88 @@
+// Every real GEDCOM file of the shared corpus converts and previews, and the
+// counts equal those of the corpus's own list; the files written are sound.
+#include "test_gedcom_support.h"
+
+#include <map>
+#include <sstream>
+
+namespace {
+
+const std::filesystem::path corpus_dir = std::filesystem::path(KS_SOURCE_DIR) / ".." / "shared" / "corpus";
+
+struct listed_counts {
+    int persons, families;
+};
+
+// The INDI and FAM columns of the corpus README's table, by file name.
+std::map<std::string, listed_counts> listed() {
+    std::map<std::string, listed_counts> out;
+    std::ifstream in(corpus_dir / "README.md");
+    std::string row;
+    while (std::getline(in, row)) {
+        std::vector<std::string> cells;
+        std::stringstream cols(row);
+        std::string cell;
+        while (std::getline(cols, cell, '|')) {
+            size_t a = cell.find_first_not_of(' '), b = cell.find_last_not_of(' ');
+            cells.push_back(a == std::string::npos ? "" : cell.substr(a, b - a + 1));
+        }
+        // "", file, bytes, INDI, FAM, ...
+        if (cells.size() < 5 || cells[1].size() < 5) continue;
+        std::string ext = cells[1].substr(cells[1].size() - 4);
+        if (ext != ".ged" && ext != ".GED") continue;
+        out[cells[1]] = {std::stoi(cells[3]), std::stoi(cells[4])};
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(GedcomDrive, GedcomCorpusConvertsAndPreviewsWithTheListedCounts) {
+    if (!std::filesystem::is_directory(corpus_dir)) GTEST_SKIP() << "no shared corpus at " << corpus_dir;
+    auto counts = listed();
+    ASSERT_GE(counts.size(), 10u) << "the corpus list was not read";
+    int k = 0;
+    for (const auto& [name, want] : counts) {
+        SCOPED_TRACE(name);
+        std::string bytes;
+        {
+            std::ifstream in(corpus_dir / name, std::ios::binary);
+            ASSERT_TRUE(in) << "listed but missing";
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        // Two bytes of every character: not readable until the character set is handled.
+        bool wide = name.find("unicode") != std::string::npos;
+        std::string ged_name = "CORPUS" + std::to_string(k) + ".GED";
+        std::string dir = "CORPUS" + std::to_string(k);
+        ++k;
+        write_host(ged_name, bytes);
+        convert_path(("C:\\" + ged_name).c_str(), dir.c_str());
+        int persons = count_individuals, families = count_families, names = count_last_names;
+        if (!wide) {
+            EXPECT_EQ(persons, want.persons);
+            EXPECT_EQ(families, want.families);
+        }
+        // Every person converted can be fetched through ind.idx.
+        int fetched = 0;
+        index_entry e;
+        index_first(&ind_index);
+        while (index_next(&e, &ind_index) == 1) fetched += get_person(atoi(e.key)) == 1;
+        EXPECT_EQ(fetched, persons);
+        database_close_files();
+        EXPECT_EQ(host_bytes(dir + "/indiv.dta").size(), static_cast<size_t>(persons) * INDIV_REC_SIZE);
+        EXPECT_EQ(host_bytes(dir + "/families.dta").size(), static_cast<size_t>(families) * FAM_REC_SIZE);
+        EXPECT_EQ(index_check_file((root / dir / "ind.idx").c_str(), 1), "");
+        EXPECT_EQ(index_check_file((root / dir / "fam.idx").c_str(), 1), "");
+        EXPECT_EQ(index_check_file((root / dir / "lnames.idx").c_str(), 0), "");
+        dos_chdir("C:\\");
+        preview_mode = 1;
+        ASSERT_TRUE(preview_names_begin());
+        ASSERT_TRUE(read_path(("C:\\" + ged_name).c_str()));
+        EXPECT_EQ(count_individuals, persons);
+        EXPECT_EQ(count_families, families);
+        EXPECT_EQ(count_last_names, names) << "preview and conversion count the same distinct names";
+        EXPECT_EQ(preview_name_count, names);
+        preview_names_end();
+        preview_mode = 0;
+    }
+}

@@ -1,0 +1,96 @@
+// A drive C: on a fresh host directory, and conversions into it without the
+// reader's screens, for the GEDCOM and database tests.
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "db/database.h"
+#include "gedcom/gedcom.h"
+#include "index/index_check.h"
+#include "platform/dos.h"
+
+class GedcomDrive : public ::testing::Test {
+protected:
+    std::filesystem::path root;
+
+    void SetUp() override {
+        char tmpl[] = "/tmp/ks_gedcom_XXXXXX";
+        root = mkdtemp(tmpl);
+        dos_reset();
+        ASSERT_EQ(dos_mount(2, root.c_str()), 0);
+        ASSERT_EQ(dos_set_drive(2), 0);
+        preview_mode = 0;
+    }
+    void TearDown() override {
+        database_close_files();
+        preview_names_end();
+        preview_mode = 0;
+        dos_reset();
+        std::filesystem::remove_all(root);
+    }
+
+    void write_host(const std::string& rel, const std::string& bytes) {
+        std::ofstream(root / rel, std::ios::binary) << bytes;
+    }
+    std::string host_bytes(const std::string& rel) {
+        std::ifstream in(root / rel, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // Reads the GEDCOM file at a DOS path in the current mode; false when it cannot be opened.
+    bool read_path(const char* dos_path) {
+        FILE* f = dos_fopen(dos_path, "rb");
+        if (!f) return false;
+        int r = ged_read_file(f);
+        std::fclose(f);
+        return r == 0;
+    }
+
+    // Converts the file at dos_path into the directory dir (made in C:\) and
+    // opens that database, its directory current.
+    void convert_path(const char* dos_path, const char* dir = "T0") {
+        preview_mode = 0;
+        dos_chdir("C:\\");
+        dos_mkdir(dir);
+        ASSERT_TRUE(database_create_files(dir));
+        ASSERT_TRUE(read_path(dos_path));
+        close_database(0);
+        ASSERT_EQ(dos_chdir(dir), 0);
+        ASSERT_EQ(database_open_files(), 0);
+    }
+    void convert(const std::string& text) {
+        write_host("T.GED", text);
+        convert_path("C:\\T.GED");
+    }
+
+    // Previews the text; the sorted list of distinct last names.
+    std::vector<std::string> preview(const std::string& text) {
+        write_host("T.GED", text);
+        preview_mode = 1;
+        preview_names_end();
+        EXPECT_TRUE(preview_names_begin());
+        EXPECT_TRUE(read_path("C:\\T.GED"));
+        std::vector<std::string> names;
+        for (int i = 0; preview_names[i]; ++i) names.emplace_back(preview_names[i]);
+        EXPECT_EQ(static_cast<int>(names.size()), preview_name_count);
+        preview_names_end();
+        preview_mode = 0;
+        return names;
+    }
+
+    // The person with the id, fetched; "" fields when it is missing.
+    static std::string given(int id) {
+        get_person(id);
+        return cur_person.given_names;
+    }
+    static std::string surname(int id) {
+        get_person(id);
+        return cur_person.surname;
+    }
+};
