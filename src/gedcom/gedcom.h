@@ -18,6 +18,7 @@ constexpr int GED_INPUT_BUFFER = 65536;
 struct ged_input {
     FILE* file;
     int pos, len;
+    int next_cr, next_lf;  // where the next CR and LF of the buffer lie (len when none)
     bool after_cr;  // the last line ended at CR: an LF right after it is part of that end
     unsigned char buf[GED_INPUT_BUFFER];
 };
@@ -39,7 +40,13 @@ struct ged_line {
     const char* value;  // the text after the tag, blanks before it skipped
 };
 void ged_parse_line(const char* text, ged_line* out);
-bool ged_tag_is(const ged_line& l, const char* tag);
+template <int N>
+inline bool ged_tag_is(const ged_line& l, const char (&tag)[N]) {
+    if (l.tag_len != N - 1) return false;
+    for (int i = 0; i < N - 1; ++i)
+        if (l.tag[i] != tag[i]) return false;
+    return true;
+}
 // The identifier named by a value such as "@F7@" (len set), or null.
 const char* ged_value_xref(const char* value, int* len);
 // The number of an identifier: the digits after its first character, read in
@@ -85,6 +92,8 @@ void store_date_line(const char* value);
 void ged_flush_person();
 void ged_flush_family();
 void ged_show_counter(int row, int value);
+// Empties the memory of names already in lnames.idx (at the start of each reading).
+void ged_forget_recent_names();
 
 // Reads a whole file through both passes; 0, or -1 when the tables or the
 // name list cannot be had.

@@ -6,6 +6,7 @@ void ged_input_open(ged_input* in, FILE* file) {
     in->file = file;
     in->pos = 0;
     in->len = 0;
+    in->next_cr = in->next_lf = 0;
     in->after_cr = false;
 }
 
@@ -18,7 +19,18 @@ static bool refill(ged_input* in) {
     size_t got = std::fread(in->buf, 1, sizeof in->buf, in->file);
     in->pos = 0;
     in->len = static_cast<int>(got);
+    in->next_cr = in->next_lf = -1;
     return got > 0;
+}
+
+// The position of the next c at or after from, remembered in *next so that
+// each byte of the buffer is searched once for each of the two line ends.
+static int next_of(ged_input* in, int* next, int c) {
+    if (*next < in->pos) {
+        const void* p = std::memchr(in->buf + in->pos, c, in->len - in->pos);
+        *next = p ? static_cast<int>(static_cast<const unsigned char*>(p) - in->buf) : in->len;
+    }
+    return *next;
 }
 
 int ged_read_line(ged_input* in, char* line) {
@@ -30,28 +42,27 @@ int ged_read_line(ged_input* in, char* line) {
             line[n] = 0;
             return n;
         }
-        const unsigned char* p = in->buf + in->pos;
-        const unsigned char* end = in->buf + in->len;
         if (in->after_cr) {
             in->after_cr = false;
-            if (*p == '\n') {
+            if (in->buf[in->pos] == '\n') {
                 ++in->pos;
                 continue;
             }
         }
         any = true;
-        const unsigned char* q = p;
-        while (q < end && *q != '\n' && *q != '\r') ++q;
-        int take = static_cast<int>(q - p);
+        int cr = next_of(in, &in->next_cr, '\r');
+        int lf = next_of(in, &in->next_lf, '\n');
+        int end = cr < lf ? cr : lf;
+        int take = end - in->pos;
         if (take > GED_LINE_MAX - n) take = GED_LINE_MAX - n;
-        std::memcpy(line + n, p, take);
+        std::memcpy(line + n, in->buf + in->pos, take);
         n += take;
-        if (q == end) {
+        if (end == in->len) {
             in->pos = in->len;
             continue;
         }
-        in->after_cr = *q == '\r';
-        in->pos = static_cast<int>(q - in->buf) + 1;
+        in->after_cr = end == cr;
+        in->pos = end + 1;
         line[n] = 0;
         return n;
     }

@@ -39,11 +39,6 @@ void ged_parse_line(const char* text, ged_line* out) {
     out->value = skip_blanks(p);
 }
 
-bool ged_tag_is(const ged_line& l, const char* tag) {
-    size_t n = std::strlen(tag);
-    return static_cast<size_t>(l.tag_len) == n && std::memcmp(l.tag, tag, n) == 0;
-}
-
 const char* ged_value_xref(const char* value, int* len) {
     if (value[0] != '@') return nullptr;
     const char* close = std::strchr(value + 1, '@');

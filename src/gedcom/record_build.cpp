@@ -109,6 +109,7 @@ void ged_build_begin() {
     cur_person_id = cur_family_id = 0;
     family_child_count = 0;
     count_individuals = count_families = count_last_names = count_renumbered = 0;
+    ged_forget_recent_names();
     clear_family();
     clear_person();
 }

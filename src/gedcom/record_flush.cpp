@@ -1,6 +1,7 @@
 // Writing a finished record: in conversion to its record file and index, in
 // preview to the list of last names; the counters follow on the screen.
 #include <cstdio>
+#include <cstring>
 
 #include "gedcom/gedcom.h"
 #include "platform/kit.h"
@@ -8,6 +9,46 @@
 #include "shell/shell.h"
 
 bool ged_counters_shown;
+
+namespace {
+
+// Last names known to be in lnames.idx, by a hash of the name: a name found
+// here needs no add that the index would refuse anyway.
+constexpr int RECENT_NAMES = 256;
+char recent_names[RECENT_NAMES][21];
+
+unsigned name_slot(const char* name) {
+    unsigned h = 2166136261u;
+    for (; *name; ++name) h = (h ^ static_cast<unsigned char>(*name)) * 16777619u;
+    return h % RECENT_NAMES;
+}
+
+void decimal_key(char* key, int id) {
+    char digits[8];
+    int n = 0;
+    unsigned v = static_cast<unsigned>(id);
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v);
+    while (n) *key++ = digits[--n];
+    *key = 0;
+}
+
+void add_last_name() {
+    char* recent = recent_names[name_slot(cur_person.surname)];
+    if (std::strcmp(recent, cur_person.surname) == 0) return;
+    std::strcpy(lname_entry.key, cur_person.surname);
+    lname_entry.data = 0;
+    int added = index_add(&lname_entry, &lnames_index);
+    if (added == 1) ++count_last_names;
+    // A refused add means the name is there too, unless the index failed.
+    if (added == 1 || !index_abandoned) std::strcpy(recent, cur_person.surname);
+}
+
+}  // namespace
+
+void ged_forget_recent_names() { std::memset(recent_names, 0, sizeof recent_names); }
 
 constexpr int ROW_INDIVIDUALS = 4, ROW_FAMILIES = 6, ROW_LAST_NAMES = 8, COUNT_COLUMN = 24;
 
@@ -21,7 +62,7 @@ void ged_flush_family() {
     // A family for which no number was left is counted but cannot be stored.
     if (!preview_mode && cur_family_id) {
         family_entry.data = static_cast<int32_t>(families_end);
-        std::snprintf(family_entry.key, sizeof family_entry.key, "%d", cur_family_id);
+        decimal_key(family_entry.key, cur_family_id);
         if (std::fwrite(&cur_family, sizeof cur_family, 1, families_file) == 1) {
             families_end += FAM_REC_SIZE;
             index_add(&family_entry, &fam_index);
@@ -35,7 +76,7 @@ void ged_flush_family() {
 void ged_flush_person() {
     if (!preview_mode && cur_person_id) {
         person_entry.data = static_cast<int32_t>(indiv_end);
-        std::snprintf(person_entry.key, sizeof person_entry.key, "%d", cur_person_id);
+        decimal_key(person_entry.key, cur_person_id);
         if (std::fwrite(&cur_person, sizeof cur_person, 1, indiv_file) == 1) {
             indiv_end += INDIV_REC_SIZE;
             index_add(&person_entry, &ind_index);
@@ -51,9 +92,7 @@ void ged_flush_person() {
             }
             count_last_names += added;
         } else {
-            std::snprintf(lname_entry.key, sizeof lname_entry.key, "%s", cur_person.surname);
-            lname_entry.data = 0;
-            if (index_add(&lname_entry, &lnames_index) == 1) ++count_last_names;
+            add_last_name();
         }
     }
     ged_show_counter(ROW_LAST_NAMES, count_last_names);

@@ -111,10 +111,12 @@ int ged_ids_record_number(int kind, const char* id, int len, bool* renumbered) {
     char text[GED_ID_TEXT];
     copy_id(text, id, len);
     *renumbered = false;
-    map_slot* s = find_slot(t, text);
-    if (s->used) {
-        *renumbered = s->number != 0;
-        return s->number;
+    if (t->order_count) {
+        map_slot* s = find_slot(t, text);
+        if (s->used) {
+            *renumbered = s->number != 0;
+            return s->number;
+        }
     }
     long n = ged_xref_number(id, len);
     if (usable(n) && std::strcmp(t->keeper[n].text, text) == 0) return static_cast<int>(n);
@@ -123,10 +125,12 @@ int ged_ids_record_number(int kind, const char* id, int len, bool* renumbered) {
 
 int ged_ids_link_number(int kind, const char* id, int len) {
     id_tables* t = tables[kind];
-    char text[GED_ID_TEXT];
-    copy_id(text, id, len);
-    map_slot* s = find_slot(t, text);
-    if (s->used) return s->number;
+    if (t->order_count) {
+        char text[GED_ID_TEXT];
+        copy_id(text, id, len);
+        map_slot* s = find_slot(t, text);
+        if (s->used) return s->number;
+    }
     long n = ged_xref_number(id, len);
     return usable(n) ? static_cast<int>(n) : 0;
 }
