@@ -52,6 +52,7 @@ static int rebalance(int32_t u_offset, int u_used) {
             set_block_used(ub, block_used(ub) + r_used);
             block_free(r_offset, rb);
             cache_release(r_slot);
+            index_stats.merges++;
             h->level = static_cast<int16_t>(parent);
             h->path[parent].pos = static_cast<int16_t>(r);
             return 1;
@@ -62,6 +63,7 @@ static int rebalance(int32_t u_offset, int u_used) {
         block_cache[r_slot].dirty = 1;
         h->level = static_cast<int16_t>(parent);
         h->path[parent].pos = static_cast<int16_t>(r);
+        index_stats.borrows++;
         replace_at_cursor(&t);
         return 0;
     }
@@ -91,6 +93,7 @@ static int rebalance(int32_t u_offset, int u_used) {
         const int u_slot = cache_current;
         block_free(u_offset, ub);
         cache_release(u_slot);
+        index_stats.merges++;
         h->level = static_cast<int16_t>(parent);
         h->path[parent].pos = static_cast<int16_t>(q);
         return 1;
@@ -101,6 +104,7 @@ static int rebalance(int32_t u_offset, int u_used) {
     mark_dirty();
     h->level = static_cast<int16_t>(parent);
     h->path[parent].pos = static_cast<int16_t>(q);
+    index_stats.borrows++;
     replace_at_cursor(&t);
     return 0;
 }
@@ -120,6 +124,7 @@ static void collapse_root() {
     h->header_dirty = 1;
     block_free(child, cur_block);
     cache_release(slot);
+    index_stats.root_collapses++;
     h->level = 0;
     cur_block = &h->root;
 }
@@ -179,6 +184,7 @@ int index_delete(index_entry* entry, index_handle* handle) {
         index_entry moved;
         entry_copy(&moved, &w);
         if (!replace_at_cursor(&moved)) return 0;
+        index_stats.successor_moves++;
         if (!last_insert_split) {
             handle->level = static_cast<int16_t>(leaf);
             handle->path[leaf].pos = 0;

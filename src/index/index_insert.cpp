@@ -5,6 +5,7 @@
 #include "index/index_internal.h"
 
 int last_insert_split = 0;
+index_counters index_stats = {};
 
 // Splits cur_block, the full block of this level, around the incoming entry
 // e whose insertion point is the level's position. The right half goes to a
@@ -14,6 +15,7 @@ static void split_block(int level, const index_entry* e, index_entry* s) {
     index_handle* h = cur_index;
     index_block* b = cur_block;
     const int p = h->path[level].pos;
+    index_stats.splits++;
     const int m = entry_before_in(b, block_used(b) / 2 + 4);
     if (m == p) {
         entry_copy(s, e);
@@ -50,6 +52,7 @@ static void place_entry(int level, const index_entry* e) {
         h->level = static_cast<int16_t>(level);
         return;
     }
+    index_stats.new_roots++;
     for (int i = INDEX_PATH_STEPS - 1; i >= 1; i--) h->path[i] = h->path[i - 1];
     std::memcpy(spare_block, &h->root, INDEX_BLOCK_SIZE);
     set_block_self(spare_block, block_alloc());

@@ -130,3 +130,15 @@ int find_exact_entry(index_entry* entry);
 int insert_at_cursor(const index_entry* entry, index_handle* handle);
 int replace_at_cursor(index_entry* entry);
 extern int last_insert_split;
+
+// Counts of the structural changes made since program start, for tests and
+// benchmarks that need to know which paths of the engine a run took.
+struct index_counters {
+    long splits;
+    long new_roots;
+    long merges;
+    long borrows;
+    long successor_moves;
+    long root_collapses;
+};
+extern index_counters index_stats;
