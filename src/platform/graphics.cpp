@@ -94,7 +94,7 @@ static void put_pixel(int x, int y, int colour) {
 
 void graph_rectangle(int left, int top, int right, int bottom) {
     if (!graphics_on) {
-        last_result = GRAPH_NOT_STARTED;
+        if (last_result == GRAPH_OK) last_result = GRAPH_NOT_STARTED;  // an earlier error is kept
         return;
     }
     for (int x = left; x <= right; x++) {
@@ -116,7 +116,7 @@ int graph_get_y() { return pos_y; }
 
 void graph_out_text(const char* text) {
     if (!graphics_on) {
-        last_result = GRAPH_NOT_STARTED;
+        if (last_result == GRAPH_OK) last_result = GRAPH_NOT_STARTED;  // an earlier error is kept
         return;
     }
     for (const char* p = text; p && *p; p++) {
