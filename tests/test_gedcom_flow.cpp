@@ -1,0 +1,230 @@
+// The GEDCOM reader from the main menu, headless with queued keys: the drive
+// prompt, the chooser, the database directory, the counters and the preview's
+// list; and opening a database directory with its last-name rebuild.
+#include "test_gedcom_support.h"
+
+#include <cstring>
+
+#include "platform/headless.h"
+#include "platform/kit.h"
+#include "platform/screen.h"
+#include "platform/term.h"
+#include "shell/shell.h"
+
+namespace {
+
+const char* const smith_ged =
+    "0 HEAD\r\n0 @I1@ INDI\r\n1 NAME John /Smith/\r\n1 FAMS @F1@\r\n0 @I2@ INDI\r\n1 NAME Mary /Jones/\r\n"
+    "1 FAMS @F1@\r\n0 @I3@ INDI\r\n1 NAME Ann /Smith/\r\n1 FAMC @F1@\r\n"
+    "0 @F1@ FAM\r\n1 HUSB @I1@\r\n1 WIFE @I2@\r\n1 CHIL @I3@\r\n0 TRLR\r\n";
+
+// Runs the program from its start-up until the queued keys run out; false if it ended otherwise.
+bool run_menu(std::initializer_list<int> keys) {
+    headless_start();
+    headless_keys(keys);
+    try {
+        start_up(0, nullptr);
+    } catch (const headless_out_of_keys&) {
+        return true;
+    }
+    return false;
+}
+
+std::string text_at(int row, int col, size_t len) { return headless_row(row).substr(static_cast<size_t>(col), len); }
+bool screen_has(const std::string& text) {
+    for (int r = 0; r < SCREEN_ROWS; ++r)
+        if (headless_row(r).find(text) != std::string::npos) return true;
+    return false;
+}
+bool main_menu_shown() { return text_at(14, 31, 19) == "Preview GEDCOM file" && headless_char(10, 28) == 201; }
+// The reader's window: rows 8 to 20, columns 15 to 65; interior from row 9, column 16.
+bool reader_window_shown() { return headless_char(8, 15) == 213 && headless_char(20, 65) == 190; }
+const std::string prompt = " Enter letter of drive of GEDCOM file: ";
+
+std::string removed_path;
+void remove_file_hot() { std::remove(removed_path.c_str()); }
+
+}  // namespace
+
+class GedcomFlow : public GedcomDrive {
+protected:
+    void TearDown() override {
+        headless_start();
+        GedcomDrive::TearDown();
+    }
+};
+
+TEST_F(GedcomFlow, GedcomDrivePromptAsksAgainAndEscReturns) {
+    ASSERT_TRUE(run_menu({'c', '1'}));
+    EXPECT_TRUE(reader_window_shown());
+    EXPECT_EQ(text_at(11, 16, prompt.size() + 1), prompt + " ") << "the prompt again, the 1 cleared";
+    EXPECT_TRUE(cursor_visible);
+    ASSERT_TRUE(run_menu({'c', '1', PC_ESC}));
+    EXPECT_FALSE(reader_window_shown());
+    EXPECT_TRUE(main_menu_shown());
+    EXPECT_EQ(text_at(24, 0, 9), "  F1-Help");
+    EXPECT_EQ(esc_enabled, 0);
+}
+
+TEST_F(GedcomFlow, GedcomConvertFromTheMainMenu) {
+    write_host("SMITH.GED", smith_ged);
+    ASSERT_TRUE(run_menu({'c', 'c'}));
+    EXPECT_TRUE(screen_has("[ C:\\*.GED ]")) << "the chooser on drive C:";
+    EXPECT_TRUE(screen_has("SMITH.GED"));
+    ASSERT_TRUE(run_menu({'c', 'c', PC_ENTER}));
+    EXPECT_EQ(text_at(8, 16, 28), " [ Reading - C:\\SMITH.GED ] ");
+    EXPECT_EQ(text_at(13, 26, 15), "Individuals:  3");
+    EXPECT_EQ(text_at(15, 26, 15), "Families:     1");
+    EXPECT_EQ(text_at(17, 26, 15), "Family names: 2");
+    EXPECT_EQ(text_at(19, 17, 38), "    Finished reading, press any key...");
+    EXPECT_EQ(text_at(18, 17, 20), std::string(20, ' ')) << "nothing renumbered, nothing said";
+    EXPECT_EQ(host_bytes("SMITH0/indiv.dta").size(), 3u * INDIV_REC_SIZE);
+    EXPECT_EQ(index_check_file((root / "SMITH0" / "ind.idx").c_str(), 1), "");
+    // The directory chooser restored C:\ as current, and the database was made there.
+    ASSERT_TRUE(run_menu({'c', 'c', PC_END, PC_ENTER, 'y', 'x'}));
+    EXPECT_FALSE(reader_window_shown());
+    EXPECT_TRUE(main_menu_shown());
+    char cwd[DOS_CWD_SIZE];
+    dos_getcwd(cwd, sizeof cwd);
+    EXPECT_STREQ(cwd, "C:\\");
+}
+
+TEST_F(GedcomFlow, GedcomSameFileTwiceAsksBeforeReplacing) {
+    write_host("SMITH.GED", smith_ged);
+    ASSERT_TRUE(run_menu({'c', 'c', PC_ENTER, 'x'}));
+    EXPECT_TRUE(std::filesystem::is_directory(root / "SMITH0"));
+    // The list now holds SMITH0\ first and the file last.
+    ASSERT_TRUE(run_menu({'c', 'c', PC_END, PC_ENTER}));
+    EXPECT_TRUE(screen_has("  Subdirectory 'SMITH0' already exists!"));
+    EXPECT_TRUE(screen_has("       Overwrite current data? "));
+    write_host("SMITH.GED", std::string(smith_ged).replace(std::string(smith_ged).find("0 TRLR"), 6,
+                                                           "0 @I4@ INDI\r\n1 NAME Extra /Person/\r\n0 TRLR"));
+    ASSERT_TRUE(run_menu({'c', 'c', PC_END, PC_ENTER, 'n', 'x'}));
+    EXPECT_TRUE(main_menu_shown());
+    EXPECT_EQ(host_bytes("SMITH1/indiv.dta").size(), 4u * INDIV_REC_SIZE) << "No makes SMITH1";
+    EXPECT_EQ(host_bytes("SMITH0/indiv.dta").size(), 3u * INDIV_REC_SIZE) << "SMITH0 untouched";
+    // Now SMITH0\, SMITH1\, SMITH.GED; Yes replaces the data in SMITH0.
+    ASSERT_TRUE(run_menu({'c', 'c', PC_END, PC_ENTER, 'y', 'x'}));
+    EXPECT_EQ(host_bytes("SMITH0/indiv.dta").size(), 4u * INDIV_REC_SIZE);
+    EXPECT_EQ(index_check_file((root / "SMITH0" / "ind.idx").c_str(), 1), "");
+    EXPECT_FALSE(std::filesystem::exists(root / "SMITH2"));
+    // Esc at the question goes back to the drive prompt with nothing made.
+    ASSERT_TRUE(run_menu({'c', 'c', PC_END, PC_ENTER, PC_ESC}));
+    EXPECT_EQ(text_at(11, 16, prompt.size()), prompt);
+    EXPECT_FALSE(std::filesystem::exists(root / "SMITH2"));
+}
+
+TEST_F(GedcomFlow, GedcomDirectoryNamesFromLongAndShortFileNames) {
+    write_host("ABCDEFGH.GED", smith_ged);
+    write_host("ABC.GED", smith_ged);
+    // Sorted: ABC.GED first, ABCDEFGH.GED last (after ABC0\ once that is made).
+    ASSERT_TRUE(run_menu({'c', 'c', PC_HOME, PC_ENTER}));
+    EXPECT_TRUE(std::filesystem::is_directory(root / "ABC0"));
+    EXPECT_EQ(text_at(8, 16, 26), " [ Reading - C:\\ABC.GED ] ");
+    ASSERT_TRUE(run_menu({'c', 'c', PC_END, PC_ENTER, 'x'}));
+    EXPECT_TRUE(std::filesystem::is_directory(root / "ABCDEFG0"));
+    EXPECT_EQ(host_bytes("ABCDEFG0/indiv.dta").size(), 3u * INDIV_REC_SIZE);
+}
+
+TEST_F(GedcomFlow, GedcomNoFilesAndUnreadableFileMessages) {
+    std::filesystem::create_directories(root / "empty");
+    ASSERT_EQ(dos_mount(3, (root / "empty").c_str()), 0);
+    ASSERT_TRUE(run_menu({'c', 'd', HEADLESS_WAIT}));
+    EXPECT_TRUE(screen_has(" No 'GED' files or subdirectories found."));
+    EXPECT_TRUE(screen_has("[ Sorry ]"));
+    ASSERT_TRUE(run_menu({'c', 'd', HEADLESS_WAIT, 'x'}));
+    EXPECT_FALSE(screen_has("[ Sorry ]"));
+    EXPECT_EQ(text_at(11, 16, prompt.size()), prompt) << "back at the drive prompt";
+
+    // The file disappears between the choice and the opening.
+    write_host("GONE.GED", smith_ged);
+    removed_path = (root / "GONE.GED").string();
+    headless_start();
+    key_hot_set(PC_F9, remove_file_hot, PC_ENTER);
+    headless_keys({'c', 'c', PC_END, PC_F9, HEADLESS_WAIT});
+    EXPECT_THROW(start_up(0, nullptr), headless_out_of_keys);
+    EXPECT_TRUE(screen_has(" Error opening GED file"));
+    EXPECT_FALSE(std::filesystem::exists(root / "GONE0"));
+}
+
+TEST_F(GedcomFlow, GedcomPreviewFromTheMainMenu) {
+    write_host("SMITH.GED", smith_ged);
+    ASSERT_TRUE(run_menu({'p', 'c', PC_ENTER}));
+    EXPECT_EQ(text_at(8, 16, 31), " [ Previewing - C:\\SMITH.GED ] ");
+    EXPECT_EQ(text_at(13, 26, 15), "Individuals:  3");
+    EXPECT_EQ(text_at(15, 26, 15), "Families:     1");
+    EXPECT_EQ(text_at(17, 26, 15), "Family names: 2");
+    EXPECT_EQ(text_at(19, 17, 38), "    Finished reading, press any key...");
+    EXPECT_FALSE(std::filesystem::exists(root / "SMITH0")) << "a preview writes nothing";
+    ASSERT_TRUE(run_menu({'p', 'c', PC_ENTER, 'x'}));
+    // The list window: rows 8 to 21, columns 8 to 71, its title centred.
+    const std::string title = "[ Previewing last names - 2 ]";
+    EXPECT_EQ(text_at(8, 8 + (64 - static_cast<int>(title.size())) / 2, title.size()), title);
+    EXPECT_EQ(headless_attr(8, 40), 112);
+    EXPECT_TRUE(screen_has("Jones"));
+    EXPECT_LT(headless_row(9).find("Jones"), headless_row(9).find("Smith")) << "sorted";
+    ASSERT_TRUE(run_menu({'p', 'c', PC_ENTER, 'x', PC_ESC}));
+    EXPECT_TRUE(main_menu_shown());
+    EXPECT_FALSE(reader_window_shown());
+    EXPECT_EQ(preview_names, nullptr) << "the list is freed";
+}
+
+TEST_F(GedcomFlow, GedcomPreviewOfAFileWithoutLastNames) {
+    write_host("NONAME.GED", "0 @I1@ INDI\n1 NAME Bess\n0 TRLR\n");
+    ASSERT_TRUE(run_menu({'p', 'c', PC_ENTER, 'x'}));
+    EXPECT_TRUE(screen_has("[ Previewing last names - 0 ]"));
+    ASSERT_TRUE(run_menu({'p', 'c', PC_ENTER, 'x', PC_ESC}));
+    EXPECT_TRUE(main_menu_shown());
+}
+
+TEST_F(GedcomFlow, GedcomRenumberedRecordsAreReported) {
+    write_host("GRAMPS.GED", "0 @I0@ INDI\n1 NAME Zero /Null/\n0 @I1@ INDI\n1 NAME One /Null/\n"
+                             "0 @F0@ FAM\n1 HUSB @I0@\n0 TRLR\n");
+    ASSERT_TRUE(run_menu({'c', 'c', PC_ENTER}));
+    EXPECT_EQ(text_at(18, 17, 35), "    2 records given new numbers.   ");
+    EXPECT_EQ(text_at(19, 17, 38), "    Finished reading, press any key...");
+}
+
+TEST_F(GedcomFlow, GedcomOpenDatabaseRebuildsMissingLastNames) {
+    write_host("SMITH.GED", smith_ged);
+    ASSERT_TRUE(run_menu({'c', 'c', PC_ENTER, 'x'}));
+    std::filesystem::remove(root / "SMITH0" / "lnames.idx");
+    headless_start();
+    headless_keys({PC_ENTER});
+    EXPECT_THROW(open_database(), headless_out_of_keys);
+    // The rebuild's window: rows 8 to 15, columns 20 to 60.
+    EXPECT_TRUE(screen_has("  Building last name index."));
+    EXPECT_EQ(text_at(12, 24, 15), "Family names: 2");
+    EXPECT_TRUE(screen_has(" Done! Press any key..."));
+    database_close_files();
+    dos_chdir("C:\\");
+
+    std::filesystem::remove(root / "SMITH0" / "lnames.idx");
+    headless_start();
+    headless_keys({PC_ENTER, 'x'});
+    ASSERT_EQ(open_database(), 0);
+    char cwd[DOS_CWD_SIZE];
+    dos_getcwd(cwd, sizeof cwd);
+    EXPECT_STREQ(cwd, "C:\\SMITH0");
+    EXPECT_EQ(given(3), "Ann");
+    close_database(1);
+    dos_getcwd(cwd, sizeof cwd);
+    EXPECT_STREQ(cwd, "C:\\");
+    EXPECT_EQ(index_check_file((root / "SMITH0" / "lnames.idx").c_str(), 0), "");
+}
+
+TEST_F(GedcomFlow, GedcomOpenDatabaseOfADirectoryWithoutFiles) {
+    std::filesystem::create_directories(root / "GEN" / "EMPTY");
+    ASSERT_EQ(dos_chdir("GEN"), 0);
+    headless_start();
+    headless_keys({PC_ENTER});
+    EXPECT_EQ(open_database(), -1);
+    char cwd[DOS_CWD_SIZE];
+    dos_getcwd(cwd, sizeof cwd);
+    EXPECT_STREQ(cwd, "C:\\GEN") << "the previous directory is current again";
+    headless_start();
+    headless_keys({PC_ESC});
+    esc_enabled = 1;
+    EXPECT_EQ(open_database(), -2);
+    esc_enabled = 0;
+}
