@@ -63,17 +63,32 @@ TEST(ShellStartup, TitleWindowMenuAndHintBar) {
 }
 
 TEST(ShellStartup, SelectionCharactersInEitherCaseAndEscIgnored) {
-    // Items that return to the menu leave it waiting with the bar on them.
+    // Items whose screens are not built return to the menu at once, leaving
+    // it waiting with the bar on them; Esc does nothing.
     const struct {
         int key;
         int bar_row;
-    } cases[] = {{'v', 12}, {'S', 13}, {'p', 14}, {'C', 15}, {'g', 16}, {PC_ESC, 12}, {PC_DOWN, 13}, {PC_END, 17}};
+    } cases[] = {{'v', 12}, {'V', 12}, {'s', 13}, {'S', 13}, {PC_ESC, 12}, {PC_DOWN, 13}, {PC_END, 17}};
     for (const auto& c : cases) {
         headless_start();
         headless_keys({c.key});
         ASSERT_TRUE(run_until_keys_run_out()) << c.key;
         EXPECT_EQ(headless_attr(c.bar_row, 31), 7) << c.key;
         EXPECT_EQ(headless_char(10, 28), 201) << "menu still open after " << c.key;
+    }
+    // The others open their first prompt at once, Enter not needed.
+    const struct {
+        int key;
+        const char* prompt;
+    } opening[] = {{'p', "Enter letter of drive of GEDCOM file"}, {'C', "Enter letter of drive of GEDCOM file"},
+                   {'G', "Enter letter of drive of PCX file"}, {'g', "Enter letter of drive of PCX file"}};
+    for (const auto& c : opening) {
+        headless_start();
+        headless_keys({c.key});
+        ASSERT_TRUE(run_until_keys_run_out()) << c.key;
+        bool shown = false;
+        for (int r = 0; r < 24; ++r) shown = shown || headless_row(r).find(c.prompt) != std::string::npos;
+        EXPECT_TRUE(shown) << c.prompt;
     }
 }
 

@@ -1,6 +1,10 @@
 // Start-up, the main menu, the print menu, their handlers and the closing notice.
 #include <cstring>
 
+#include "choose/choose.h"
+#include "db/database.h"
+#include "gedcom/gedcom.h"
+#include "platform/graphics.h"
 #include "platform/kit.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
@@ -29,6 +33,11 @@ int start_up(int /*argc*/, char** /*argv*/) {
     mouse_init();
     mouse_support(3);
     cursor_hide();
+    if (graph_register_driver() < 0) {
+        stdout_write("\nCannot register EGAVGA driver.");
+        bios_key_read();
+        program_exit(0);
+    }
     screen_clear(7);
     esc_enabled = 0;
     win_open(0, 0, 23, 79, 0, 23, 30);
@@ -44,7 +53,7 @@ int start_up(int /*argc*/, char** /*argv*/) {
     menu_item(2, 2, "Show Relationships", 'S', 42, 0, item_not_built, 0, 0);
     menu_item(3, 2, "Preview GEDCOM file", 'P', 43, 0, menu_preview_gedcom, 0, 0);
     menu_item(4, 2, "Convert GEDCOM file", 'C', 44, 0, menu_convert_gedcom, 0, 0);
-    menu_item(5, 2, "Graphics viewer", 'G', 45, 0, item_not_built, 0, 0);
+    menu_item(5, 2, "Graphics viewer", 'G', 45, 0, menu_graphics_viewer, 0, 0);
     menu_item(6, 2, "Quit", 'Q', 46, MENU_FLAG_CLOSE, menu_quit, 0, 0);
     menu_end(41, 8, 0, 0, 112, 117, 0, 7);
     return menu_get();
@@ -60,8 +69,17 @@ int print_menu() {
 
 // Items whose screens this build does not have yet return to the menu at once.
 void menu_view_families() {}
-void menu_preview_gedcom() {}
-void menu_convert_gedcom() {}
+
+void menu_preview_gedcom() {
+    preview_mode = 1;
+    read_gedcom();
+    preview_mode = 0;
+}
+
+void menu_convert_gedcom() {
+    preview_mode = 0;
+    read_gedcom();
+}
 
 void menu_quit() {
     win_close();

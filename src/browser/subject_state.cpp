@@ -1,0 +1,12 @@
+#include "browser/subject_box.h"
+
+int shown_subject;
+int subject_id;
+char subject_given[31];
+char subject_surname[21];
+int subject_parent_family = -1;
+int father_id, mother_id;
+int father_parent_family = -1, mother_parent_family = -1;
+int spouse_count;
+spouse_row spouse_table[MAX_SPOUSES];
+int box_last_row = 15;
