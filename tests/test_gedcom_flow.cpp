@@ -44,6 +44,18 @@ const std::string prompt = " Enter letter of drive of GEDCOM file: ";
 std::string removed_path;
 void remove_file_hot() { std::remove(removed_path.c_str()); }
 
+// The screen as a hot key found it.
+std::vector<std::string> seen;
+void look_hot() {
+    seen.clear();
+    for (int r = 0; r < SCREEN_ROWS; ++r) seen.push_back(headless_row(r));
+}
+bool seen_has(const std::string& text) {
+    for (const auto& row : seen)
+        if (row.find(text) != std::string::npos) return true;
+    return false;
+}
+
 }  // namespace
 
 class GedcomFlow : public GedcomDrive {
@@ -68,10 +80,13 @@ TEST_F(GedcomFlow, GedcomDrivePromptAsksAgainAndEscReturns) {
 
 TEST_F(GedcomFlow, GedcomConvertFromTheMainMenu) {
     write_host("SMITH.GED", smith_ged);
-    ASSERT_TRUE(run_menu({'c', 'c'}));
-    EXPECT_TRUE(screen_has("[ C:\\*.GED ]")) << "the chooser on drive C:";
-    EXPECT_TRUE(screen_has("SMITH.GED"));
-    ASSERT_TRUE(run_menu({'c', 'c', PC_ENTER}));
+    // F9 in the chooser's list looks at the screen, then chooses.
+    headless_start();
+    key_hot_set(PC_F9, look_hot, PC_ENTER);
+    headless_keys({'c', 'c', PC_F9});
+    EXPECT_THROW(start_up(0, nullptr), headless_out_of_keys);
+    EXPECT_TRUE(seen_has("[ C:\\*.GED ]")) << "the chooser on drive C:";
+    EXPECT_TRUE(seen_has("SMITH.GED"));
     EXPECT_EQ(text_at(8, 16, 28), " [ Reading - C:\\SMITH.GED ] ");
     EXPECT_EQ(text_at(13, 26, 15), "Individuals:  3");
     EXPECT_EQ(text_at(15, 26, 15), "Families:     1");

@@ -13,6 +13,7 @@ constexpr int FIRST_SLOTS = 2000;
 constexpr int NAME_BYTES = 21;
 
 int preview_names_begin() {
+    preview_names_end();
     preview_names = static_cast<char**>(std::malloc(FIRST_SLOTS * sizeof(char*)));
     if (!preview_names) return 0;
     preview_name_slots = FIRST_SLOTS;
