@@ -54,10 +54,12 @@ void draw_symbols(ChafaCanvas* canvas, int w, int h, int left, int top, bool ind
     for (int y = 0; y < h; y++) {
         for (int x = 0; x < w; x++) {
             wchar_t text[2] = {wchar_t(chafa_canvas_get_char_at(canvas, x, y)), 0};
+            // The raw colours are the terminal's own colour numbers in the indexed modes.
             int fg = 0, bg = 0;
-            chafa_canvas_get_colors_at(canvas, x, y, &fg, &bg);
-            if (!indexed || fg < 0) fg = COLOR_WHITE;
-            if (!indexed || bg < 0) bg = COLOR_BLACK;
+            chafa_canvas_get_raw_colors_at(canvas, x, y, &fg, &bg);
+            if (!indexed) fg = COLOR_WHITE, bg = COLOR_BLACK;
+            if (bg < 0) bg = COLOR_BLACK;
+            if (fg < 0) fg = bg;  // a cell without foreground shows its background only
             int pair = alloc_pair(fg, bg);
             if (pair < 0) pair = 0;
             cchar_t cell;

@@ -68,7 +68,7 @@ convert -size 640x350 xc:'#0000AA' +antialias \
     -fill '#FFFFFF' -draw 'circle 560,60 580,60' \
     -fill '#55FF55' -draw 'circle 100,230 50,230' -draw 'circle 540,230 590,230' \
     -fill '#AA5500' -draw 'rectangle 95,240 105,270' -draw 'rectangle 535,240 545,270' \
-    -fill '#FFFFFF' -pointsize 18 -draw "text 210,320 'St Mary, Ashby - 1874'" church.png
+    -fill '#FFFFFF' -pointsize 18 -draw "text 210,300 'St Mary, Ashby - 1874'" church.png
 to_pcx16 church.png "$top/demo/CHURCH.PCX"
 
 # ---- test fixtures ----
@@ -97,7 +97,7 @@ convert -size 400x250 gradient:red-blue -fill yellow -draw 'rectangle 300,0 399,
 convert large256.png large256.ppm
 ppmtopcx -8bit large256.ppm > "$fx/p256lrg.pcx" 2>/dev/null
 # ImageMagick's own 256-colour files, one smaller and one larger than the screen.
-convert -size 120x80 plasma:fractal -seed 5 -colors 256 -type palette PCX:"$fx/im256sml.pcx"
+convert -seed 5 -size 120x80 plasma:fractal -colors 256 -type palette PCX:"$fx/im256sml.pcx"
 convert -size 360x220 gradient:yellow-navy -fill red -draw 'circle 180,110 220,110' -colors 256 \
     -type palette PCX:"$fx/im256lrg.pcx"
 # A version-2 picture: one plane of one bit a pixel, drawn into all four planes.
