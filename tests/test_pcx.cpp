@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/subject_box.h"
 #include "pcx/pcx.h"
 #include "pcx/pcx_names.h"
 #include "platform/dos.h"
@@ -458,4 +459,28 @@ TEST_F(PcxDamaged, TruncatedAndAbsurdFilesDecodeSafely) {
     vga_write(0x12345678, 7);
     EXPECT_EQ(vga_read(0x5678), 7);
     vga_mode = VIDEO_TEXT_MODE;
+}
+
+TEST_F(PcxView, NamesLineAboveTheCaptionWhenAsked) {
+    std::strcpy(subject_given, "Thomas Edward");
+    std::strcpy(subject_surname, "HARTWELL");
+    // "Thomas Edward HARTWELL" is 22 characters: the blank at 312 - 88 = 224, the names after it.
+    ASSERT_TRUE(show_pcx_draw("C:\\P16SMALL.PCX", 1));
+    int lit = 0, outside = 0;
+    for (int y = 330; y < 338; y++)
+        for (int x = 0; x < 640; x++) {
+            if (video_pixel(x, y) == 0) continue;
+            EXPECT_EQ(video_pixel(x, y), 14);
+            if (x >= 232 && x < 232 + 22 * 8)
+                lit++;
+            else
+                outside++;
+        }
+    EXPECT_GT(lit, 100);
+    EXPECT_EQ(outside, 0);
+    show_pcx_close();
+    ASSERT_TRUE(show_pcx_draw("C:\\P16SMALL.PCX", 0));
+    for (int y = 330; y < 338; y++)
+        for (int x = 0; x < 640; x++) EXPECT_EQ(video_pixel(x, y), 0);
+    subject_given[0] = subject_surname[0] = 0;
 }

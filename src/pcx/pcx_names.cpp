@@ -3,11 +3,7 @@
 
 #include <cstdio>
 
-// The subject's names belong to the subject box. They are bound weakly so
-// that the viewer also links into a program without the browser, where no
-// subject is ever shown and the names stay empty.
-extern char subject_given[] __attribute__((weak));
-extern char subject_surname[] __attribute__((weak));
+#include "browser/subject_box.h"
 
 void pcx_join_names(const char* given, const char* surname, char* out, int size) {
     if (!out || size <= 0) return;

@@ -1,0 +1,54 @@
+// The Graphics viewer of the real program in tmux: a demo picture is shown as
+// coloured block symbols, and after a key the text screen is back cell for cell.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "e2e/tmux_session.h"
+
+namespace fs = std::filesystem;
+
+TEST(PcxEndToEnd, GraphicsViewerShowsAPictureAndTheTextComesBack) {
+    if (!e2e::tmux_available()) GTEST_SKIP() << "tmux is not installed: end-to-end tests skipped";
+    fs::path dir = fs::temp_directory_path() / ("ks_e2e_pcx_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    for (const char* name : {"FARM.PCX", "THOMAS.PCX"})
+        fs::copy_file(fs::path(KS_SOURCE_DIR) / "demo" / name, dir / name, fs::copy_options::overwrite_existing);
+    {
+        e2e::tmux_session s(std::string(KS_BINARY) + "; echo EXIT=$?; sleep 60", dir.string());
+        ASSERT_TRUE(s.wait_for("Graphics viewer")) << s.screen();
+        s.keys("G");
+        ASSERT_TRUE(s.wait_for("Enter letter of drive of PCX file:")) << s.screen();
+        s.keys("c");
+        ASSERT_TRUE(s.wait_for("[ C:\\*.PCX ]")) << s.screen();
+        ASSERT_TRUE(s.wait_for("THOMAS.PCX")) << s.screen();
+        for (const char* move : {"", "Right"}) {
+            if (*move) s.keys(move);
+            usleep(300000);
+            std::string before = s.screen(), before_colours = s.screen_with_colours();
+            s.keys("Enter");
+            ASSERT_TRUE(s.wait_gone("[ C:\\*.PCX ]")) << s.screen();
+            std::string frame = s.screen();
+            // The picture is drawn in block symbols: half blocks, quadrants or eighths.
+            int blocks = 0;
+            for (size_t at = frame.find("\xE2\x96"); at != std::string::npos; at = frame.find("\xE2\x96", at + 1))
+                blocks++;
+            EXPECT_GT(blocks, 100) << frame;
+            EXPECT_EQ(frame.find("Enter letter of drive"), std::string::npos);
+            s.keys("Enter");
+            ASSERT_TRUE(s.wait_for("[ C:\\*.PCX ]")) << s.screen();
+            usleep(300000);
+            EXPECT_EQ(s.screen(), before);
+            EXPECT_EQ(s.screen_with_colours(), before_colours);
+        }
+        s.keys("Escape");
+        usleep(200000);
+        s.keys("Escape");
+        ASSERT_TRUE(s.wait_gone("Enter letter of drive")) << s.screen();
+        s.keys("Q");
+        EXPECT_TRUE(s.wait_for("EXIT=0")) << s.screen();
+    }
+    fs::remove_all(dir);
+}
