@@ -86,3 +86,33 @@ TEST_F(GedcomDrive, GedcomCorpusConvertsAndPreviewsWithTheListedCounts) {
         preview_mode = 0;
     }
 }
+
+TEST_F(GedcomDrive, GedcomDemoFamilyConvertsWithEveryLinkResolved) {
+    std::ifstream in(std::filesystem::path(KS_SOURCE_DIR) / "demo" / "DEMO.GED", std::ios::binary);
+    ASSERT_TRUE(in) << "demo/DEMO.GED is part of the project";
+    write_host("DEMO.GED", std::string(std::istreambuf_iterator<char>(in), {}));
+    convert_path("C:\\DEMO.GED", "DEMO0");
+    EXPECT_EQ(count_individuals, 62);
+    EXPECT_EQ(count_families, 21);
+    EXPECT_EQ(count_renumbered, 0);
+    // Each person's families name them back, and each family's members exist.
+    int half_sibling_parents = 0;
+    for (int id = 1; id <= 62; ++id) {
+        ASSERT_EQ(get_person(id), 1) << id;
+        indiv_rec p = cur_person;
+        int marriages = 0;
+        for (int slot = 0; slot < PERSON_SPOUSE_SLOTS && person_spouse_family(p, slot) != -1; ++slot) {
+            get_family(person_spouse_family(p, slot));
+            EXPECT_TRUE(family_husband(cur_family) == id || family_wife(cur_family) == id) << id;
+            ++marriages;
+        }
+        if (marriages > 1) ++half_sibling_parents;
+        if (person_parent_family(p) != -1) {
+            get_family(person_parent_family(p));
+            bool listed = false;
+            for (int c = 0; c < FAMILY_CHILD_SLOTS; ++c) listed |= family_child(cur_family, c) == id;
+            EXPECT_TRUE(listed) << id;
+        }
+    }
+    EXPECT_GE(half_sibling_parents, 3) << "several persons married more than once";
+}
