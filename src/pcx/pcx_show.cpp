@@ -35,6 +35,8 @@ static void close_picture() {
 
 [[noreturn]] static void end_program(int status) {
     close_picture();
+    delete saved_screen;
+    saved_screen = nullptr;
     program_exit(status);
 }
 
