@@ -75,10 +75,12 @@ struct index_handle {
     int16_t damaged;
 };
 
-// 1 when the last public operation met a failed read or a damaged block and
-// was abandoned; 0 when it ran to its end. An abandoned search or walk
-// reports "not found" (0) or "no further entry" (-2), an abandoned add or
-// delete reports 0, and the file is left as it was before the operation.
+// 1 when the last public operation met a failed read or write or a damaged
+// block (the error line was printed), 0 when it ran clean. A search or walk
+// that met one reports 0 or -2 and leaves the cursor at an end of the index;
+// an add or delete stopped before it changed anything reports 0. A delete
+// whose entry was already removed when a sibling could not be read reports 1:
+// the tree stays sound, only that block stays below half full.
 extern int index_abandoned;
 
 // Creates (or empties) the file and opens it with the cursor before the first
@@ -86,8 +88,9 @@ extern int index_abandoned;
 int index_create(const char* path, index_handle* handle, int dups);
 // Opens an existing file, cursor before the first entry. 0 without a message
 // when it cannot be opened. A header that is short or damaged gives the read
-// error line and 1; the handle then shows an empty index, is marked damaged
-// and index_abandoned is 1.
+// error line and still 1: the handle then shows an empty index. A damaged
+// free list gives the error line too, with the tree still readable. In both
+// cases the handle is marked damaged and index_abandoned is 1.
 int index_open(const char* path, index_handle* handle, int dups);
 // Writes back the header and this file's changed blocks, forgets its cached
 // blocks and closes the file. 1.
