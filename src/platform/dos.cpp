@@ -46,6 +46,17 @@ struct resolved {
     bool is_dir = false;
 };
 
+// dir/name on the host. Appended piece by piece: GCC 12 warns wrongly about
+// the temporaries of chained string additions at -O2.
+std::string host_join(const std::string& dir, const std::string& name) {
+    std::string path;
+    path.reserve(dir.size() + 1 + name.size());
+    path.append(dir);
+    path.push_back('/');
+    path.append(name);
+    return path;
+}
+
 char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
 std::string upper_string(const std::string& s) {
@@ -70,7 +81,7 @@ const std::vector<dos_dir_entry>* table_of(const std::string& host_dir) {
     std::vector<dos_dir_entry> fresh;
     while (struct dirent* de = readdir(d)) {
         if (de->d_name[0] == '.') continue;
-        std::string full = host_dir + "/" + de->d_name;
+        std::string full = host_join(host_dir, de->d_name);
         struct stat es;
         if (stat(full.c_str(), &es) != 0) continue;
         if (!S_ISDIR(es.st_mode) && !S_ISREG(es.st_mode)) continue;
@@ -104,7 +115,7 @@ std::string host_of(int drive, const std::vector<std::string>& dos, bool* ok) {
             *ok = false;
             return host;
         }
-        host += "/" + hit->host;
+        host = host_join(host, hit->host);
     }
     return host;
 }
@@ -173,11 +184,11 @@ bool resolve(const char* path, bool may_create, resolved* r) {
             if (e.dos == u) hit = &e;
         if (hit) {
             dos.push_back(hit->dos);
-            host += "/" + hit->host;
+            host = host_join(host, hit->host);
             is_dir = hit->is_dir;
         } else if (last && may_create && !bad_component(c) && c.find_first_not_of('.') != std::string::npos) {
             dos.push_back(u);
-            host += "/" + c;
+            host = host_join(host, c);
             exists = false;
             is_dir = false;
         } else {
@@ -374,7 +385,7 @@ int dos_find_first(const char* mask, int attrib, dos_find* f) {
     std::string dir = cut ? std::string(mask, size_t(cut - mask + 1)) : std::string();
     std::string pattern = cut ? std::string(cut + 1) : std::string(mask);
     if (pattern.empty()) return -1;
-    if (dir.empty()) dir = ".";
+    if (dir.empty()) dir.assign(1, '.');
     resolved r;
     if (!resolve(dir.c_str(), false, &r) || !r.is_dir) return -1;
     const std::vector<dos_dir_entry>* t = table_of(r.host);
@@ -388,14 +399,14 @@ int dos_find_first(const char* mask, int attrib, dos_find* f) {
                 if (own[1] == '.') {
                     bool ok;
                     host = host_of(r.drive, std::vector<std::string>(r.dos.begin(), r.dos.end() - 1), &ok);
-                    if (host.empty()) host = "/";
+                    if (host.empty()) host.assign(1, '/');
                 }
                 hits.push_back({own, host, true});
             }
     }
     for (const dos_dir_entry& e : *t) {
         if (e.is_dir && !dirs) continue;
-        if (dos_mask_match(pattern.c_str(), e.dos.c_str())) hits.push_back({e.dos, r.host + "/" + e.host, e.is_dir});
+        if (dos_mask_match(pattern.c_str(), e.dos.c_str())) hits.push_back({e.dos, host_join(r.host, e.host), e.is_dir});
     }
     int slot = next_search;
     next_search = (next_search + 1) % SEARCH_SLOTS;

@@ -50,11 +50,18 @@ static std::string short_form(const std::string& host, int n) {
     if (dot == 0) dot = std::string::npos;  // a leading dot starts no extension
     std::string base = clean_part(host.substr(0, dot));
     std::string ext = dot == std::string::npos ? "" : clean_part(host.substr(dot + 1));
-    if (base.empty()) base = "_";
-    std::string tail = "~" + std::to_string(n);
+    if (base.empty()) base.assign(1, '_');
+    std::string tail(1, '~');
+    tail.append(std::to_string(n));
     if (base.size() + tail.size() > 8) base.resize(8 - tail.size());
     if (ext.size() > 3) ext.resize(3);
-    return ext.empty() ? base + tail : base + tail + "." + ext;
+    std::string name = base;
+    name.append(tail);
+    if (!ext.empty()) {
+        name.push_back('.');
+        name.append(ext);
+    }
+    return name;
 }
 
 void dos_assign_names(std::vector<dos_dir_entry>& table) {
