@@ -28,6 +28,10 @@ int database_index_create(const char* dos_path, index_handle* handle, int dups) 
     return index_at(dos_path, handle, dups, true);
 }
 
+int database_index_open(const char* dos_path, index_handle* handle, int dups) {
+    return index_at(dos_path, handle, dups, false);
+}
+
 void database_dir_name(const char* path, int digit, char* name) {
     char base[9];
     dos_split_path(path, nullptr, nullptr, base, nullptr);

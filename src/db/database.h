@@ -51,7 +51,8 @@ void close_database(int restore);
 // (0 ind.idx, 1 fam.idx, 2 lnames.idx) as open.
 void database_close_files();
 void database_opened_index(int which);
-// index_create on a DOS path.
+// index_create and index_open on a DOS path (relative to the current directory or absolute).
 int database_index_create(const char* dos_path, index_handle* handle, int dups);
+int database_index_open(const char* dos_path, index_handle* handle, int dups);
 // Recreates lnames.idx from indiv.dta: 1, or 0 when it cannot be created.
 int rebuild_lnames();
