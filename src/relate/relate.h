@@ -1,0 +1,57 @@
+// Relationships and reports: naming how one person is related to another
+// through their ancestor tables, and the two printed reports about the
+// current subject (the full family report and the ancestor list).
+#pragma once
+#include <cstdint>
+
+// Ancestor tables in the classic numbering: entry 1 is the person, the
+// father and mother of entry k are entries 2k and 2k + 1, 0 is nobody and
+// entry 0 is never used. Ten generations are filled (entries 1 to 1023); the
+// relationship search looks at nine (entries 1 to 511).
+constexpr int ANCESTOR_TABLE_SIZE = 2048;
+constexpr int ANCESTOR_FILL_GENERATIONS = 10;
+constexpr int ANCESTOR_SEARCH_LIMIT = 511;
+
+extern int16_t first_ancestors[ANCESTOR_TABLE_SIZE];
+extern int16_t second_ancestors[ANCESTOR_TABLE_SIZE];
+
+// Query modes.
+constexpr int RELATE_DETAIL = 0;     // words of the first relationship only (detail report)
+constexpr int RELATE_SCREEN = 1;     // every relationship on the screen
+constexpr int RELATE_PRINT = 2;      // every relationship with its chart, printed
+constexpr int RELATE_ANCESTORS = 3;  // the ancestor list: second table only
+
+// 1 once a relationship has been reported in the current query.
+extern int relative_found;
+// 1 when the first person is male: chooses the male or female words.
+extern int first_is_male;
+// Set by the detail report from the person it describes: "his" or "her"
+// before cousin words in mode 0.
+extern int described_is_male;
+// The first person's names, kept while other records are fetched.
+extern char first_given[31];
+extern char first_surname[21];
+
+// Word tables for cousin degrees and removals, eight entries each.
+extern const char* const cousin_ordinals[8];
+extern const char* const removal_words[8];
+
+// The main menu's Show relationships handler.
+void menu_show_relationships();
+// Tells how the first person is related to the second (mode 0, 1 or 2),
+// writing through out_printf; leaves cur_person and cur_family holding
+// whatever was fetched last.
+void relate_persons(int first_id, int second_id, int mode);
+// Fills second_ancestors for the person; mode 3 also writes the ancestor
+// list, modes 0 to 2 go on with find_relationships.
+void trace_ancestors(int second_id, int mode);
+// Searches both tables for common ancestors and reports each relationship.
+void find_relationships(int second_id, int mode);
+// Writes the relationship words for the two generation distances (the first
+// person's, the second's).
+void name_relationship(int first_distance, int second_distance, int mode);
+
+// Prints the subject box, the detail report and the family box in its three
+// modes for the current subject; 0 (also when the user gave up waiting for
+// the printer).
+int full_family_report();
