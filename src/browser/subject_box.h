@@ -25,3 +25,29 @@ extern int father_parent_family, mother_parent_family;
 extern int spouse_count;
 extern spouse_row spouse_table[MAX_SPOUSES];
 extern int box_last_row;
+
+// Kit handles of the two windows of the family screen (0 while closed). The
+// caller opens them with the working geometry below and stores the handles.
+extern int subject_window;
+extern int family_window;
+
+// The two windows as they open: the subject window spans rows 0 to 5, the
+// family window rows 6 to 23, both columns 0 to 79.
+constexpr int DEFAULT_SUBJECT_BOTTOM = 5;
+constexpr int DEFAULT_FAMILY_TOP = 6;
+constexpr int DEFAULT_FAMILY_BOTTOM = 23;
+// Working copies of that geometry, set from the defaults at start-up; the box
+// restores the windows to them before drawing a new subject.
+extern int subject_box_bottom;
+extern int family_box_top;
+extern int family_box_bottom;
+
+// The family box's last visible row with one spouse or none.
+constexpr int BOX_LAST_ROW_DEFAULT = 15;
+
+// Draws the box for person id and fills the globals above; nothing at all
+// when id is 0 or equals shown_subject. Leaves the subject window active.
+void show_subject_box(int id);
+// The first character of text in attribute 28, the rest in attr, both through
+// the routed output; later text stays in attr.
+void print_key_label(const char* text, int attr);

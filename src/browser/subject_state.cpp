@@ -9,4 +9,10 @@ int father_id, mother_id;
 int father_parent_family = -1, mother_parent_family = -1;
 int spouse_count;
 spouse_row spouse_table[MAX_SPOUSES];
-int box_last_row = 15;
+int box_last_row = BOX_LAST_ROW_DEFAULT;
+
+int subject_window;
+int family_window;
+int subject_box_bottom = DEFAULT_SUBJECT_BOTTOM;
+int family_box_top = DEFAULT_FAMILY_TOP;
+int family_box_bottom = DEFAULT_FAMILY_BOTTOM;

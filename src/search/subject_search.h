@@ -1,0 +1,41 @@
+// The subject search: a person named by a typed name (matched phonetically),
+// by a last name chosen from the list of all last names, or by an id.
+#pragma once
+
+// Most characters typed on the name line; F2 may append a last name of up to
+// LAST_NAME_MAX characters more.
+constexpr int NAME_LINE_MAX = 40;
+constexpr int LAST_NAME_MAX = 20;
+constexpr int NAME_LINE_SIZE = NAME_LINE_MAX + LAST_NAME_MAX + 1;
+
+// Words of a name: at most 5, each at most 25 characters; the rest is dropped.
+constexpr int NAME_WORDS_MAX = 5;
+constexpr int NAME_WORD_CHARS = 25;
+extern char name_words[NAME_WORDS_MAX][NAME_WORD_CHARS + 1];
+extern int word_count;
+
+// The keys of the last name search; they keep their values between searches.
+extern char surname_key[9];
+extern char first_name_key[9];
+
+// Per search: person records read and matching persons offered.
+extern int records_read;
+extern int matches_offered;
+
+// Most names in the last-name list.
+constexpr int LAST_NAMES_MAX = 2000;
+
+// Reads a name in the active family window after the caller's prompt. Returns
+// the chosen person's id (drawn in the subject box, browser hint bar shown),
+// -1 when none was chosen and the caller asks again, -2 on Esc at the name.
+int find_subject();
+// Edits the name line (buffer of NAME_LINE_SIZE bytes, at most max_chars
+// typed) at the cursor of the active window. 0 accepted, 1 Esc, 4 no window
+// open; the result is also left in kit_error.
+int read_subject_name(char* line, int max_chars);
+// The list of all last names in a pick list; the chosen name (a static text
+// that stays valid until the next choice), or nullptr on Esc or no memory.
+const char* choose_last_name(int top, int left, int bottom, int right, int border_style,
+                             int border_attr, int window_attr, int bar_attr, const char* caption);
+// Fills name_words and word_count from the words of text.
+void split_words(const char* text);
