@@ -1,6 +1,7 @@
 // Internal state and steps of the index engine, shared by its source files.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "index/index.h"
 
@@ -99,9 +100,57 @@ void mark_dirty();
 void index_flush(index_handle* handle);
 void cache_forget(int fd);
 
+// ---- key order (index_keys.cpp) ----
+
+// A key read as the standard decimal conversion reads it: leading white
+// space, a sign, digits up to the first other character; 0 when there is no
+// number. The value wraps as a 16-bit integer does.
+inline int key_number(const char* s) {
+    // Most keys start with a letter or a digit; a byte above '9' is neither
+    // white space, a sign nor a digit, so such a key holds no number.
+    if (*s > '9') return 0;
+    while (*s == ' ' || (*s >= '\t' && *s <= '\r')) s++;
+    bool negative = false;
+    if (*s == '+' || *s == '-') negative = *s++ == '-';
+    uint16_t value = 0;
+    while (*s >= '0' && *s <= '9') value = static_cast<uint16_t>(value * 10 + (*s++ - '0'));
+    if (negative) value = static_cast<uint16_t>(0u - value);
+    return static_cast<int16_t>(value);
+}
+
+// The key of a search with its number read once: one search compares it
+// with every key it passes on the way down.
+struct search_key {
+    const char* text;
+    int number;  // key_number (text)
+};
+
+inline search_key search_key_of(const char* text) { return search_key{text, key_number(text)}; }
+
+// Exactly key_compare (key->text, b). When the search key holds no number
+// the order is by text alone, so b's number is not even read.
+inline int key_compare_with(const search_key* key, const char* b) {
+    if (key->number == 0) return std::strcmp(key->text, b);
+    const int nb = key_number(b);
+    if (nb == 0) return std::strcmp(key->text, b);
+    return key->number - nb;
+}
+
 // ---- entries (index_keys.cpp) ----
 int entry_size(const index_entry* e);
-int block_entry_size(const index_block* b, int pos);
+
+// Size of the entry at pos of b, its key measured without reading past the
+// entry area or beyond 100 bytes, so that it stays inside the block whatever
+// the bytes hold. Inline: every search calls it once per entry it passes.
+inline int block_entry_size(const index_block* b, int pos) {
+    const int room = block_capacity - pos - INDEX_ENTRY_FIXED;
+    if (room <= 0) return INDEX_ENTRY_FIXED + 1;
+    const int limit = room < INDEX_KEY_SIZE ? room : INDEX_KEY_SIZE;
+    const char* key = entry_key_at(b, pos);
+    int n = 0;
+    while (n < limit && key[n] != 0) n++;
+    return n + INDEX_ENTRY_FIXED + 1;
+}
 void entry_copy(index_entry* dst, const index_entry* src);
 // Copies an entry buffer of a caller, with its key cut to 99 characters.
 void entry_take(index_entry* dst, const index_entry* src);

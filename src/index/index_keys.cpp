@@ -3,19 +3,6 @@
 
 #include "index/index_internal.h"
 
-// A key read as the standard decimal conversion reads it: leading white
-// space, a sign, digits up to the first other character; 0 when there is no
-// number. The value wraps as a 16-bit integer does.
-static int key_number(const char* s) {
-    while (*s == ' ' || (*s >= '\t' && *s <= '\r')) s++;
-    bool negative = false;
-    if (*s == '+' || *s == '-') negative = *s++ == '-';
-    uint16_t value = 0;
-    while (*s >= '0' && *s <= '9') value = static_cast<uint16_t>(value * 10 + (*s++ - '0'));
-    if (negative) value = static_cast<uint16_t>(0u - value);
-    return static_cast<int16_t>(value);
-}
-
 int key_compare(const char* a, const char* b) {
     const int na = key_number(a);
     const int nb = key_number(b);
@@ -27,13 +14,6 @@ int key_compare(const char* a, const char* b) {
 
 int entry_size(const index_entry* e) {
     return static_cast<int>(strnlen(e->key, INDEX_KEY_MAX)) + INDEX_ENTRY_FIXED + 1;
-}
-
-int block_entry_size(const index_block* b, int pos) {
-    const int room = block_capacity - pos - INDEX_ENTRY_FIXED;
-    if (room <= 0) return INDEX_ENTRY_FIXED + 1;
-    const int limit = room < INDEX_KEY_SIZE ? room : INDEX_KEY_SIZE;
-    return static_cast<int>(strnlen(entry_key_at(b, pos), limit)) + INDEX_ENTRY_FIXED + 1;
 }
 
 void entry_copy(index_entry* dst, const index_entry* src) {

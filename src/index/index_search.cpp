@@ -1,5 +1,7 @@
 // The cursor of an index: moves within a block, the descent from the root,
 // the searches, and the walks forwards and backwards with their ends.
+#include <cstring>
+
 #include "index/index_internal.h"
 
 // An abandoned operation leaves the cursor at one end of the index, in the
@@ -54,20 +56,43 @@ static int go_down(int32_t offset) {
     return 1;
 }
 
+// key_compare_with (key, the key of the entry at pos of b), with *size set
+// to block_entry_size (b, pos). A key of digits only, as every id is, is read
+// in one pass that yields both its number and its length.
+static int compare_entry(const search_key* key, const index_block* b, int pos, int* size) {
+    const char* k = entry_key_at(b, pos);
+    if (key->number != 0 && *k >= '0' && *k <= '9') {
+        const int room = block_capacity - pos - INDEX_ENTRY_FIXED;
+        const int limit = room < INDEX_KEY_SIZE ? room : INDEX_KEY_SIZE;
+        uint16_t value = 0;
+        int n = 0;
+        while (n < limit && k[n] >= '0' && k[n] <= '9') value = static_cast<uint16_t>(value * 10 + (k[n++] - '0'));
+        if (n < limit && k[n] == 0) {
+            *size = n + INDEX_ENTRY_FIXED + 1;
+            const int number = static_cast<int16_t>(value);
+            return number != 0 ? key->number - number : std::strcmp(key->text, k);
+        }
+    }
+    *size = block_entry_size(b, pos);
+    return key_compare_with(key, k);
+}
+
 // Walks cur_block from its first entry to the first key not smaller than
 // the search key. Returns the last comparison (positive when every key is
 // smaller or the block is empty) and stores the position: the equal entry,
 // else the last smaller entry or -1. *prev is the entry before the stop.
-static int block_search(const char* key, int* prev) {
-    const int used = block_used(cur_block);
+static int block_search(const search_key* key, int* prev) {
+    const index_block* b = cur_block;
+    const int used = block_used(b);
     int pos = 0;
     int before = -1;
     int cmp = 1;
     while (pos < used) {
-        cmp = key_compare(key, entry_key_at(cur_block, pos));
+        int size = 0;
+        cmp = compare_entry(key, b, pos, &size);
         if (cmp <= 0) break;
         before = pos;
-        pos += block_entry_size(cur_block, pos);
+        pos += size;
     }
     *prev = before;
     const int at = cmp == 0 ? pos : before;
@@ -77,6 +102,7 @@ static int block_search(const char* key, int* prev) {
 
 int index_descend(const index_entry* entry, index_handle* handle, int stop_on_match) {
     cur_index = handle;
+    const search_key key = search_key_of(entry->key);
     int32_t offset = 0;
     int level = 0;
     int found = 0;
@@ -95,7 +121,7 @@ int index_descend(const index_entry* entry, index_handle* handle, int stop_on_ma
             return -1;
         }
         int prev = -1;
-        const int cmp = block_search(entry->key, &prev);
+        const int cmp = block_search(&key, &prev);
         int pos = cur_pos();
         if (cmp == 0) {
             found = 1;
