@@ -1,0 +1,175 @@
+// The subject box: draws the subject, father, mother and spouses in the
+// subject window and fills the family facts the browser works from.
+#include <cstdio>
+#include <cstring>
+
+#include "browser/subject_box.h"
+#include "dates/dates.h"
+#include "db/database.h"
+#include "platform/kit.h"
+#include "platform/screen.h"
+#include "shell/output.h"
+
+namespace {
+
+constexpr int ATTR_KEY_LETTER = 28;
+constexpr int ATTR_SUBJECT_LINE = 31;
+constexpr int ATTR_PARENT_LINE = 23;
+constexpr int ATTR_SPOUSE_LINE = 30;
+constexpr int ATTR_TITLE = 14;
+constexpr int ATTR_SUBJECT_WINDOW = 23;
+
+// Copies a text field into a fixed buffer, always terminated.
+template <size_t N>
+void copy_field(char (&to)[N], const char* from) {
+    std::snprintf(to, N, "%s", from);
+}
+
+// Moving or resizing a window redraws its border: the family window's title
+// is carried from its old top row to its new one.
+void relocate_family_window(int top, int bottom) {
+    screen_cell saved[SCREEN_COLS];
+    int old_top = family_box_top;
+    if (old_top >= 0 && old_top < SCREEN_ROWS)
+        std::memcpy(saved, screen_buf[old_top], sizeof saved);
+    win_activate(family_window);
+    // Shrink or grow first so that the move never reaches past the bottom row.
+    if (top > old_top) {
+        win_resize(bottom - (top - old_top), SCREEN_COLS - 1);
+        win_move(top, 0);
+    } else {
+        win_move(top, 0);
+        win_resize(bottom, SCREEN_COLS - 1);
+    }
+    if (old_top >= 0 && old_top < SCREEN_ROWS)
+        for (int c = 1; c < SCREEN_COLS - 1; ++c) put_char_at(top, c, saved[c].ch, saved[c].attr);
+    family_box_top = top;
+    family_box_bottom = bottom;
+}
+
+void set_subject_title(int id) {
+    char title[32];
+    std::snprintf(title, sizeof title, "[ Subject (%d) ]", id);
+    win_title(title, 2, ATTR_TITLE);
+}
+
+// Resizing redraws the border, so the title is written again.
+void resize_subject_window(int bottom, int id) {
+    win_activate(subject_window);
+    win_resize(bottom, SCREEN_COLS - 1);
+    set_subject_title(id);
+    subject_box_bottom = bottom;
+}
+
+// "%.20s %s" of the person in cur_person.
+void print_names(const char* trailer) {
+    out_printf("%.20s %s%s", cur_person.given_names, cur_person.surname, trailer);
+}
+
+// One parent line: fetches the parent, keeps the parent's own parent family.
+void print_parent(const char* label, int id, int* parent_family) {
+    get_person(id);
+    *parent_family = person_parent_family(cur_person);
+    out_printf("\n");
+    print_key_label(label, ATTR_PARENT_LINE);
+    print_names("");
+    life_span_line(2);
+}
+
+}  // namespace
+
+void print_key_label(const char* text, int attr) {
+    if (!text || !text[0]) return;
+    win_text_attr(ATTR_KEY_LETTER);
+    out_printf("%c", text[0]);
+    win_text_attr(attr);
+    out_printf("%s", text + 1);
+}
+
+void show_subject_box(int id) {
+    if (id == 0 || id == shown_subject) return;
+    subject_id = id;
+    box_last_row = BOX_LAST_ROW_DEFAULT;
+
+    // An earlier subject with several spouses left the windows resized.
+    if (family_box_top != DEFAULT_FAMILY_TOP || subject_box_bottom != DEFAULT_SUBJECT_BOTTOM) {
+        relocate_family_window(DEFAULT_FAMILY_TOP, DEFAULT_FAMILY_BOTTOM);
+        resize_subject_window(DEFAULT_SUBJECT_BOTTOM, id);
+    }
+
+    win_activate(subject_window);
+    set_subject_title(id);
+    win_clear(ATTR_SUBJECT_WINDOW);
+    win_text_attr(ATTR_SUBJECT_LINE);
+
+    get_person(id);
+    if (output_route != 0) print_formatted("\n");
+    out_printf("SUBJECT: ");
+    print_names("");
+    copy_field(subject_given, cur_person.given_names);
+    copy_field(subject_surname, cur_person.surname);
+    life_span_line(2);
+
+    win_text_attr(ATTR_PARENT_LINE);
+    bool male = cur_person.sex[0] == 'M';
+    subject_parent_family = person_parent_family(cur_person);
+
+    // The spouse families, read before the parents' fetches replace cur_person.
+    int families[MAX_SPOUSES];
+    int family_count = 0;
+    while (family_count < MAX_SPOUSES && family_count < PERSON_SPOUSE_SLOTS) {
+        int fam = person_spouse_family(cur_person, family_count);
+        if (fam == -1) break;
+        families[family_count++] = fam;
+    }
+    std::memset(spouse_table, 0, sizeof spouse_table);
+    spouse_count = 0;
+    for (int k = 0; k < family_count; ++k) {
+        get_family(families[k]);
+        spouse_row& row = spouse_table[k];
+        row.family_id = families[k];
+        row.spouse_id = male ? family_wife(cur_family) : family_husband(cur_family);
+        copy_field(row.marriage_date, cur_family.marriage_date);
+        ++spouse_count;
+    }
+
+    father_id = mother_id = 0;
+    father_parent_family = mother_parent_family = -1;
+    if (subject_parent_family != -1) {
+        get_family(subject_parent_family);
+        father_id = family_husband(cur_family);
+        mother_id = family_wife(cur_family);
+        int mother = mother_id;
+        print_parent("FATHER: ", father_id, &father_parent_family);
+        print_parent("MOTHER: ", mother, &mother_parent_family);
+    }
+
+    if (spouse_count == 1) {
+        out_printf("\n");
+        print_key_label("SPOUSE: ", ATTR_SPOUSE_LINE);
+    }
+    for (int k = 0; k < spouse_count; ++k) {
+        if (spouse_count > 1) {
+            if (k > 0) {
+                // One more line: the family window gives up its top row.
+                relocate_family_window(DEFAULT_FAMILY_TOP + k, DEFAULT_FAMILY_BOTTOM);
+                resize_subject_window(DEFAULT_SUBJECT_BOTTOM + k, id);
+                --box_last_row;
+            }
+            char label[24];
+            std::snprintf(label, sizeof label, "%dSPOUSE: ", k + 1);
+            out_printf("\n");
+            print_key_label(label, ATTR_SPOUSE_LINE);
+        }
+        spouse_row& row = spouse_table[k];
+        get_person(row.spouse_id);
+        copy_field(row.given_names, cur_person.given_names);
+        copy_field(row.surname, cur_person.surname);
+        copy_field(row.birth_date, cur_person.birth_date);
+        copy_field(row.death_date, cur_person.death_date);
+        print_names(" ");
+        life_span_line(2);
+    }
+    win_activate(subject_window);
+    shown_subject = id;
+}

@@ -1,0 +1,202 @@
+// The subject search: reads a name, an id or nothing on the name line and
+// offers the matching persons one by one in the subject box.
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "browser/subject_box.h"
+#include "db/database.h"
+#include "platform/kit.h"
+#include "platform/screen.h"
+#include "search/metaphone.h"
+#include "search/subject_search.h"
+#include "shell/shell.h"
+
+char surname_key[9];
+char first_name_key[9];
+int records_read;
+int matches_offered;
+
+namespace {
+
+// Answers of ask_yes_no with navigation allowed.
+constexpr int ANSWER_HOME = -71, ANSWER_PGUP = -73, ANSWER_END = -79, ANSWER_PGDN = -81;
+
+constexpr int PROMPT_ROW = 5, PROMPT_COL = 10;
+constexpr int KEYS_ROW = 3, KEYS_COL = 31;
+constexpr int OFFER_ROW = 12, OFFER_COL = 25, END_COL = 20;
+
+// The offer and the closing messages sit on row 12 of the family window; a
+// subject with five spouses leaves it only 12 rows, so they move up to its
+// last row then.
+int message_row() { return OFFER_ROW <= box_last_row ? OFFER_ROW : box_last_row; }
+
+// The line's leading number as a person id; 0 when there is none or it is out
+// of range.
+int leading_id(const char* line) {
+    errno = 0;
+    long n = std::strtol(line, nullptr, 10);
+    if (errno != 0 || n <= 0 || n > 0x7FFF) return 0;
+    return static_cast<int>(n);
+}
+
+// Puts the cursor of ind.idx back on an entry taken earlier (the box's own
+// fetches moved it), so that the walk goes on from there. The entry's own key
+// is used, so that even a key that does not read as a number is found again.
+void find_key(const char* key) {
+    std::snprintf(person_entry.key, sizeof person_entry.key, "%s", key);
+    index_find_ge(&person_entry, &ind_index);
+}
+
+// Makes the keys of the typed words and shows them in the family window.
+void make_keys() {
+    const char* surname_word = nullptr;
+    const char* first_word = nullptr;
+    switch (word_count) {
+    case 0: return;
+    case 2: surname_word = name_words[1]; first_word = name_words[0]; break;
+    case 3: surname_word = name_words[2]; first_word = name_words[0]; break;
+    default: surname_word = name_words[0]; break;
+    }
+    metaphone(surname_word, surname_key, METAPH_GENERATE);
+    win_goto(KEYS_ROW, KEYS_COL);
+    if (first_word) {
+        metaphone(first_word, first_name_key, METAPH_GENERATE);
+        win_printf("[%s] [%s]", first_name_key, surname_key);
+    } else {
+        win_printf("[%s]", surname_key);
+    }
+}
+
+// Whether the person in cur_person matches the typed name's keys.
+bool candidate_matches(int typed_words) {
+    if (metaphone(cur_person.surname, surname_key, METAPH_COMPARE) != 0) return false;
+    if (typed_words == 0 || typed_words == 2 || typed_words == 3) {
+        split_words(cur_person.given_names);
+        if (metaphone(word_count > 0 ? name_words[0] : "", first_name_key, METAPH_COMPARE) != 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int find_subject() {
+    int start_row, start_col;
+    win_read_cursor(&start_row, &start_col);
+    char line[NAME_LINE_SIZE];
+    for (;;) {
+        win_goto(start_row, start_col);
+        win_clear_eol();
+        cursor_show();
+        int read = read_subject_name(line, NAME_LINE_MAX);
+        // Esc, or no window to read in: the caller leaves.
+        if (read != 0) return -2;
+        cursor_hide();
+
+        bool walk_all = line[0] == 0;
+        if (walk_all) {
+            win_goto(PROMPT_ROW, PROMPT_COL);
+            win_clear_eol();
+        }
+
+        int id = leading_id(line);
+        if (id != 0 && get_person(id) == 1) {
+            shown_subject = -1;
+            show_subject_box(id);
+            hint_bar_browser();
+            return id;
+        }
+        if (std::isdigit(static_cast<unsigned char>(line[0]))) {
+            sorry_box("Entry not found.");
+            continue;
+        }
+
+        int typed_words = 0;
+        if (!walk_all) {
+            split_words(line);
+            typed_words = word_count;
+            make_keys();
+        }
+
+        records_read = 0;
+        matches_offered = 0;
+        bool refused = false;
+        index_first(&ind_index);
+        int step = index_next(&person_entry, &ind_index);
+        while (step == 1) {
+            int candidate = std::atoi(person_entry.key);
+            char key[INDEX_KEY_SIZE];
+            std::snprintf(key, sizeof key, "%.*s", INDEX_KEY_MAX, person_entry.key);
+            ++records_read;
+            read_person_at(person_entry.data);
+            // An entry that names no person cannot be drawn in the box.
+            if (candidate <= 0) {
+                step = index_next(&person_entry, &ind_index);
+                continue;
+            }
+            if (!walk_all) {
+                if (!candidate_matches(typed_words)) {
+                    step = index_next(&person_entry, &ind_index);
+                    continue;
+                }
+                ++matches_offered;
+            }
+
+            shown_subject = -1;
+            show_subject_box(candidate);
+            win_activate(family_window);
+            int row = message_row();
+            win_goto(row, OFFER_COL);
+            win_printf("Use this subject? (y/n) ");
+            cursor_show();
+            int answer = ask_yes_no(1);
+            cursor_hide();
+
+            if (answer == 1) {
+                hint_bar_browser();
+                return candidate;
+            }
+            if (answer == -1) return -1;
+            if (answer == 0) {
+                win_goto(row, OFFER_COL);
+                win_clear_eol();
+                refused = true;
+                find_key(key);
+                step = index_next(&person_entry, &ind_index);
+                continue;
+            }
+            // A navigation key: from here on every person is offered in id order.
+            walk_all = true;
+            refused = false;
+            if (answer == ANSWER_HOME) {
+                index_first(&ind_index);
+                step = index_next(&person_entry, &ind_index);
+            } else if (answer == ANSWER_END) {
+                index_last(&ind_index);
+                step = index_prev(&person_entry, &ind_index);
+            } else if (answer == ANSWER_PGUP) {
+                find_key(key);
+                step = index_prev(&person_entry, &ind_index);
+                if (step != 1) step = index_next(&person_entry, &ind_index);
+            } else if (answer == ANSWER_PGDN) {
+                find_key(key);
+                step = index_next(&person_entry, &ind_index);
+                if (step != 1) step = index_prev(&person_entry, &ind_index);
+            }
+        }
+
+        // An empty database offers nobody: that is said like a search that
+        // found no one, rather than returning a person that is not there.
+        int row = message_row();
+        if (refused) {
+            win_goto(row, END_COL);
+            win_printf("No more matching entries found. %d/%d", matches_offered, records_read);
+        } else {
+            win_goto(row, END_COL);
+            win_printf("No matching entries found in %d records.", records_read);
+        }
+        key_get();
+        return -1;
+    }
+}
