@@ -9,6 +9,9 @@ constexpr int BOX_CHILDREN = 2;
 
 constexpr int MAX_BOX_ROWS = 100;
 constexpr int BOX_ROW_TEXT = 79;
+// The family window shows 78 columns: a row's text is cut there so that it
+// never wraps onto the next line.
+constexpr int BOX_ROW_VISIBLE = 78;
 
 struct box_row_t {
     char text[BOX_ROW_TEXT + 1];

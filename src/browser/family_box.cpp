@@ -1,0 +1,277 @@
+// The family box: fills the row table for the current mode and draws the
+// rows that fit in the family window.
+#include "browser/family_box.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "browser/subject_box.h"
+#include "db/database.h"
+#include "platform/kit.h"
+#include "shell/output.h"
+
+int box_mode = BOX_CHILDREN;
+int box_rows;
+box_row_t box_row[MAX_BOX_ROWS];
+
+namespace {
+
+// The row under construction. Its text is cut at the window's width so that
+// drawing a row never wraps onto the next line.
+box_row_t building;
+
+const char* const first_labels[3][2] = {
+    {" SISTER ", " BROTHER "},  // siblings
+    {" AUNT ", " UNCLE "},      // uncles
+    {" DAUGHTER ", " SON "},    // children
+};
+const char* const half_labels[2] = {" HALF-SISTER ", " HALF-BROTHER "};
+const char* const in_law_labels[2] = {" SISTER-IN-LAW ", " BROTHER-IN-LAW "};
+const char* const second_prefixes[3][2] = {
+    {"   NIECE ", "   NEPHEW "},
+    {"   COUSIN ", "   COUSIN "},
+    {"   GRANDDAUGHTER ", "   GRANDSON "},
+};
+
+int mode_index() { return box_mode >= BOX_SIBLINGS && box_mode <= BOX_CHILDREN ? box_mode : BOX_CHILDREN; }
+
+bool is_male(const indiv_rec& p) { return p.sex[0] == 'M'; }
+
+// Ids of 0 or less name nobody: the fetch gives the empty record without
+// asking the index, which would otherwise find the nearest key.
+indiv_rec fetch_person(int id) {
+    if (id > 0)
+        get_person(id);
+    else
+        clear_person();
+    return cur_person;
+}
+fam_rec fetch_family(int id) {
+    if (id > 0)
+        get_family(id);
+    else
+        clear_family();
+    return cur_family;
+}
+
+// "given surname", or nothing for a person without either name.
+void person_name(const indiv_rec& p, char* out, size_t size) {
+    if (!p.given_names[0] && !p.surname[0])
+        out[0] = 0;
+    else
+        std::snprintf(out, size, "%s %s", p.given_names, p.surname);
+}
+
+int row_length() { return static_cast<int>(std::strlen(building.text)); }
+
+// Appends text to the row, cut at the window's width.
+void append(const char* text) {
+    size_t len = std::strlen(building.text);
+    size_t room = BOX_ROW_VISIBLE - len;
+    size_t add = std::strlen(text);
+    if (add > room) add = room;
+    std::memcpy(building.text + len, text, add);
+    building.text[len + add] = 0;
+}
+
+void start_row(const char* label, int person, const indiv_rec& p) {
+    building.text[0] = 0;
+    building.right_id = -1;
+    building.right_col = building.right_width = 0;
+    append(label);
+    building.left_id = person;
+    building.left_col = row_length();
+    char name[64];
+    person_name(p, name, sizeof name);
+    append(name);
+    building.left_width = row_length() - building.left_col;
+}
+
+// Sets the right name to the spouse and appends that name.
+void append_spouse(int spouse, const indiv_rec& s) {
+    building.right_id = spouse;
+    building.right_col = row_length();
+    char name[64];
+    person_name(s, name, sizeof name);
+    append(name);
+    building.right_width = row_length() - building.right_col;
+}
+
+// Children of a family up to the first 0, without the one left out.
+int collect_children(const fam_rec& f, int left_out, int* out) {
+    int n = 0;
+    for (int slot = 0; slot < FAMILY_CHILD_SLOTS; ++slot) {
+        int child = family_child(f, slot);
+        if (child == 0) break;
+        if (child != left_out) out[n++] = child;
+    }
+    return n;
+}
+
+// Spouse families of a person up to the first -1.
+int collect_marriages(const indiv_rec& p, int* out) {
+    int n = 0;
+    for (int slot = 0; slot < PERSON_SPOUSE_SLOTS; ++slot) {
+        int fam = person_spouse_family(p, slot);
+        if (fam == -1) break;
+        out[n++] = fam;
+    }
+    return n;
+}
+
+// One first-level person: a row when unmarried, else a row per marriage,
+// each followed by that marriage's children.
+void list_person(int person, const char* const labels[2], bool in_law) {
+    indiv_rec p = fetch_person(person);
+    bool male = is_male(p);
+    const char* label = labels[male ? 1 : 0];
+    int marriages[PERSON_SPOUSE_SLOTS];
+    int count = collect_marriages(p, marriages);
+    start_row(label, person, p);
+    if (count == 0) {
+        building.attr = in_law ? 30 : 31;
+        emit_box_row();
+        return;
+    }
+    for (int m = 0; m < count; ++m) {
+        if (m > 0) start_row(label, person, p);
+        list_marriage(marriages[m], male, in_law);
+    }
+}
+
+// The children of one family as first-level persons, without left_out.
+void list_family_children(int family, int left_out, const char* const labels[2]) {
+    fam_rec f = fetch_family(family);
+    int children[FAMILY_CHILD_SLOTS];
+    int n = collect_children(f, left_out, children);
+    for (int i = 0; i < n; ++i) list_person(children[i], labels, false);
+}
+
+// The children of every marriage of listed, without left_out. In siblings
+// mode a marriage other than the subject's parent family gives half-siblings;
+// with only_others set, the marriages to the partner other_partner and the
+// subject's parent family are skipped (they were listed through that partner).
+void list_first_level(int listed, int other_partner, int left_out, bool only_others) {
+    if (listed <= 0) return;
+    indiv_rec p = fetch_person(listed);
+    int marriages[PERSON_SPOUSE_SLOTS];
+    int count = collect_marriages(p, marriages);
+    int mode = mode_index();
+    for (int m = 0; m < count; ++m) {
+        if (only_others) {
+            if (marriages[m] == subject_parent_family) continue;
+            fam_rec f = fetch_family(marriages[m]);
+            int partner = is_male(p) ? family_wife(f) : family_husband(f);
+            if (other_partner > 0 && partner == other_partner) continue;
+        }
+        bool half = mode == BOX_SIBLINGS && marriages[m] != subject_parent_family;
+        list_family_children(marriages[m], left_out, half ? half_labels : first_labels[mode]);
+    }
+}
+
+}  // namespace
+
+const char* box_mode_title(int mode) {
+    switch (mode) {
+        case BOX_SIBLINGS: return "[ Siblings/In-laws ]";
+        case BOX_UNCLES: return "[ Uncles/Aunts/Cousins ]";
+        default: return "[ Children/Grandchildren ]";
+    }
+}
+
+void emit_box_row() {
+    if (box_rows >= MAX_BOX_ROWS) return;  // the table is full: later rows are dropped
+    box_row[box_rows] = building;
+    if (box_rows <= box_last_row) {
+        if (box_rows > 0) win_printf("\n");
+        win_text_attr(building.attr);
+        win_printf("%s", building.text);
+    }
+    ++box_rows;
+}
+
+void list_marriage(int family_id, bool listed_is_male, bool in_law) {
+    fam_rec f = fetch_family(family_id);
+    int spouse = listed_is_male ? family_wife(f) : family_husband(f);
+    indiv_rec s = fetch_person(spouse);
+    append(" & ");
+    if (box_mode == BOX_UNCLES) append(listed_is_male ? "Aunt " : "Uncle ");
+    append_spouse(spouse, s);
+    int attr = in_law ? 30 : 31;
+    building.attr = attr;
+    emit_box_row();
+
+    int children[FAMILY_CHILD_SLOTS];
+    int n = collect_children(f, 0, children);
+    for (int i = 0; i < n; ++i) {
+        indiv_rec c = fetch_person(children[i]);
+        bool male = is_male(c);
+        const char* prefix = second_prefixes[mode_index()][male ? 1 : 0];
+        start_row(prefix, children[i], c);
+        int first_marriage = person_spouse_family(c, 0);
+        if (first_marriage != -1) {
+            fam_rec cf = fetch_family(first_marriage);
+            int partner = male ? family_wife(cf) : family_husband(cf);
+            indiv_rec cs = fetch_person(partner);
+            append(" & ");
+            append_spouse(partner, cs);
+        }
+        building.attr = attr;
+        emit_box_row();
+    }
+}
+
+void list_spouse_side(int k) {
+    fam_rec f = cur_family;
+    int left_out = box_mode == BOX_UNCLES ? mother_id
+                   : (k >= 0 && k < MAX_SPOUSES) ? spouse_table[k].spouse_id
+                                                 : 0;
+    int children[FAMILY_CHILD_SLOTS];
+    int n = collect_children(f, left_out, children);
+    const char* const* labels = box_mode == BOX_UNCLES ? first_labels[BOX_UNCLES] : in_law_labels;
+    for (int i = 0; i < n; ++i) list_person(children[i], labels, true);
+}
+
+void fill_family_box(int subject) {
+    box_rows = 0;
+    for (auto& r : box_row) r.right_id = -1;
+    if (output_route == 0) show_subject_box(subject);
+    win_activate(family_window);
+    win_clear(30);
+    win_goto(0, 0);
+
+    int mode = mode_index();
+    if (mode == BOX_CHILDREN) {
+        list_first_level(subject, -1, 0, false);
+    } else if (subject_parent_family != -1 && mode == BOX_SIBLINGS) {
+        // Brothers and sisters through the father's marriages; with no father
+        // recorded, the parent family itself still holds the full siblings.
+        if (father_id > 0)
+            list_first_level(father_id, -1, subject, false);
+        else
+            list_family_children(subject_parent_family, subject, first_labels[BOX_SIBLINGS]);
+        // The mother's other marriages hold half-siblings too.
+        if (mother_id > 0) list_first_level(mother_id, father_id, subject, true);
+    } else if (subject_parent_family != -1 && mode == BOX_UNCLES && father_parent_family != -1) {
+        int grandfather = family_husband(fetch_family(father_parent_family));
+        if (grandfather > 0)
+            list_first_level(grandfather, -1, father_id, false);
+        else
+            list_family_children(father_parent_family, father_id, first_labels[BOX_UNCLES]);
+    }
+
+    if (mode == BOX_UNCLES && mother_parent_family != -1) {
+        fetch_family(mother_parent_family);
+        list_spouse_side(0);
+    }
+    if (mode == BOX_SIBLINGS) {
+        for (int k = 0; k < spouse_count && k < MAX_SPOUSES; ++k) {
+            indiv_rec s = fetch_person(spouse_table[k].spouse_id);
+            int pf = person_parent_family(s);
+            if (pf != -1) {
+                fetch_family(pf);
+                list_spouse_side(k);
+            }
+        }
+    }
+}
