@@ -1,0 +1,13 @@
+// The calculator's tables, flags and word tables.
+#include "relate/relate.h"
+
+int16_t first_ancestors[ANCESTOR_TABLE_SIZE];
+int16_t second_ancestors[ANCESTOR_TABLE_SIZE];
+int relative_found;
+int first_is_male;
+int described_is_male;
+char first_given[31];
+char first_surname[21];
+
+const char* const cousin_ordinals[8] = {"FIRST", "SECOND", "THIRD", "FOURTH", "FIFTH", "SIXTH", "SEVENTH", "EIGHTH"};
+const char* const removal_words[8] = {"ONCE", "TWICE", "THREE", "FOUR", "FIVE", "SIX", "SEVEN", "EIGHT"};

@@ -1,0 +1,339 @@
+// The relationship calculator: the words for generation distances, and the
+// relationships of a converted family with known kinship, on the screen, on
+// paper and in the detail report's short form.
+#include <unistd.h>
+
+#include <cstring>
+#include <sstream>
+
+#include "browser/subject_box.h"
+#include "platform/headless.h"
+#include "platform/kit.h"
+#include "platform/printer.h"
+#include "relate/relate.h"
+#include "shell/output.h"
+#include "test_gedcom_support.h"
+
+namespace {
+
+struct person_def {
+    int id;
+    const char* given;
+    const char* surname;
+    char sex;
+    int famc;
+};
+struct family_def {
+    int id, husband, wife;
+    std::vector<int> children;
+};
+
+// A GEDCOM text of the persons and families; spouse links come from the families.
+std::string family_gedcom(const std::vector<person_def>& persons, const std::vector<family_def>& families) {
+    std::ostringstream g;
+    g << "0 HEAD\n1 CHAR ASCII\n";
+    for (const person_def& p : persons) {
+        g << "0 @I" << p.id << "@ INDI\n1 NAME " << p.given << " /" << p.surname << "/\n1 SEX " << p.sex << "\n";
+        if (p.famc) g << "1 FAMC @F" << p.famc << "@\n";
+        for (const family_def& f : families)
+            if (f.husband == p.id || f.wife == p.id) g << "1 FAMS @F" << f.id << "@\n";
+    }
+    for (const family_def& f : families) {
+        g << "0 @F" << f.id << "@ FAM\n";
+        if (f.husband) g << "1 HUSB @I" << f.husband << "@\n";
+        if (f.wife) g << "1 WIFE @I" << f.wife << "@\n";
+        for (int c : f.children) g << "1 CHIL @I" << c << "@\n";
+    }
+    g << "0 TRLR\n";
+    return g.str();
+}
+
+// Five generations from Adam and Eve, with a half-sibling pair through their
+// mother (Naamah, Tubal), double first cousins (Tom, Tina), a man related to
+// his great-uncle two ways, one full and one through his great-grandmother's
+// second marriage (Pete and Zack), a stranger, and a line of eleven
+// generations (Top, P0 ... P9) with a side branch (Q1).
+const std::vector<person_def> kin_persons = {
+    {1, "Adam", "Old", 'M', 0},      {2, "Eve", "Old", 'F', 0},       {3, "Abel", "Old", 'M', 1},
+    {4, "Cain", "Old", 'M', 1},      {5, "Dina", "Old", 'F', 1},      {6, "Ada", "Wed", 'F', 0},
+    {7, "Zillah", "Wed", 'F', 0},    {8, "Lamech", "Wed", 'M', 0},    {9, "Mahal", "Wed", 'M', 0},
+    {10, "Enos", "Old", 'M', 2},     {11, "Irad", "Old", 'M', 2},     {12, "Jabal", "Old", 'M', 3},
+    {13, "Naamah", "Wed", 'F', 4},   {14, "Tubal", "Wed", 'M', 5},    {15, "Ruth", "Wed", 'F', 0},
+    {16, "Leah", "Wed", 'F', 0},     {17, "Kenan", "Old", 'M', 6},    {18, "Mara", "Old", 'F', 7},
+    {19, "Jared", "Old", 'M', 8},    {20, "Sela", "Wed", 'F', 0},     {21, "Noa", "Wed", 'F', 9},
+    {22, "Gad", "Wed", 'M', 0},      {30, "Stan", "Ger", 'M', 0},
+    {40, "Gf", "Aa", 'M', 0},        {41, "Gm", "Aa", 'F', 0},        {42, "Bill", "Aa", 'M', 20},
+    {43, "Bob", "Aa", 'M', 20},      {44, "Hf", "Bb", 'M', 0},        {45, "Hm", "Bb", 'F', 0},
+    {46, "Sue", "Bb", 'F', 21},      {47, "Sal", "Bb", 'F', 21},      {48, "Tom", "Aa", 'M', 22},
+    {49, "Tina", "Aa", 'F', 23},
+    {60, "Hal", "Cc", 'M', 0},       {61, "Mary", "Cc", 'F', 0},      {62, "Carl", "Dd", 'M', 0},
+    {63, "Zack", "Cc", 'M', 30},     {64, "Zeb", "Cc", 'M', 30},      {65, "Zoe", "Dd", 'F', 31},
+    {66, "Fred", "Cc", 'M', 32},     {67, "Moll", "Ee", 'F', 33},     {68, "Pete", "Cc", 'M', 34},
+    {69, "Zeb's wife", "Ff", 'F', 0}, {70, "Zoe's man", "Ee", 'M', 0},
+    {100, "Top", "Line", 'M', 0},    {101, "P0", "Line", 'M', 40},    {102, "P1", "Line", 'M', 41},
+    {103, "P2", "Line", 'M', 42},    {104, "P3", "Line", 'M', 43},    {105, "P4", "Line", 'M', 44},
+    {106, "P5", "Line", 'M', 45},    {107, "P6", "Line", 'M', 46},    {108, "P7", "Line", 'F', 47},
+    {109, "P8", "Line", 'F', 48},    {110, "P9", "Line", 'M', 49},    {111, "Q1", "Line", 'M', 41},
+};
+const std::vector<family_def> kin_families = {
+    {1, 1, 2, {3, 4, 5}},  {2, 3, 6, {10, 11}},  {3, 4, 7, {12}},        {4, 8, 5, {13}},
+    {5, 9, 5, {14}},       {6, 10, 15, {17}},    {7, 12, 16, {18}},      {8, 17, 20, {19}},
+    {9, 22, 18, {21}},     {20, 40, 41, {42, 43}}, {21, 44, 45, {46, 47}}, {22, 42, 46, {48}},
+    {23, 43, 47, {49}},    {30, 60, 61, {63, 64}}, {31, 62, 61, {65}},   {32, 64, 69, {66}},
+    {33, 70, 65, {67}},    {34, 66, 67, {68}},
+    {40, 100, 0, {101}},   {41, 101, 0, {102, 111}}, {42, 102, 0, {103}}, {43, 103, 0, {104}},
+    {44, 104, 0, {105}},   {45, 105, 0, {106}},  {46, 106, 0, {107}},    {47, 107, 0, {108}},
+    {48, 0, 108, {109}},   {49, 0, 109, {110}},
+};
+
+std::string blanks(size_t n) { return std::string(n, ' '); }
+
+}  // namespace
+
+// A converted kin family, a headless screen with the family window, and the
+// printer writing to a temporary file.
+class RelateKin : public GedcomDrive {
+protected:
+    std::filesystem::path printer_file;
+
+    void SetUp() override {
+        GedcomDrive::SetUp();
+        printer_file = root / "printer.prn";
+        printer_close();
+        setenv("KINSCRIBE_PRINTER", printer_file.c_str(), 1);
+        headless_start();
+        win_open(6, 0, 23, 79, 0, 23, 30);
+        output_route = 0;
+        described_is_male = 1;
+        convert(family_gedcom(kin_persons, kin_families));
+    }
+    void TearDown() override {
+        output_route = 0;
+        printer_close();
+        unsetenv("KINSCRIBE_PRINTER");
+        GedcomDrive::TearDown();
+    }
+    std::string printed() {
+        printer_close();
+        std::ifstream in(printer_file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        std::filesystem::remove(printer_file);
+        return text;
+    }
+    // The detail report's form: the words of the first relationship, printed.
+    std::string words(int first, int second) {
+        output_route = 2;
+        relate_persons(first, second, RELATE_DETAIL);
+        output_route = 0;
+        return printed();
+    }
+    // Rows of the family window's interior, trailing blanks removed.
+    std::vector<std::string> window_rows() {
+        std::vector<std::string> rows;
+        for (int r = 7; r <= 22; ++r) {
+            std::string row = headless_row(r).substr(1, 78);
+            row.erase(row.find_last_not_of(' ') + 1);
+            rows.push_back(row);
+        }
+        while (!rows.empty() && rows.back().empty()) rows.pop_back();
+        return rows;
+    }
+};
+
+TEST(RelateWords, DistancesGiveTheWords) {
+    struct word_case {
+        int a, b;
+        const char* male;
+        const char* female;
+    };
+    const word_case cases[] = {
+        {1, 0, " SON", " DAUGHTER"},
+        {0, 1, " FATHER", " MOTHER"},
+        {2, 0, " GRAND SON", " GRAND DAUGHTER"},
+        {0, 2, " GRAND FATHER", " GRAND MOTHER"},
+        {0, 3, " GREAT-GRAND FATHER", " GREAT-GRAND MOTHER"},
+        {4, 0, " SECOND GREAT-GRAND SON", " SECOND GREAT-GRAND DAUGHTER"},
+        {5, 0, " THIRD GREAT-GRAND SON", " THIRD GREAT-GRAND DAUGHTER"},
+        {0, 8, " SIXTH GREAT-GRAND FATHER", " SIXTH GREAT-GRAND MOTHER"},
+        {1, 1, " BROTHER", " SISTER"},
+        {2, 1, " NEPHEW", " NIECE"},
+        {1, 2, " UNCLE", " AUNT"},
+        {3, 1, " GRAND NEPHEW", " GRAND NIECE"},
+        {1, 4, " GREAT-GRAND UNCLE", " GREAT-GRAND AUNT"},
+        {6, 1, " THIRD GREAT-GRAND NEPHEW", " THIRD GREAT-GRAND NIECE"},
+        {2, 2, " FIRST COUSIN ", " FIRST COUSIN "},
+        {3, 2, " FIRST COUSIN - ONCE REMOVED ", " FIRST COUSIN - ONCE REMOVED "},
+        {2, 4, " FIRST COUSIN - TWICE REMOVED ", " FIRST COUSIN - TWICE REMOVED "},
+        {2, 6, " FIRST COUSIN - FOUR TIMES REMOVED ", " FIRST COUSIN - FOUR TIMES REMOVED "},
+        {3, 3, " SECOND COUSIN ", " SECOND COUSIN "},
+        {3, 5, " SECOND COUSIN - TWICE REMOVED ", " SECOND COUSIN - TWICE REMOVED "},
+        {4, 4, " THIRD COUSIN ", " THIRD COUSIN "},
+        {5, 4, " THIRD COUSIN - ONCE REMOVED ", " THIRD COUSIN - ONCE REMOVED "},
+        {4, 7, " THIRD COUSIN - THREE TIMES REMOVED ", " THIRD COUSIN - THREE TIMES REMOVED "},
+        {8, 8, " SEVENTH COUSIN ", " SEVENTH COUSIN "},
+        {2, 8, " FIRST COUSIN - SIX TIMES REMOVED ", " FIRST COUSIN - SIX TIMES REMOVED "},
+        {0, 0, " SAME PERSON", " SAME PERSON"},
+    };
+    char path[] = "/tmp/ks_relate_words_XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    setenv("KINSCRIBE_PRINTER", path, 1);
+    headless_start();
+    output_route = 2;
+    for (const word_case& c : cases) {
+        for (int male = 1; male >= 0; --male) {
+            printer_close();
+            std::ofstream(path, std::ios::trunc).close();
+            first_is_male = male;
+            name_relationship(c.a, c.b, RELATE_SCREEN);
+            printer_close();
+            std::ifstream in(path, std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)), {});
+            EXPECT_EQ(text, male ? c.male : c.female) << "distances " << c.a << ", " << c.b;
+        }
+    }
+    // The detail report's form names whose cousin it is.
+    printer_close();
+    std::ofstream(path, std::ios::trunc).close();
+    described_is_male = 0;
+    name_relationship(3, 2, RELATE_DETAIL);
+    printer_close();
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), ", her FIRST COUSIN - ONCE REMOVED ");
+    output_route = 0;
+    unsetenv("KINSCRIBE_PRINTER");
+    std::remove(path);
+}
+
+TEST_F(RelateKin, DetailFormOverTheFamily) {
+    struct kin_case {
+        int first, second;
+        const char* words;
+    };
+    const kin_case cases[] = {
+        {3, 1, " SON"},
+        {1, 3, " FATHER"},
+        {5, 2, " DAUGHTER"},
+        {10, 1, " GRAND SON"},
+        {17, 2, " GREAT-GRAND SON"},
+        {19, 1, " SECOND GREAT-GRAND SON"},
+        {1, 19, " SECOND GREAT-GRAND FATHER"},
+        {3, 4, " BROTHER"},
+        {5, 3, " SISTER"},
+        {13, 14, " SISTER"},  // through their mother alone
+        {4, 10, " UNCLE"},
+        {10, 4, " NEPHEW"},
+        {5, 17, " GRAND AUNT"},
+        {17, 4, " GRAND NEPHEW"},
+        {10, 12, ", his FIRST COUSIN "},
+        {13, 10, ", his FIRST COUSIN "},
+        {17, 12, ", his FIRST COUSIN - ONCE REMOVED "},
+        {17, 18, ", his SECOND COUSIN "},
+        {19, 18, ", his SECOND COUSIN - ONCE REMOVED "},
+        {19, 12, ", his FIRST COUSIN - TWICE REMOVED "},
+        {19, 21, ", his THIRD COUSIN "},
+        {48, 49, ", his FIRST COUSIN "},
+        {108, 100, " SIXTH GREAT-GRAND DAUGHTER"},  // eight generations: still found
+        {100, 108, " SIXTH GREAT-GRAND FATHER"},
+        {109, 111, " FIFTH GREAT-GRAND NIECE"},
+        {109, 100, ""},  // nine generations above: beyond the search
+        {100, 109, ""},
+        {110, 111, ""},
+        {3, 30, ""},     // a stranger
+        {6, 3, ""},      // a wife is no blood relative
+        {3, 3, " SAME PERSON"},
+    };
+    for (const kin_case& c : cases) EXPECT_EQ(words(c.first, c.second), c.words) << c.first << " and " << c.second;
+}
+
+TEST_F(RelateKin, ScreenShowsEveryLineWithGenerationsAndAncestor) {
+    relate_persons(48, 49, RELATE_SCREEN);
+    EXPECT_EQ(window_rows(), (std::vector<std::string>{
+                                 "",
+                                 "   Tom Aa is the:",
+                                 "",
+                                 " FIRST COUSIN" + blanks(26) + "(3-3)   Gf Aa",
+                                 " FIRST COUSIN" + blanks(26) + "(3-3)   Hf Bb",
+                                 " of Tina Aa.",
+                             }))
+        << "double first cousins: once through each grandfather, never through a grandmother";
+    win_clear(30);
+    relate_persons(3, 1, RELATE_SCREEN);
+    EXPECT_EQ(window_rows(), (std::vector<std::string>{"", "   Abel Old is the:", "", " SON" + blanks(35) + "(2-1)   Adam Old",
+                                                       " of Adam Old."}));
+    win_clear(30);
+    relate_persons(1, 3, RELATE_SCREEN);
+    EXPECT_EQ(window_rows()[3], " FATHER" + blanks(32) + "(2-1)   Adam Old");
+    win_clear(30);
+    relate_persons(3, 4, RELATE_SCREEN);
+    EXPECT_EQ(window_rows().size(), 5u) << "full brothers: one line, through the father";
+    EXPECT_EQ(window_rows()[3], " BROTHER" + blanks(31) + "(2-2)   Adam Old");
+    win_clear(30);
+    relate_persons(13, 14, RELATE_SCREEN);
+    EXPECT_EQ(window_rows()[3], " SISTER" + blanks(32) + "(2-2)   Dina Old");
+    win_clear(30);
+    relate_persons(3, 30, RELATE_SCREEN);
+    EXPECT_EQ(window_rows(),
+              (std::vector<std::string>{"", "  Abel Old", "", "    is NOT a relative", " of Stan Ger."}));
+    win_clear(30);
+    relate_persons(3, 3, RELATE_SCREEN);
+    EXPECT_EQ(window_rows(), (std::vector<std::string>{"", "   Abel Old is the:", "", " SAME PERSON", " of Abel Old."}));
+}
+
+TEST_F(RelateKin, RelatedTwoWaysThroughAWomanAfterTheFirstLine) {
+    // Pete's father is a grandson of Zack's full brother; his mother a
+    // granddaughter of Zack's half-sister, a child of Zack's mother Mary by
+    // her second husband. Mary is reported for the second line, not for the
+    // first, where her husband Hal already stands for the couple.
+    relate_persons(68, 63, RELATE_SCREEN);
+    EXPECT_EQ(window_rows(), (std::vector<std::string>{
+                                 "",
+                                 "   Pete Cc is the:",
+                                 "",
+                                 " GRAND NEPHEW" + blanks(26) + "(4-2)   Hal Cc",
+                                 " GRAND NEPHEW" + blanks(26) + "(4-2)   Mary Cc",
+                                 " of Zack Cc.",
+                             }));
+}
+
+TEST_F(RelateKin, PrintoutHasTheChartOfBothLines) {
+    output_route = 2;
+    relate_persons(4, 10, RELATE_PRINT);
+    EXPECT_EQ(printed(), "\r\n\r\n               Adam Old"
+                         "\r\nCain Old" + blanks(33) + "Abel Old"
+                         "\r\n " + blanks(40) + "Enos Old"
+                         "\r\n\r\n   Cain Old is the:\r\n"
+                         "       UNCLE (2-3)"
+                         "\r\n   of Enos Old.\r\n\r\n");
+    EXPECT_TRUE(window_rows().empty()) << "a printout writes nothing into the window";
+
+    // Every relationship gets its own chart and heading on paper.
+    relate_persons(48, 49, RELATE_PRINT);
+    std::string paper = printed();
+    EXPECT_NE(paper.find("               Gf Aa\r\nBill Aa" + blanks(34) + "Bob Aa\r\nTom Aa"), std::string::npos) << paper;
+    EXPECT_NE(paper.find("               Hf Bb\r\nSue Bb" + blanks(35) + "Sal Bb\r\nTom Aa"), std::string::npos) << paper;
+    size_t first = paper.find("   Tom Aa is the:\r\n       FIRST COUSIN  (3-3)\r\n   of Tina Aa.\r\n\r\n");
+    ASSERT_NE(first, std::string::npos) << paper;
+    EXPECT_NE(paper.find("   Tom Aa is the:", first + 1), std::string::npos) << paper;
+}
+
+TEST_F(RelateKin, UnrelatedPrintoutStaysOnTheScreen) {
+    output_route = 2;
+    relate_persons(3, 30, RELATE_PRINT);
+    EXPECT_EQ(printed(), "");
+    EXPECT_EQ(window_rows(),
+              (std::vector<std::string>{"", "  Abel Old", "", "    is NOT a relative", " of Stan Ger."}));
+}
+
+TEST_F(RelateKin, LeavesNoTraceOfThePreviousQuery) {
+    // A query between persons with many ancestors, then one between a
+    // stranger and a man with only his parents known: nothing of the first remains.
+    relate_persons(19, 21, RELATE_DETAIL);
+    relate_persons(30, 3, RELATE_DETAIL);
+    EXPECT_EQ(relative_found, 0);
+    for (int k = 0; k < ANCESTOR_TABLE_SIZE; ++k) {
+        ASSERT_EQ(first_ancestors[k], k == 1 ? 30 : 0) << k;
+        ASSERT_EQ(second_ancestors[k], k == 1 ? 3 : k == 2 ? 1 : k == 3 ? 2 : 0) << k;
+    }
+}
