@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/detail.h"
 #include "browser/subject_box.h"
 #include "index/index_check.h"
 #include "pcx/pcx.h"
@@ -22,6 +23,7 @@
 #include "platform/screen.h"
 #include "platform/term.h"
 #include "platform/video.h"
+#include "shell/output.h"
 #include "test_gedcom_support.h"
 
 namespace fs = std::filesystem;
@@ -483,6 +485,26 @@ TEST_F(Pictures, ListHoldsAtMostTheCommonBound) {
     EXPECT_EQ(record(1).file_name[0], 0);
     EXPECT_STREQ(record(0).file_name, "CHURCH");
     EXPECT_EQ(index_entries().size(), size_t(PICTURE_LIST_MAX));
+    EXPECT_EQ(index_fault(), "");
+}
+
+TEST_F(Pictures, DetailScreenKeysReachThePictures) {
+    // F3 attaches PHOTO, F2 lists it, F4 detaches it, Esc leaves the detail screen.
+    output_route = 0;
+    headless_keys({PC_F3, PC_RIGHT, PC_RIGHT, PC_ENTER});
+    headless_type("From the detail screen");
+    headless_keys({PC_ENTER, PC_ENTER, LOOK, PC_F2, LOOK, PC_ESC, LOOK, PC_F4, PC_ENTER, PC_ENTER, LOOK, PC_ESC});
+    show_detail(1);
+    EXPECT_EQ(headless_keys_left(), 0);
+    ASSERT_EQ(looks.size(), 4u);
+    EXPECT_TRUE(look_has(0, "F4-Release picture", 24, 24));
+    EXPECT_EQ(listed(1), (std::vector<std::string>{"PHOTO"}));
+    EXPECT_EQ(trimmed(looks[1][24]), "From the detail screen");
+    for (size_t i : {2u, 3u}) EXPECT_TRUE(look_has(i, "F2-Show picture", 24, 24)) << i;
+    ASSERT_EQ(records().size(), 80u);
+    EXPECT_EQ(record(0).file_name[0], 0);
+    EXPECT_STREQ(record(0).message, "From the detail screen");
+    EXPECT_TRUE(index_entries().empty());
     EXPECT_EQ(index_fault(), "");
 }
 
