@@ -43,6 +43,34 @@ int index_read_at(int32_t offset, void* buffer, int count) {
     return index_io_error(IO_READ, offset);
 }
 
+// The lengths of the open index files, kept so that the check of every
+// block read and every allocation need not ask the system. Only the engine
+// writes its files, so a length changes only through index_write_at, which
+// keeps it up to date. A length is forgotten whenever it could be wrong: a
+// write that did not complete, and the open and close of a file with that
+// descriptor. A file with no place here is asked of the system.
+struct known_length {
+    int fd;  // -1: unused
+    int32_t length;
+};
+constexpr int KNOWN_LENGTHS = 8;
+static known_length known_lengths[KNOWN_LENGTHS] = {
+    {-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}, {-1, 0},
+};
+static int next_known = 0;  // the place a new file takes, round robin
+
+static known_length* find_length(int fd) {
+    for (known_length& k : known_lengths) {
+        if (k.fd == fd) return &k;
+    }
+    return nullptr;
+}
+
+void index_forget_length(int fd) {
+    known_length* k = find_length(fd);
+    if (k) k->fd = -1;
+}
+
 int index_write_at(int fd, int32_t offset, const void* buffer, int count) {
     const uint8_t* p = static_cast<const uint8_t*>(buffer);
     int done = 0;
@@ -52,15 +80,29 @@ int index_write_at(int fd, int32_t offset, const void* buffer, int count) {
         if (n <= 0) break;
         done += static_cast<int>(n);
     }
+    known_length* k = find_length(fd);
+    if (k) {
+        const int64_t end = static_cast<int64_t>(offset) + count;
+        if (done != count || end > INT32_MAX)
+            k->fd = -1;
+        else if (end > k->length)
+            k->length = static_cast<int32_t>(end);
+    }
     if (done == count) return 1;
     index_abandoned = 1;
     return index_io_error(IO_WRITE, offset);
 }
 
 int32_t index_file_length() {
+    const int fd = cur_index->fd;
+    if (const known_length* k = find_length(fd)) return k->length;
     struct stat st;
-    if (fstat(cur_index->fd, &st) != 0 || st.st_size > INT32_MAX) return -1;
-    return static_cast<int32_t>(st.st_size);
+    if (fstat(fd, &st) != 0 || st.st_size > INT32_MAX) return -1;
+    known_length& k = known_lengths[next_known];
+    next_known = (next_known + 1) % KNOWN_LENGTHS;
+    k.fd = fd;
+    k.length = static_cast<int32_t>(st.st_size);
+    return k.length;
 }
 
 bool block_offset_ok(int32_t offset, int32_t file_length) {
@@ -188,6 +230,7 @@ int index_create(const char* path, index_handle* handle, int dups) {
         index_abandoned = 1;
         return index_io_error(IO_OPEN_CLOSE, 0);
     }
+    index_forget_length(fd);
     handle_reset(handle, fd, dups);
     empty_root(handle);
     uint8_t image[INDEX_HEADER_SIZE];
@@ -209,6 +252,7 @@ int index_open(const char* path, index_handle* handle, int dups) {
         handle->fd = -1;
         return 0;
     }
+    index_forget_length(fd);
     handle_reset(handle, fd, dups);
     uint8_t image[INDEX_HEADER_SIZE];
     if (!index_read_at(0, image, sizeof image)) {
@@ -241,6 +285,7 @@ int index_close(index_handle* handle) {
     index_abandoned = 0;
     index_flush(handle);
     cache_forget(handle->fd);
+    index_forget_length(handle->fd);
     if (close(handle->fd) != 0) index_io_error(IO_WRITE, 0);
     handle->fd = -1;
     return 1;

@@ -71,6 +71,9 @@ int index_read_at(int32_t offset, void* buffer, int count);
 int index_write_at(int fd, int32_t offset, const void* buffer, int count);
 // Current length of cur_index's file, -1 when unknown.
 int32_t index_file_length();
+// Forgets the kept length of the file with descriptor fd: the descriptor is
+// about to name another file.
+void index_forget_length(int fd);
 // True for an offset at which a whole non-root block of a file of that length lies.
 bool block_offset_ok(int32_t offset, int32_t file_length);
 // 1 when a block read from disk may be used: used within the entry area,
