@@ -1,0 +1,119 @@
+// Show relationships: two persons found by the subject search, both named in
+// the subject window, and the relationship of the first to the second on the
+// screen or printed with its chart.
+#include <cstdio>
+
+#include "browser/subject_box.h"
+#include "dates/dates.h"
+#include "db/database.h"
+#include "platform/kit.h"
+#include "platform/screen.h"
+#include "relate/relate.h"
+#include "search/subject_search.h"
+#include "shell/output.h"
+#include "shell/shell.h"
+
+namespace {
+
+void leave() {
+    cursor_hide();
+    close_database(1);
+    win_activate(family_window);
+    win_close();
+    win_activate(subject_window);
+    win_close();
+    family_window = subject_window = 0;
+    shown_subject = -1;
+    esc_enabled = 0;
+    hint_bar_main();
+}
+
+// Asks for a person at the family window's prompt line: the id, -1 to ask
+// again, -2 on Esc.
+int ask_person(const char* prompt) {
+    win_activate(family_window);
+    win_goto(5, 10);
+    cursor_show();
+    subject_id = 1;
+    win_puts(prompt);
+    return find_subject();
+}
+
+void write_person(int id) {
+    get_person(id);
+    win_printf("\n %s %s", cur_person.given_names, cur_person.surname);
+    life_span_line(1);
+}
+
+}  // namespace
+
+void menu_show_relationships() {
+    esc_enabled = 1;
+    int opened = open_database();
+    if (opened == -2) {
+        esc_enabled = 0;
+        return;
+    }
+    if (opened == -1) {
+        sorry_box("KINSCRIBE files not found!");
+        esc_enabled = 0;
+        return;
+    }
+    subject_window = win_open(0, 0, DEFAULT_SUBJECT_BOTTOM, 79, 0, 23, 23);
+    win_title("[ Subject ]", 2, 14);
+    family_window = win_open(DEFAULT_FAMILY_TOP, 0, DEFAULT_FAMILY_BOTTOM, 79, 0, 23, 30);
+    win_title("[ Show relationships ]", 2, 14);
+
+    for (;;) {
+        hint_bar_name_entry();
+        relative_found = 0;
+
+        win_activate(subject_window);
+        win_title("[ Subject ]", 2, 14);
+        win_clear(23);
+        win_activate(family_window);
+        win_clear(30);
+        shown_subject = 0;
+        int first = ask_person("Enter first subject's name: ");
+        if (first == -1) continue;
+        if (first == -2) break;
+
+        win_activate(family_window);
+        win_clear(30);
+        get_person(first);
+        win_printf("\n %s %s", cur_person.given_names, cur_person.surname);
+        first_is_male = cur_person.sex[0] == 'M';
+        std::snprintf(first_given, sizeof first_given, "%s", cur_person.given_names);
+        std::snprintf(first_surname, sizeof first_surname, "%s", cur_person.surname);
+
+        int second;
+        do second = ask_person("Enter second subject's name: ");
+        while (second == -1);
+        if (second == -2) continue;
+
+        win_activate(subject_window);
+        win_clear(23);
+        write_person(first);
+        win_printf("\n    and");
+        write_person(second);
+        get_person(second);
+        std::snprintf(subject_given, sizeof subject_given, "%s", cur_person.given_names);
+        std::snprintf(subject_surname, sizeof subject_surname, "%s", cur_person.surname);
+
+        win_activate(family_window);
+        win_clear(30);
+        cursor_hide();
+        win_printf("\nDo you want a printout? [y,N] : ");
+        int answer = ask_yes_no(0);
+        if (answer == -1) break;
+        int mode = answer == 1 ? RELATE_PRINT : RELATE_SCREEN;
+        output_route = answer == 1 ? 2 : 0;
+        win_clear(30);
+        relate_persons(first, second, mode);
+        // A printout leaves the printer with its page, as the reports do.
+        if (mode == RELATE_PRINT && relative_found) print_formatted("%c", 12);
+        output_route = 0;
+        key_get();
+    }
+    leave();
+}
