@@ -367,6 +367,21 @@ TEST_F(Pictures, MissingEntryToDetachIsReported) {
     headless_keys({LOOK, PC_ESC});
     EXPECT_EQ(pick_picture(0), 1);
     EXPECT_EQ(listed(0), (std::vector<std::string>{"PHOTO"}));
+
+    // The same index refuses a new entry: the user is told, and the record
+    // written for it is never listed.
+    looks.clear();
+    headless_keys({PC_ENTER, PC_ENTER, HEADLESS_WAIT, LOOK, PC_ENTER});
+    add_picture();
+    EXPECT_EQ(headless_keys_left(), 0);
+    ASSERT_EQ(looks.size(), 1u);
+    EXPECT_TRUE(look_has(0, "Could not add to picture index."));
+    EXPECT_FALSE(look_has(0, "Picture attached."));
+    EXPECT_EQ(host_bytes("T0/pics.idx"), idx);
+    looks.clear();
+    headless_keys({LOOK, PC_ESC});
+    EXPECT_EQ(pick_picture(0), 1);
+    EXPECT_EQ(listed(0), (std::vector<std::string>{"PHOTO"}));
 }
 
 TEST_F(Pictures, RefusalsAndTheirMessages) {
