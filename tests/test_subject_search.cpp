@@ -1,0 +1,371 @@
+// The subject search, headless on a converted family: names matched by their
+// phonetic keys, ids, the empty line's walk through everyone, the answers and
+// navigation keys at the offer, the last-name list, the help, and the
+// messages at the end of a walk.
+#include "test_gedcom_support.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "browser/subject_box.h"
+#include "platform/headless.h"
+#include "platform/kit.h"
+#include "platform/screen.h"
+#include "platform/term.h"
+#include "search/metaphone.h"
+#include "search/subject_search.h"
+#include "shell/shell.h"
+
+namespace {
+
+// Twelve persons. Smith and Smithe sound alike; I7's given names start with
+// Mary; I20 has five husbands, who come last in id order.
+const char* const search_ged =
+    "0 HEAD\n"
+    "0 @I1@ INDI\n1 NAME John /Smith/\n1 SEX M\n"
+    "0 @I2@ INDI\n1 NAME Mary /Smith/\n1 SEX F\n"
+    "0 @I3@ INDI\n1 NAME Jon /Smithe/\n1 SEX M\n"
+    "0 @I4@ INDI\n1 NAME Peter /Jones/\n1 SEX M\n"
+    "0 @I7@ INDI\n1 NAME Mary Ann /Smith/\n1 SEX F\n"
+    "0 @I12@ INDI\n1 NAME Ann /Baker/\n1 SEX F\n"
+    "0 @I20@ INDI\n1 NAME Liz /Taylor/\n1 SEX F\n"
+    "1 FAMS @F1@\n1 FAMS @F2@\n1 FAMS @F3@\n1 FAMS @F4@\n1 FAMS @F5@\n"
+    "0 @I21@ INDI\n1 NAME Conrad /Hilton/\n1 SEX M\n1 FAMS @F1@\n"
+    "0 @I22@ INDI\n1 NAME Michael /Wilding/\n1 SEX M\n1 FAMS @F2@\n"
+    "0 @I23@ INDI\n1 NAME Mike /Todd/\n1 SEX M\n1 FAMS @F3@\n"
+    "0 @I24@ INDI\n1 NAME Eddie /Fisher/\n1 SEX M\n1 FAMS @F4@\n"
+    "0 @I25@ INDI\n1 NAME Richard /Burton/\n1 SEX M\n1 FAMS @F5@\n"
+    "0 @F1@ FAM\n1 HUSB @I21@\n1 WIFE @I20@\n"
+    "0 @F2@ FAM\n1 HUSB @I22@\n1 WIFE @I20@\n"
+    "0 @F3@ FAM\n1 HUSB @I23@\n1 WIFE @I20@\n"
+    "0 @F4@ FAM\n1 HUSB @I24@\n1 WIFE @I20@\n"
+    "0 @F5@ FAM\n1 HUSB @I25@\n1 WIFE @I20@\n"
+    "0 TRLR\n";
+const std::vector<int> all_ids = {1, 2, 3, 4, 7, 12, 20, 21, 22, 23, 24, 25};
+
+// Family window interior row r, column c on the screen (window rows 6 to 23).
+int frow(int r) { return 7 + r; }
+std::string text_at(int row, int col, size_t len) { return headless_row(row).substr(static_cast<size_t>(col), len); }
+bool screen_has(const std::string& text) {
+    for (int r = 0; r < SCREEN_ROWS; ++r)
+        if (headless_row(r).find(text) != std::string::npos) return true;
+    return false;
+}
+const std::string prompt = "Enter subject's name: ";
+
+// Keys that note the subject on offer (or the screen) and then answer. Each
+// hot key comes back as the answer it stands for.
+constexpr int NOTE_NO = PC_F3, NOTE_YES = PC_F4, NOTE_HOME = PC_F5, NOTE_END = PC_F6, NOTE_PGUP = PC_F7,
+              NOTE_PGDN = PC_F8, LOOK = PC_F10;
+std::vector<int> offered;
+void note_offer() { offered.push_back(subject_id); }
+std::vector<std::string> seen;
+void look() {
+    seen.clear();
+    for (int r = 0; r < SCREEN_ROWS; ++r) seen.push_back(headless_row(r));
+}
+bool seen_has(const std::string& text) {
+    for (const auto& row : seen)
+        if (row.find(text) != std::string::npos) return true;
+    return false;
+}
+
+constexpr int OUT_OF_KEYS = -100;
+
+}  // namespace
+
+// The family screen as the browser lays it out before asking for a name.
+class SubjectSearch : public GedcomDrive {
+protected:
+    void SetUp() override {
+        GedcomDrive::SetUp();
+        convert(search_ged);
+        start_screen();
+    }
+    void TearDown() override {
+        headless_start();
+        subject_window = family_window = 0;
+        shown_subject = 0;
+        esc_enabled = 0;
+        GedcomDrive::TearDown();
+    }
+    void start_screen() {
+        headless_start();
+        shown_subject = 0;
+        subject_box_bottom = DEFAULT_SUBJECT_BOTTOM;
+        family_box_top = DEFAULT_FAMILY_TOP;
+        offered.clear();
+        seen.clear();
+        subject_window = win_open(0, 0, 5, 79, 0, 23, 23);
+        win_title("[ Subject ]", 2, 14);
+        family_window = win_open(6, 0, 23, 79, 0, 23, 30);
+        key_hot_set(NOTE_NO, note_offer, 'n');
+        key_hot_set(NOTE_YES, note_offer, 'y');
+        key_hot_set(NOTE_HOME, note_offer, PC_HOME);
+        key_hot_set(NOTE_END, note_offer, PC_END);
+        key_hot_set(NOTE_PGUP, note_offer, PC_PGUP);
+        key_hot_set(NOTE_PGDN, note_offer, PC_PGDN);
+        key_hot_set(LOOK, look, 0);
+    }
+    // Writes the prompt as the browser does and runs the search on the keys.
+    static int search(const std::string& line, std::initializer_list<int> keys) {
+        win_activate(family_window);
+        win_goto(5, 10);
+        esc_enabled = 1;
+        win_printf("%s", prompt.c_str());
+        headless_type(line.c_str());
+        headless_keys(keys);
+        try {
+            return find_subject();
+        } catch (const headless_out_of_keys&) {
+            return OUT_OF_KEYS;
+        }
+    }
+    static std::string end_message() { return text_at(frow(12), 21, 45); }
+};
+
+TEST_F(SubjectSearch, FullNameShowsKeysAndOffersInTheBox) {
+    EXPECT_EQ(search("Mary Smith\r", {}), OUT_OF_KEYS);
+    char first[9] = "", last[9] = "";
+    metaphone("Mary", first, METAPH_GENERATE);
+    metaphone("Smith", last, METAPH_GENERATE);
+    std::string keys = "[" + std::string(first) + "] [" + last + "]";
+    EXPECT_EQ(text_at(frow(3), 32, keys.size()), keys);
+    EXPECT_EQ(text_at(frow(5), 11, prompt.size() + 10), prompt + "Mary Smith") << "the prompt stays in name mode";
+    EXPECT_EQ(text_at(1, 1, 19), "SUBJECT: Mary Smith");
+    EXPECT_EQ(text_at(frow(12), 26, 24), "Use this subject? (y/n) ");
+    EXPECT_TRUE(cursor_visible);
+
+    start_screen();
+    EXPECT_EQ(search("Mary Smith\r", {'n', 'y'}), 7);
+    EXPECT_EQ(subject_id, 7);
+    EXPECT_FALSE(cursor_visible);
+    EXPECT_NE(headless_row(24).find("F2-Children"), std::string::npos) << "the browser's hint bar";
+}
+
+TEST_F(SubjectSearch, WhichWordsAreMatchedAndTheEndMessages) {
+    struct Case {
+        const char* line;
+        std::vector<int> offered;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"smith", {1, 2, 3, 7}, "No more matching entries found. 4/12"},
+        {"Mary Smith", {2, 7}, "No more matching entries found. 2/12"},
+        {"John Q Smith", {1, 3}, "No more matching entries found. 2/12"},
+        {"Jones Peter Paul Mary", {4}, "No more matching entries found. 1/12"},
+        {"Ann Smith", {}, "No matching entries found in 12 records."},
+        {"Zzyzx", {}, "No matching entries found in 12 records."},
+        {"", all_ids, "No more matching entries found. 0/12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        start_screen();
+        std::vector<int> keys(c.offered.size(), NOTE_NO);
+        keys.push_back(LOOK);  // a look at the end message, then the key it waits for
+        keys.push_back(' ');
+        win_activate(family_window);
+        headless_type(c.line);
+        headless_keys({PC_ENTER});
+        for (int k : keys) headless_keys({k});
+        win_goto(5, 10);
+        esc_enabled = 1;
+        win_printf("%s", prompt.c_str());
+        int result;
+        try {
+            result = find_subject();
+        } catch (const headless_out_of_keys&) {
+            result = OUT_OF_KEYS;
+        }
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(offered, c.offered);
+        EXPECT_EQ(end_message().substr(0, strlen(c.message)), c.message);
+        EXPECT_TRUE(seen_has(c.message)) << "shown while the program waited for the key";
+        EXPECT_EQ(records_read, 12);
+        EXPECT_EQ(text_at(frow(5), 11, prompt.size()) == prompt, c.line[0] != 0)
+            << "the empty line's walk removes the prompt";
+    }
+}
+
+TEST_F(SubjectSearch, TypedIdSelectsAtOnceOrIsNotFound) {
+    struct Case {
+        const char* line;
+        int id;
+    };
+    const Case found[] = {{"12\r", 12}, {"12 Smith\r", 12}, {" 4\r", 4}, {"25\r", 25}};
+    for (const Case& c : found) {
+        SCOPED_TRACE(c.line);
+        start_screen();
+        EXPECT_EQ(search(c.line, {}), c.id);
+        EXPECT_EQ(subject_id, c.id);
+        EXPECT_EQ(shown_subject, c.id);
+        EXPECT_FALSE(screen_has("Use this subject?")) << "no confirmation for an id";
+        EXPECT_NE(headless_row(24).find("F2-Children"), std::string::npos);
+    }
+    for (const char* line : {"0\r", "99\r", "5 Smith\r", "99999999999\r"}) {
+        SCOPED_TRACE(line);
+        start_screen();
+        EXPECT_EQ(search(line, {}), OUT_OF_KEYS);
+        EXPECT_NE(headless_row(21).find(" Entry not found. "), std::string::npos) << headless_row(21);
+        EXPECT_NE(headless_row(20).find("[ Sorry ]"), std::string::npos);
+        // After the box the name line is empty again behind the same prompt.
+        start_screen();
+        EXPECT_EQ(search(line, {HEADLESS_WAIT, ' ', LOOK, PC_ESC}), -2);
+        EXPECT_FALSE(seen_has("Entry not found."));
+        EXPECT_EQ(seen[frow(5)].substr(11, prompt.size() + 3), prompt + "   ");
+    }
+}
+
+TEST_F(SubjectSearch, NavigationKeysWalkTheIdIndex) {
+    EXPECT_EQ(search("\r", {NOTE_END, NOTE_PGDN, NOTE_HOME, NOTE_PGUP, NOTE_PGDN, NOTE_YES}), 2);
+    EXPECT_EQ(offered, (std::vector<int>{1, 25, 25, 1, 1, 2}));
+
+    // A navigation key in name mode stops the comparing of names.
+    start_screen();
+    EXPECT_EQ(search("Jones\r", {NOTE_HOME, NOTE_NO, NOTE_YES}), 2);
+    EXPECT_EQ(offered, (std::vector<int>{4, 1, 2}));
+    start_screen();
+    EXPECT_EQ(search("Jones\r", {NOTE_END, NOTE_NO, LOOK, ' '}), -1);
+    EXPECT_EQ(offered, (std::vector<int>{4, 25}));
+    EXPECT_TRUE(seen_has("No more matching entries found. 1/5"));
+    start_screen();
+    EXPECT_EQ(search("Jones\r", {NOTE_PGUP, NOTE_PGDN, NOTE_YES}), 4);
+    EXPECT_EQ(offered, (std::vector<int>{4, 3, 4}));
+}
+
+TEST_F(SubjectSearch, EscAtBothLevels) {
+    EXPECT_EQ(search("smith\r", {PC_ESC}), -1);
+    EXPECT_FALSE(cursor_visible);
+    start_screen();
+    EXPECT_EQ(search("smi", {PC_ESC}), -2);
+    // Without Esc enabled the key is ignored on the name line.
+    start_screen();
+    win_activate(family_window);
+    headless_keys({PC_ESC});
+    headless_type("12\r");
+    esc_enabled = 0;
+    EXPECT_EQ(find_subject(), 12);
+}
+
+TEST_F(SubjectSearch, LastNameListAppendsToTheLineAndSearches) {
+    // The list is in index order: Baker Burton Fisher Hilton Jones Smith Smithe ...
+    // Choosing draws the name-entry bar again, which drops the test's hot keys.
+    EXPECT_EQ(search("Mary ", {PC_F2, LOOK, PC_RIGHT, PC_RIGHT, PC_RIGHT, PC_RIGHT, PC_RIGHT, PC_ENTER, 'y'}), 2);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_NE(seen[8].find("[ Last names - 10 ]"), std::string::npos);
+    EXPECT_NE(seen[24].find("Choose desired name"), std::string::npos);
+    EXPECT_NE(seen[9].find("Baker"), std::string::npos);
+    EXPECT_EQ(text_at(frow(5), 11, prompt.size() + 10), prompt + "Mary Smith");
+    EXPECT_FALSE(screen_has("[ Last names")) << "the list window is closed";
+
+    // Esc in the list goes back to the line, which keeps what was typed.
+    start_screen();
+    EXPECT_EQ(search("Jo", {PC_F2, PC_ESC, 'n', 'e', 's', PC_ENTER, PC_ESC}), -1);
+    EXPECT_EQ(text_at(frow(5), 11, prompt.size() + 5), prompt + "Jones");
+    EXPECT_EQ(subject_id, 4);
+}
+
+TEST_F(SubjectSearch, NameEntryHelpOnF1) {
+    EXPECT_EQ(search("", {PC_F1, LOOK, ' ', '1', '2', PC_ENTER}), 12);
+    EXPECT_TRUE(seen_has("Enter the name of the person you wish displayed"));
+    EXPECT_FALSE(screen_has("Enter the name of the person you wish displayed"));
+}
+
+TEST_F(SubjectSearch, BlankLineReusesTheLastKeys) {
+    EXPECT_EQ(search("Mary Smith\r", {PC_ESC}), -1);
+    start_screen();
+    EXPECT_EQ(search("   \r", {NOTE_NO, NOTE_NO, LOOK, ' '}), -1);
+    EXPECT_EQ(offered, (std::vector<int>{2, 7}));
+    // Before any search the keys are empty and nobody matches.
+    surname_key[0] = first_name_key[0] = 0;
+    start_screen();
+    EXPECT_EQ(search("   \r", {LOOK, ' '}), -1);
+    EXPECT_TRUE(seen_has("No matching entries found in 12 records."));
+}
+
+TEST_F(SubjectSearch, OfferAboveTheLastRowOfAShrunkFamilyWindow) {
+    EXPECT_EQ(search("Taylor\r", {LOOK, PC_ESC}), -1);
+    ASSERT_EQ(seen.size(), 25u);
+    EXPECT_EQ(seen[22].substr(26, 24), "Use this subject? (y/n) ");
+    start_screen();
+    EXPECT_EQ(search("Taylor\r", {LOOK, 'n', LOOK, ' '}), -1);
+    ASSERT_EQ(seen.size(), 25u);
+    EXPECT_EQ(box_last_row, 11);
+    // Five spouses leave the family window rows 10 to 23: interior rows 0 to 11.
+    EXPECT_EQ(text_at(22, 21, 36), "No more matching entries found. 1/12");
+}
+
+TEST_F(SubjectSearch, SplitWordsKeepsFiveWordsOfTwentyFiveCharacters) {
+    split_words("  John   Q  Public ");
+    ASSERT_EQ(word_count, 3);
+    EXPECT_STREQ(name_words[0], "John");
+    EXPECT_STREQ(name_words[2], "Public");
+    split_words("a b c d e f g");
+    ASSERT_EQ(word_count, 5);
+    EXPECT_STREQ(name_words[4], "e");
+    split_words("Abcdefghijklmnopqrstuvwxyz0123 x");
+    ASSERT_EQ(word_count, 2);
+    EXPECT_STREQ(name_words[0], "Abcdefghijklmnopqrstuvwxy");
+    EXPECT_STREQ(name_words[1], "x");
+    split_words("   ");
+    EXPECT_EQ(word_count, 0);
+}
+
+TEST_F(SubjectSearch, NameLineLimitsAndBackspace) {
+    win_activate(family_window);
+    char line[NAME_LINE_SIZE];
+    headless_keys({PC_BACKSPACE});
+    headless_type("ab");
+    headless_keys({PC_BACKSPACE, 'c', PC_ENTER});
+    win_goto(0, 0);
+    EXPECT_EQ(read_subject_name(line, NAME_LINE_MAX), 0);
+    EXPECT_STREQ(line, "ac");
+    EXPECT_EQ(text_at(frow(0), 1, 3), "ac ");
+    EXPECT_EQ(kit_error, 0);
+
+    headless_type(std::string(45, 'x').append("\r").c_str());
+    win_goto(1, 0);
+    EXPECT_EQ(read_subject_name(line, NAME_LINE_MAX), 0);
+    EXPECT_EQ(std::string(line), std::string(40, 'x'));
+    EXPECT_EQ(text_at(frow(1), 1, 41), std::string(40, 'x') + " ");
+
+    esc_enabled = 1;
+    headless_type("abc\x1b");
+    EXPECT_EQ(read_subject_name(line, NAME_LINE_MAX), 1);
+    EXPECT_STREQ(line, "");
+    EXPECT_EQ(kit_error, 1);
+
+    headless_start();
+    EXPECT_EQ(read_subject_name(line, NAME_LINE_MAX), 4);
+    EXPECT_EQ(kit_error, 4);
+}
+
+// Fixtures of their own: a database with nobody in it, and one with more
+// last names than the list takes.
+class SubjectSearchDatabase : public SubjectSearch {
+protected:
+    void SetUp() override { GedcomDrive::SetUp(); }
+};
+
+TEST_F(SubjectSearchDatabase, EmptyDatabaseOffersNobody) {
+    convert("0 HEAD\n0 TRLR\n");
+    start_screen();
+    EXPECT_EQ(search("\r", {LOOK, ' '}), -1);
+    EXPECT_TRUE(seen_has("No matching entries found in 0 records."));
+}
+
+TEST_F(SubjectSearchDatabase, LastNameListTakesTheFirst2000) {
+    std::string ged = "0 HEAD\n";
+    char buf[80];
+    for (int i = 1; i <= 2001; ++i) {
+        std::snprintf(buf, sizeof buf, "0 @I%d@ INDI\n1 NAME A /N%04d/\n", i, i);
+        ged += buf;
+    }
+    convert(ged + "0 TRLR\n");
+    start_screen();
+    EXPECT_EQ(search("", {PC_F2, PC_END, LOOK, PC_ESC, PC_ESC}), -2);
+    EXPECT_TRUE(seen_has("[ Last names - 2000 ]"));
+    EXPECT_TRUE(seen_has("N2000")) << "the last entry of the list";
+    EXPECT_FALSE(seen_has("N2001"));
+}
