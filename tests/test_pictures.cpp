@@ -390,16 +390,36 @@ TEST_F(Pictures, RefusalsAndTheirMessages) {
         std::function<void()> prepare;
         std::function<int()> run;
         const char* message;
+        std::vector<int> lead;  // keys before the message's own wait
     } cases[] = {
-        {"no pics.idx", [] {}, [] { return pick_picture(0); }, "No pictures assigned to this person."},
-        {"no pics.idx, detaching", [] {}, [] { return pick_picture(1); }, "No pictures assigned to this person."},
+        {"no pics.idx", [] {}, [] { return pick_picture(0); }, "No pictures assigned to this person.", {}},
+        {"no pics.idx, detaching", [] {}, [] { return pick_picture(1); }, "No pictures assigned to this person.", {}},
         {"no assign.pic",
          [this] {
              index_handle h;
              ASSERT_EQ(database_index_create("pics.idx", &h, 1), 1);
              index_close(&h);
          },
-         [] { return pick_picture(0); }, "No pictures have been assigned."},
+         [] { return pick_picture(0); }, "No pictures have been assigned.", {}},
+        {"pics.idx cannot be made", [this] {
+             fs::remove(db / "pics.idx");
+             fs::create_directory(db / "pics.idx");
+         },
+         [] {
+             add_picture();
+             return 0;
+         },
+         "Could not open or create picture index.", {PC_ENTER}},  // the first picture in the chooser
+        {"assign.pic cannot be made",
+         [this] {
+             fs::remove(db / "pics.idx");
+             fs::create_directory(db / "assign.pic");
+         },
+         [] {
+             add_picture();
+             return 0;
+         },
+         "Cannot open or create picture file.", {PC_ENTER}},
         {"no PCX file",
          [this] {
              for (const char* f : {"PHOTO.PCX", "CHURCH.PCX", "BETA.PCX"}) fs::remove(db / f);
@@ -408,12 +428,13 @@ TEST_F(Pictures, RefusalsAndTheirMessages) {
              add_picture();
              return 0;
          },
-         "No 'PCX' files found."},
+         "No 'PCX' files found.", {}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
         looks.clear();
         c.prepare();
+        for (int k : c.lead) headless_keys({k});
         headless_keys({HEADLESS_WAIT, LOOK, PC_ENTER});
         EXPECT_EQ(c.run(), 0);
         EXPECT_EQ(headless_keys_left(), 0);
@@ -421,8 +442,18 @@ TEST_F(Pictures, RefusalsAndTheirMessages) {
         EXPECT_TRUE(look_has(0, c.message));
         EXPECT_EQ(win_active_handle(), 0);
     }
-    // Showing and detaching never create the files.
+    EXPECT_FALSE(fs::is_regular_file(db / "assign.pic"));
+    EXPECT_EQ(index_fault(), "");  // the index made before the record file failed is sound and empty
+    EXPECT_TRUE(index_entries().empty());
+}
+
+TEST_F(Pictures, ShowingNeverCreatesTheFiles) {
+    for (int detach : {0, 1}) {
+        headless_keys({HEADLESS_WAIT, PC_ENTER});
+        EXPECT_EQ(pick_picture(detach), 0);
+    }
     EXPECT_FALSE(fs::exists(db / "assign.pic"));
+    EXPECT_FALSE(fs::exists(db / "pics.idx"));
 }
 
 TEST_F(Pictures, VanishedPictureFileIsReported) {
