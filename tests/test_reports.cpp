@@ -1,0 +1,197 @@
+// The two printed reports about the current subject: the ancestor list and
+// the full family report, with the printer writing to a temporary file.
+#include <unistd.h>
+
+#include <sstream>
+
+#include "browser/detail.h"
+#include "browser/family_box.h"
+#include "browser/subject_box.h"
+#include "platform/headless.h"
+#include "platform/kit.h"
+#include "platform/printer.h"
+#include "platform/term.h"
+#include "relate/relate.h"
+#include "shell/output.h"
+#include "test_gedcom_support.h"
+
+namespace {
+
+// Ruth's family over three generations (her mother's parents unknown), a
+// cousin Nell whose mother is unknown, Ruth's 20 children, her husband Sam
+// without parents, and a line of eleven generations from Top down to P9.
+std::string reports_gedcom() {
+    std::ostringstream g;
+    g << "0 HEAD\n1 CHAR ASCII\n"
+         "0 @I1@ INDI\n1 NAME Walter /Greave/\n1 SEX M\n1 BIRT\n2 DATE 3 MAY 1850\n1 FAMS @F1@\n"
+         "0 @I2@ INDI\n1 NAME Agnes /Pole/\n1 SEX F\n1 FAMS @F1@\n"
+         "0 @I3@ INDI\n1 NAME Hugh /Greave/\n1 SEX M\n1 FAMC @F1@\n1 FAMS @F2@\n"
+         "0 @I4@ INDI\n1 NAME Owen /Greave/\n1 SEX M\n1 FAMC @F1@\n1 FAMS @F3@\n"
+         "0 @I5@ INDI\n1 NAME Ruth /Greave/\n1 SEX F\n1 BIRT\n2 DATE 1901\n1 DEAT\n2 DATE 1980\n"
+         "1 FAMC @F2@\n1 FAMS @F4@\n1 FAMS @F5@\n"
+         "0 @I6@ INDI\n1 NAME Nell /Greave/\n1 SEX F\n1 FAMC @F3@\n"
+         "0 @I8@ INDI\n1 NAME Mabel /Greave/\n1 SEX F\n1 FAMC @F1@\n"
+         "0 @I9@ INDI\n1 NAME Jane /Moss/\n1 SEX F\n1 FAMS @F2@\n"
+         "0 @I10@ INDI\n1 NAME Kit /Greave/\n1 SEX M\n1 FAMC @F2@\n"
+         "0 @I11@ INDI\n1 NAME Bea /Greave/\n1 SEX F\n1 FAMC @F2@\n"
+         "0 @I12@ INDI\n1 NAME Sam /Reed/\n1 SEX M\n1 FAMS @F4@\n1 FAMS @F5@\n";
+    for (int c = 20; c < 40; ++c) g << "0 @I" << c << "@ INDI\n1 NAME Child" << c << " /Reed/\n1 SEX M\n1 FAMC @F4@\n";
+    for (int p = 100; p <= 110; ++p) {
+        g << "0 @I" << p << "@ INDI\n1 NAME " << (p == 100 ? std::string("Top") : "P" + std::to_string(p - 101))
+          << " /Line/\n1 SEX M\n";
+        if (p > 100) g << "1 FAMC @F" << p - 61 << "@\n";
+        if (p < 110) g << "1 FAMS @F" << p - 60 << "@\n";
+    }
+    g << "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 CHIL @I4@\n1 CHIL @I8@\n"
+         "0 @F2@ FAM\n1 HUSB @I3@\n1 WIFE @I9@\n1 CHIL @I5@\n1 CHIL @I10@\n1 CHIL @I11@\n"
+         "0 @F3@ FAM\n1 HUSB @I4@\n1 CHIL @I6@\n"
+         "0 @F4@ FAM\n1 HUSB @I12@\n1 WIFE @I5@\n1 MARR\n2 DATE 1925\n";
+    for (int c = 20; c < 35; ++c) g << "1 CHIL @I" << c << "@\n";  // a family holds 15 children
+    g << "0 @F5@ FAM\n1 HUSB @I12@\n1 WIFE @I5@\n";
+    for (int c = 35; c < 40; ++c) g << "1 CHIL @I" << c << "@\n";
+    for (int f = 40; f <= 49; ++f) g << "0 @F" << f << "@ FAM\n1 HUSB @I" << f + 60 << "@\n1 CHIL @I" << f + 61 << "@\n";
+    g << "0 TRLR\n";
+    return g.str();
+}
+
+const std::string rule = "----------------------";
+
+}  // namespace
+
+class Reports : public GedcomDrive {
+protected:
+    std::filesystem::path printer_file;
+
+    void SetUp() override {
+        GedcomDrive::SetUp();
+        printer_file = std::filesystem::temp_directory_path() / ("ks_reports_" + std::to_string(getpid()) + ".prn");
+        std::filesystem::remove(printer_file);
+        printer_close();
+        setenv("KINSCRIBE_PRINTER", printer_file.c_str(), 1);
+        headless_start();
+        output_route = 0;
+        convert(reports_gedcom());
+    }
+    void TearDown() override {
+        output_route = 0;
+        subject_window = family_window = 0;
+        printer_close();
+        unsetenv("KINSCRIBE_PRINTER");
+        std::filesystem::remove(printer_file);
+        GedcomDrive::TearDown();
+    }
+    std::string printed() {
+        printer_close();
+        std::ifstream in(printer_file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        std::filesystem::remove(printer_file);
+        return text;
+    }
+    // The ancestor list as the print menu runs it: printer only, then the form feed.
+    std::string ancestor_list(int subject) {
+        output_route = 2;
+        trace_ancestors(subject, RELATE_ANCESTORS);
+        print_formatted("%c", 12);
+        output_route = 0;
+        return printed();
+    }
+    static std::string heading(int g) {
+        return "\r\n" + rule + " Generation " + std::to_string(g) + " " + rule;
+    }
+    // The family screen with a subject shown, as the browser leaves it.
+    void browse(int subject, int mode) {
+        subject_window = win_open(0, 0, DEFAULT_SUBJECT_BOTTOM, 79, 0, 23, 23);
+        family_window = win_open(DEFAULT_FAMILY_TOP, 0, DEFAULT_FAMILY_BOTTOM, 79, 0, 23, 30);
+        shown_subject = -1;
+        box_mode = mode;
+        fill_family_box(subject);
+    }
+    // The stored rows of a mode, as they are printed.
+    std::string rows_of(int subject, int mode) {
+        box_mode = mode;
+        fill_family_box(subject);
+        std::string text;
+        for (int r = 0; r < box_rows; ++r) text += std::string("\r\n") + box_row[r].text;
+        return text;
+    }
+};
+
+TEST_F(Reports, AncestorListByGeneration) {
+    EXPECT_EQ(ancestor_list(5), "\r\n\r\nRuth Greave  b 1901 d 1980" + heading(1) +
+                                    "\r\n2. Hugh Greave \r\n3. Jane Moss " + heading(2) +
+                                    "\r\n4. Walter Greave  b 3 MAY 1850\r\n5. Agnes Pole \f");
+    EXPECT_EQ(headless_row(0), std::string(80, ' ')) << "printer only: nothing on the screen";
+}
+
+TEST_F(Reports, AncestorListEdges) {
+    // A father known and no mother: number 3 with empty names.
+    EXPECT_EQ(ancestor_list(6), "\r\n\r\nNell Greave " + heading(1) + "\r\n2. Owen Greave \r\n3.   " + heading(2) +
+                                    "\r\n4. Walter Greave  b 3 MAY 1850\r\n5. Agnes Pole \f");
+    // No parent family: the subject's line alone, after a longer list, with
+    // nothing of that list left in the table.
+    EXPECT_EQ(ancestor_list(12), "\r\n\r\nSam Reed \f");
+    for (int k = 0; k < ANCESTOR_TABLE_SIZE; ++k) ASSERT_EQ(second_ancestors[k], k == 1 ? 12 : 0) << k;
+
+    // Ten generations of fathers: the ninth is numbered 512 and the tenth,
+    // beyond the table's reach, is never listed.
+    std::string line = ancestor_list(110);
+    std::string expected = "\r\n\r\nP9 Line ";
+    for (int g = 1, number = 2; g <= 9; ++g, number *= 2)
+        expected += heading(g) + "\r\n" + std::to_string(number) + ". P" + std::to_string(9 - g) + " Line \r\n" +
+                    std::to_string(number + 1) + ".   ";
+    EXPECT_EQ(line, expected + "\f");
+    EXPECT_EQ(second_ancestors[512], 101);
+    EXPECT_EQ(line.find("Top"), std::string::npos);
+}
+
+TEST_F(Reports, FullFamilyReportPrintsEveryPartInOrder) {
+    browse(5, BOX_SIBLINGS);
+    // What each mode stores, every row even beyond the window's last line.
+    std::string children = rows_of(5, BOX_CHILDREN);
+    std::string siblings = rows_of(5, BOX_SIBLINGS);
+    std::string uncles = rows_of(5, BOX_UNCLES);
+    ASSERT_NE(children.find("Child39"), std::string::npos) << "the fixture's children fill more than the window";
+    ASSERT_NE(siblings.find("Kit"), std::string::npos);
+    ASSERT_NE(uncles.find("Owen"), std::string::npos);
+    box_mode = BOX_SIBLINGS;
+    fill_family_box(5);
+
+    headless_keys({});
+    EXPECT_EQ(full_family_report(), 0);
+    EXPECT_EQ(headless_keys_left(), 0);
+    std::string paper = printed();
+
+    ASSERT_EQ(paper.rfind("\r\nSUBJECT: Ruth Greave", 0), 0u) << paper;
+    size_t detail = paper.find("\r\n\r\n Ruth Greave was born");
+    ASSERT_NE(detail, std::string::npos) << paper;
+    std::string tail = "\r\n" + children + "\r\n" + siblings + "\r\n" + uncles + "\r\n\r\n\f";
+    ASSERT_GE(paper.size(), tail.size());
+    EXPECT_EQ(paper.substr(paper.size() - tail.size()), tail) << paper;
+    EXPECT_LT(detail, paper.size() - tail.size());
+    EXPECT_EQ(paper.find('\f'), paper.size() - 1) << "one form feed, at the end";
+
+    EXPECT_EQ(output_route, 0);
+    EXPECT_EQ(box_mode, BOX_SIBLINGS) << "the browser's mode again";
+    EXPECT_NE(siblings.find(box_row[0].text), std::string::npos) << "the family box was filled again in that mode";
+    EXPECT_EQ(shown_subject, 5);
+    EXPECT_EQ(subject_id, 5);
+}
+
+TEST_F(Reports, FullFamilyReportWaitsForTheUserWhenThePrinterIsOff) {
+    browse(5, BOX_UNCLES);
+    std::string window_before = headless_row(8);
+    // A destination that cannot be opened: not ready; Enter retries, Esc gives up.
+    setenv("KINSCRIBE_PRINTER", (printer_file.string() + ".dir/none/x.prn").c_str(), 1);
+    headless_keys({PC_ENTER, PC_ESC});
+    EXPECT_EQ(full_family_report(), 0);
+    EXPECT_EQ(headless_keys_left(), 0) << "shown twice";
+    EXPECT_FALSE(std::filesystem::exists(printer_file));
+    EXPECT_EQ(box_mode, BOX_UNCLES);
+    EXPECT_EQ(output_route, 0);
+    EXPECT_EQ(headless_row(8), window_before) << "nothing changed on the screen";
+
+    // Ready again after a retry: the report is printed.
+    setenv("KINSCRIBE_PRINTER", printer_file.c_str(), 1);
+    EXPECT_EQ(full_family_report(), 0);
+    EXPECT_EQ(printed().back(), '\f');
+}
