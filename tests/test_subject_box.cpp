@@ -251,3 +251,19 @@ TEST_F(SubjectBox, PrintedAsWellAsDrawnOnTheRouteToBoth) {
               "MOTHER: Eve Brown\r\nSPOUSE: Mary Jones  b 1902");
     EXPECT_EQ(inner(4), "SPOUSE: Mary Jones  b 1902");
 }
+
+TEST_F(SubjectBox, WindowsOpenedAfreshAfterSeveralSpouses) {
+    // A handler closes the moved windows and a later one opens them anew.
+    show_subject_box(5);
+    win_activate(family_window);
+    win_close();
+    win_close();
+    subject_window = win_open(0, 0, DEFAULT_SUBJECT_BOTTOM, 79, 0, 23, 23);
+    family_window = win_open(DEFAULT_FAMILY_TOP, 0, DEFAULT_FAMILY_BOTTOM, 79, 0, 23, 30);
+    win_title("[ Children/Grandchildren ]", 2, 14);
+    show_subject_box(1);
+    expect_geometry(5, 6);
+    EXPECT_EQ(inner(4), "SPOUSE: Mary Jones  b 1902");
+    show_subject_box(5);
+    expect_geometry(7, 8);
+}

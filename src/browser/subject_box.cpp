@@ -7,6 +7,7 @@
 #include "dates/dates.h"
 #include "db/database.h"
 #include "platform/kit.h"
+#include "platform/kit_internal.h"
 #include "platform/screen.h"
 #include "shell/output.h"
 
@@ -25,14 +26,23 @@ void copy_field(char (&to)[N], const char* from) {
     std::snprintf(to, N, "%s", from);
 }
 
+// The top border row of the family window as it stands, read from the kit:
+// the handler may have opened the windows afresh since the last subject.
+// -1 when the window is not open.
+int family_window_top() {
+    if (win_activate(family_window) != 0) return -1;
+    int top, left;
+    kit_window_screen_pos(&top, &left);
+    return top - 1;
+}
+
 // Moving or resizing a window redraws its border: the family window's title
 // is carried from its old top row to its new one.
 void relocate_family_window(int top, int bottom) {
+    int old_top = family_window_top();
+    if (old_top < 0) return;
     screen_cell saved[SCREEN_COLS];
-    int old_top = family_box_top;
-    if (old_top >= 0 && old_top < SCREEN_ROWS)
-        std::memcpy(saved, screen_buf[old_top], sizeof saved);
-    win_activate(family_window);
+    std::memcpy(saved, screen_buf[old_top], sizeof saved);
     // Shrink or grow first so that the move never reaches past the bottom row.
     if (top > old_top) {
         win_resize(bottom - (top - old_top), SCREEN_COLS - 1);
@@ -41,8 +51,7 @@ void relocate_family_window(int top, int bottom) {
         win_move(top, 0);
         win_resize(bottom, SCREEN_COLS - 1);
     }
-    if (old_top >= 0 && old_top < SCREEN_ROWS)
-        for (int c = 1; c < SCREEN_COLS - 1; ++c) put_char_at(top, c, saved[c].ch, saved[c].attr);
+    for (int c = 1; c < SCREEN_COLS - 1; ++c) put_char_at(top, c, saved[c].ch, saved[c].attr);
     family_box_top = top;
     family_box_bottom = bottom;
 }
@@ -92,10 +101,14 @@ void show_subject_box(int id) {
     box_last_row = BOX_LAST_ROW_DEFAULT;
 
     // An earlier subject with several spouses left the windows resized.
-    if (family_box_top != DEFAULT_FAMILY_TOP || subject_box_bottom != DEFAULT_SUBJECT_BOTTOM) {
+    int family_top = family_window_top();
+    if (family_top >= 0 && family_top != DEFAULT_FAMILY_TOP) {
         relocate_family_window(DEFAULT_FAMILY_TOP, DEFAULT_FAMILY_BOTTOM);
         resize_subject_window(DEFAULT_SUBJECT_BOTTOM, id);
     }
+    subject_box_bottom = DEFAULT_SUBJECT_BOTTOM;
+    family_box_top = DEFAULT_FAMILY_TOP;
+    family_box_bottom = DEFAULT_FAMILY_BOTTOM;
 
     win_activate(subject_window);
     set_subject_title(id);
