@@ -1,6 +1,7 @@
 // The pick list with notes: the note of the entry under the bar on the bottom line.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "choose/pick_noted.h"
@@ -35,6 +36,22 @@ TEST(ChoosePickNoted, NoteFollowsTheBar) {
     headless_keys({PC_RIGHT});
     EXPECT_THROW(pick_noted(notes, 5, 20, 12, 60, 0, 112, 112, 15, items, 0, nullptr), headless_out_of_keys);
     EXPECT_EQ(bottom_note(), "School portrait");
+
+    // A move that redraws the whole page shows the note of the new entry too.
+    char* many[40];
+    char* many_notes[40];
+    static char texts[39][8], note_texts[39][12];
+    for (int i = 0; i < 39; ++i) {
+        std::snprintf(texts[i], sizeof texts[i], "E%02d", i);
+        std::snprintf(note_texts[i], sizeof note_texts[i], "note %d", i);
+        many[i] = texts[i];
+        many_notes[i] = note_texts[i];
+    }
+    many[39] = nullptr;
+    headless_start();
+    headless_keys({PC_END});
+    EXPECT_THROW(pick_noted(many_notes, 5, 20, 8, 30, 0, 112, 112, 15, many, 0, nullptr), headless_out_of_keys);
+    EXPECT_EQ(bottom_note(), "note 38");
 
     // Enter returns the position; the bottom line keeps the last note.
     headless_start();

@@ -75,9 +75,11 @@ void draw_row(pick_call& p, int r, bool bar) {
     }
 }
 
+// The note follows the bar also when a move redraws the whole page.
 void draw_page(pick_call& p) {
     hide_pointer();
     for (int r = 0; r < p.s.inner_rows; ++r) draw_row(p, r, true);
+    if (p.note && p.s.current <= p.s.last) p.note(p.s.current);
     show_pointer();
 }
 
