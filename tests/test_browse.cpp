@@ -1,0 +1,389 @@
+// The family browser's keys, headless, on small converted families: moving
+// the highlight and scrolling, changing subject and mode, walking back, the
+// detail and print menu keys, and View families from the directory chooser
+// to the main menu.
+#include <string>
+#include <vector>
+
+#include "browser/browse.h"
+#include "browser/family_box.h"
+#include "browser/subject_box.h"
+#include "platform/headless.h"
+#include "platform/kit.h"
+#include "platform/term.h"
+#include "shell/output.h"
+#include "test_gedcom_support.h"
+
+namespace {
+
+std::string crlf(const std::string& body) {
+    std::string out;
+    for (char c : body) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+}
+std::string indi(int id, const std::string& name, char sex, const std::string& extra = "") {
+    return "0 @I" + std::to_string(id) + "@ INDI\n1 NAME " + name + "\n1 SEX " + sex + "\n" + extra;
+}
+std::string fams(int f) { return "1 FAMS @F" + std::to_string(f) + "@\n"; }
+std::string famc(int f) { return "1 FAMC @F" + std::to_string(f) + "@\n"; }
+std::string fam(int id, int husband, int wife, const std::vector<int>& children) {
+    std::string s = "0 @F" + std::to_string(id) + "@ FAM\n";
+    if (husband) s += "1 HUSB @I" + std::to_string(husband) + "@\n";
+    if (wife) s += "1 WIFE @I" + std::to_string(wife) + "@\n";
+    for (int c : children) s += "1 CHIL @I" + std::to_string(c) + "@\n";
+    return s;
+}
+std::string gedcom(const std::string& records) { return crlf("0 HEAD\n1 CHAR ASCII\n" + records + "0 TRLR\n"); }
+
+// John (1): parents Adam (2) and Eve (3), sister Mary (4); wives Sarah (9)
+// and an unrecorded one; children Peter (10, married to Kate 11, son Jim 12)
+// and Lucy (13, married to nobody recorded).
+const std::string john = gedcom(
+    indi(1, "John /Smith/", 'M', famc(1) + fams(2) + fams(3)) + indi(2, "Adam /Smith/", 'M', fams(1)) +
+    indi(3, "Eve /Jones/", 'F', fams(1)) + indi(4, "Mary /Smith/", 'F', famc(1)) +
+    indi(9, "Sarah /White/", 'F', fams(2)) + indi(10, "Peter /Smith/", 'M', famc(2) + fams(8)) +
+    indi(11, "Kate /Green/", 'F', fams(8)) + indi(12, "Jim /Smith/", 'M', famc(8)) +
+    indi(13, "Lucy /Smith/", 'F', famc(3) + fams(9)) + fam(1, 2, 3, {4, 1}) + fam(2, 1, 9, {10}) +
+    fam(3, 1, 0, {13}) + fam(8, 10, 11, {12}) + fam(9, 0, 13, {}));
+
+class Browse : public GedcomDrive {
+protected:
+    void SetUp() override {
+        GedcomDrive::SetUp();
+        box_mode = BOX_CHILDREN;
+        output_route = 0;
+    }
+    void TearDown() override {
+        subject_window = family_window = 0;
+        box_mode = BOX_CHILDREN;
+        esc_enabled = 0;
+        GedcomDrive::TearDown();
+    }
+    // A fresh family screen, then browse_subject from start with the keys;
+    // the run ends where the keys run out (or at Esc, when end_with_esc).
+    void run(int start, std::initializer_list<int> keys, bool end_with_esc = false) {
+        headless_start();
+        esc_enabled = 1;
+        subject_window = win_open(0, 0, DEFAULT_SUBJECT_BOTTOM, 79, 0, 23, 23);
+        family_window = win_open(DEFAULT_FAMILY_TOP, 0, DEFAULT_FAMILY_BOTTOM, 79, 0, 23, 30);
+        shown_subject = -1;
+        headless_keys(keys);
+        if (end_with_esc) {
+            headless_keys({PC_ESC});
+            browse_subject(start);
+        } else {
+            EXPECT_THROW(browse_subject(start), headless_out_of_keys);
+        }
+    }
+    int family_top() { return DEFAULT_FAMILY_TOP + (spouse_count > 1 ? spouse_count - 1 : 0); }
+    std::string line(int r) { return headless_row(family_top() + 1 + r).substr(1, 78); }
+    int line_attr(int r, int col) { return headless_attr(family_top() + 1 + r, 1 + col); }
+    void load_demo() {
+        std::ifstream in(std::filesystem::path(KS_SOURCE_DIR) / "demo" / "DEMO.GED", std::ios::binary);
+        ASSERT_TRUE(in) << "demo/DEMO.GED is part of the project";
+        write_host("DEMO.GED", std::string(std::istreambuf_iterator<char>(in), {}));
+        convert_path("C:\\DEMO.GED", "DEMO0");
+    }
+};
+
+bool screen_has(const std::string& text) {
+    for (int r = 0; r < 25; ++r)
+        if (headless_row(r).find(text) != std::string::npos) return true;
+    return false;
+}
+
+struct key_case {
+    const char* what;
+    std::vector<int> keys;
+    int subject;
+};
+
+}  // namespace
+
+TEST_F(Browse, BrowseKeysChooseTheNextSubject) {
+    convert(john);
+    const std::vector<key_case> cases = {
+        {"Enter on the first row's left name", {PC_ENTER}, 10},
+        {"Right, then Enter on the spouse", {PC_RIGHT, PC_ENTER}, 11},
+        {"Right, Left, Enter", {PC_RIGHT, PC_LEFT, PC_ENTER}, 10},
+        {"Down to the grandson", {PC_DOWN, PC_ENTER}, 12},
+        {"Up at the first row does nothing", {PC_UP, PC_ENTER}, 10},
+        {"Down past the last row stays there", {PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_ENTER}, 13},
+        {"Right to a marriage without a partner is passed over", {PC_DOWN, PC_DOWN, PC_RIGHT, PC_ENTER}, 13},
+        {"f", {'f'}, 2},
+        {"F", {'F'}, 2},
+        {"m", {'m'}, 3},
+        {"M", {'M'}, 3},
+        {"s", {'s'}, 9},
+        {"S", {'S'}, 9},
+        {"1", {'1'}, 9},
+        {"2 names a spouse nobody recorded", {'2'}, 1},
+        {"3 is beyond the spouses", {'3'}, 1},
+        {"other letters", {'x', 'q', '9'}, 1},
+        {"unbound function keys", {PC_F7}, 1},
+        {"the father's wife is the mother", {'f', 's'}, 3},
+    };
+    for (const key_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        headless_start();
+        esc_enabled = 1;
+        subject_window = win_open(0, 0, DEFAULT_SUBJECT_BOTTOM, 79, 0, 23, 23);
+        family_window = win_open(DEFAULT_FAMILY_TOP, 0, DEFAULT_FAMILY_BOTTOM, 79, 0, 23, 30);
+        shown_subject = -1;
+        for (int k : c.keys) headless_keys({k});
+        EXPECT_THROW(browse_subject(1), headless_out_of_keys);
+        EXPECT_EQ(subject_id, c.subject);
+    }
+    // Esc returns.
+    run(1, {PC_DOWN}, true);
+    EXPECT_EQ(subject_id, 1);
+}
+
+TEST_F(Browse, BrowseHistoryWalksBackAndHomeGoesToTheFirst) {
+    convert(john);
+    const std::vector<key_case> cases = {
+        {"A, B, C", {PC_ENTER, PC_ENTER}, 12},
+        {"PgUp to B", {PC_ENTER, PC_ENTER, PC_PGUP}, 10},
+        {"PgUp again to A", {PC_ENTER, PC_ENTER, PC_PGUP, PC_PGUP}, 1},
+        {"and again does nothing", {PC_ENTER, PC_ENTER, PC_PGUP, PC_PGUP, PC_PGUP}, 1},
+        {"Home from C", {PC_ENTER, PC_ENTER, PC_HOME}, 1},
+        {"PgUp after Home does nothing", {PC_ENTER, PC_ENTER, PC_HOME, PC_PGUP}, 1},
+        // Going back keeps the subject gone back to: a new subject after it
+        // is followed by a way back to it, not past it.
+        {"back to B, on to B's wife, back to B", {PC_ENTER, PC_ENTER, PC_PGUP, 's', PC_PGUP}, 10},
+        {"Home, a new subject, back to the first", {PC_ENTER, PC_HOME, 'f', PC_PGUP}, 1},
+        {"PgUp with nowhere to go", {PC_PGUP}, 1},
+    };
+    for (const key_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        headless_start();
+        esc_enabled = 1;
+        subject_window = win_open(0, 0, DEFAULT_SUBJECT_BOTTOM, 79, 0, 23, 23);
+        family_window = win_open(DEFAULT_FAMILY_TOP, 0, DEFAULT_FAMILY_BOTTOM, 79, 0, 23, 30);
+        shown_subject = -1;
+        for (int k : c.keys) headless_keys({k});
+        EXPECT_THROW(browse_subject(1), headless_out_of_keys);
+        EXPECT_EQ(subject_id, c.subject);
+    }
+    run(1, {PC_ENTER, PC_ENTER, PC_HOME});
+    EXPECT_EQ(history_count, 1);
+    EXPECT_EQ(first_subject, 1);
+}
+
+// A line of 31 men, each the father of the one before: after 30 moves the
+// history holds the 24 most recent subjects.
+TEST_F(Browse, BrowseHistoryKeepsTheMostRecentSubjects) {
+    std::string records;
+    for (int id = 1; id <= 31; ++id) {
+        std::string links = (id < 31 ? famc(id) : "") + (id > 1 ? fams(id - 1) : "");
+        records += indi(id, "Gen" + std::to_string(id) + " /Line/", 'M', links);
+    }
+    for (int f = 1; f <= 30; ++f) records += fam(f, f + 1, 0, {f});
+    convert(gedcom(records));
+
+    headless_start();
+    subject_window = win_open(0, 0, DEFAULT_SUBJECT_BOTTOM, 79, 0, 23, 23);
+    family_window = win_open(DEFAULT_FAMILY_TOP, 0, DEFAULT_FAMILY_BOTTOM, 79, 0, 23, 30);
+    shown_subject = -1;
+    for (int i = 0; i < 30; ++i) headless_keys({'f'});
+    EXPECT_THROW(browse_subject(1), headless_out_of_keys);
+    EXPECT_EQ(subject_id, 31);
+    ASSERT_EQ(history_count, 24);
+    for (int i = 0; i < 24; ++i) EXPECT_EQ(subject_history[i], 8 + i);
+
+    for (int back : {1, 10, 23, 24, 30}) {
+        SCOPED_TRACE(back);
+        headless_start();
+        subject_window = win_open(0, 0, DEFAULT_SUBJECT_BOTTOM, 79, 0, 23, 23);
+        family_window = win_open(DEFAULT_FAMILY_TOP, 0, DEFAULT_FAMILY_BOTTOM, 79, 0, 23, 30);
+        shown_subject = -1;
+        for (int i = 0; i < 30; ++i) headless_keys({'f'});
+        for (int i = 0; i < back; ++i) headless_keys({PC_PGUP});
+        EXPECT_THROW(browse_subject(1), headless_out_of_keys);
+        EXPECT_EQ(subject_id, 31 - (back < 23 ? back : 23));
+    }
+}
+
+TEST_F(Browse, BrowseFunctionKeysChangeModeAndKeepTheSubject) {
+    convert(john);
+    run(1, {PC_DOWN, PC_F3});
+    EXPECT_EQ(box_mode, BOX_SIBLINGS);
+    EXPECT_EQ(subject_id, 1);
+    EXPECT_NE(headless_row(family_top()).find("[ Siblings/In-laws ]"), std::string::npos);
+    EXPECT_EQ(line(0).substr(0, 18), " SISTER Mary Smith");
+    // The highlight is back on the first row's left name.
+    EXPECT_EQ(hl_row, 0);
+    EXPECT_EQ(hl_id, 4);
+    EXPECT_EQ(line_attr(0, 8), 113);
+    EXPECT_EQ(line_attr(0, 7), 31);
+
+    // The mode stays for the next subject.
+    run(1, {PC_F3, PC_ENTER});
+    EXPECT_EQ(subject_id, 4);
+    EXPECT_EQ(box_mode, BOX_SIBLINGS);
+    EXPECT_EQ(line(0).substr(0, 18), " BROTHER John Smit");
+
+    run(1, {PC_F4});
+    EXPECT_EQ(box_mode, BOX_UNCLES);
+    EXPECT_NE(headless_row(family_top()).find("[ Uncles/Aunts/Cousins ]"), std::string::npos);
+    // John's parents have no parents recorded: no uncles.
+    EXPECT_EQ(line(3).substr(5, 6), "NONE !");
+    EXPECT_EQ(line_attr(3, 5), 31);
+    run(1, {PC_F4, PC_F2});
+    EXPECT_EQ(box_mode, BOX_CHILDREN);
+    EXPECT_NE(headless_row(family_top()).find("[ Children/Grandchildren ]"), std::string::npos);
+    EXPECT_EQ(line(0).substr(0, 16), " SON Peter Smith");
+}
+
+TEST_F(Browse, BrowseEmptyBoxIgnoresEnterAndArrows) {
+    convert(john);
+    run(4, {PC_DOWN, PC_RIGHT, PC_UP, PC_LEFT, PC_ENTER});
+    EXPECT_EQ(subject_id, 4);
+    EXPECT_EQ(box_rows, 0);
+    EXPECT_EQ(line(3).substr(5, 6), "NONE !");
+}
+
+TEST_F(Browse, BrowseHighlightMovesOverNames) {
+    convert(john);
+    run(1, {PC_RIGHT});
+    // " SON Peter Smith & Kate Green": Kate from column 19, Peter back in 31.
+    EXPECT_EQ(hl_id, 11);
+    for (int c = 19; c < 29; ++c) EXPECT_EQ(line_attr(0, c), 113) << c;
+    EXPECT_EQ(line_attr(0, 5), 31);
+    EXPECT_EQ(line(0).substr(0, 29), " SON Peter Smith & Kate Green");
+    run(1, {PC_RIGHT, PC_DOWN});
+    EXPECT_EQ(hl_id, 12);
+    EXPECT_EQ(line_attr(0, 19), 31);
+    EXPECT_EQ(line_attr(1, 12), 113);
+}
+
+// Twenty rows with sixteen visible: the markers follow the scrolling.
+TEST_F(Browse, BrowseScrollsRowsBelowAndAbove) {
+    std::string records = indi(1, "Pa /Big/", 'M', fams(1)) + indi(2, "Ma /Big/", 'F', fams(1));
+    std::vector<int> kids;
+    for (int i = 0; i < 15; ++i) {
+        kids.push_back(10 + i);
+        records += indi(10 + i, "Kid" + std::to_string(i) + " /Big/", 'M', famc(1) + (i == 0 ? fams(2) : ""));
+    }
+    records += indi(3, "Wife /Kay/", 'F', fams(2));
+    std::vector<int> grandkids;
+    for (int i = 0; i < 5; ++i) {
+        grandkids.push_back(40 + i);
+        records += indi(40 + i, "Gk" + std::to_string(i) + " /Big/", 'F', famc(2));
+    }
+    convert(gedcom(records + fam(1, 1, 2, kids) + fam(2, 10, 3, grandkids)));
+
+    run(1, {});
+    ASSERT_EQ(box_rows, 20);
+    EXPECT_EQ(line(15).substr(70, 6), "<more>");
+    EXPECT_EQ(line(0).substr(70, 6), "      ");
+
+    run(1, std::initializer_list<int>{PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN,
+                                      PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN});
+    EXPECT_EQ(hl_line, 15);
+    EXPECT_EQ(line(0).substr(0, 24), " SON Kid0 Big & Wife Kay");
+    run(1, std::initializer_list<int>{PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN,
+                                      PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN});
+    EXPECT_EQ(hl_row, 16);
+    EXPECT_EQ(hl_line, 15);
+    EXPECT_EQ(line(0).substr(0, 24), "   GRANDDAUGHTER Gk0 Big");
+    EXPECT_EQ(line(0).substr(70, 6), "<more>");
+    EXPECT_EQ(line(15).substr(0, 15), " SON Kid11 Big ");
+    EXPECT_EQ(line(15).substr(70, 6), "<more>");
+    EXPECT_EQ(line(14).substr(0, 15), " SON Kid10 Big ");
+    EXPECT_EQ(line(14).substr(70, 6), "      ");
+    EXPECT_EQ(line_attr(15, 5), 113);
+
+    // To the last row: no bottom marker; then all the way up again.
+    std::vector<int> down(19, PC_DOWN);
+    std::vector<int> up(19, PC_UP);
+    headless_start();
+    subject_window = win_open(0, 0, DEFAULT_SUBJECT_BOTTOM, 79, 0, 23, 23);
+    family_window = win_open(DEFAULT_FAMILY_TOP, 0, DEFAULT_FAMILY_BOTTOM, 79, 0, 23, 30);
+    shown_subject = -1;
+    for (int k : down) headless_keys({k});
+    EXPECT_THROW(browse_subject(1), headless_out_of_keys);
+    EXPECT_EQ(hl_row, 19);
+    EXPECT_EQ(line(15).substr(0, 15), " SON Kid14 Big ");
+    EXPECT_EQ(line(15).substr(70, 6), "      ");
+    EXPECT_EQ(line(0).substr(70, 6), "<more>");
+
+    headless_start();
+    subject_window = win_open(0, 0, DEFAULT_SUBJECT_BOTTOM, 79, 0, 23, 23);
+    family_window = win_open(DEFAULT_FAMILY_TOP, 0, DEFAULT_FAMILY_BOTTOM, 79, 0, 23, 30);
+    shown_subject = -1;
+    for (int k : down) headless_keys({k});
+    for (int k : up) headless_keys({k});
+    EXPECT_THROW(browse_subject(1), headless_out_of_keys);
+    EXPECT_EQ(hl_row, 0);
+    EXPECT_EQ(hl_line, 0);
+    EXPECT_EQ(line(0).substr(0, 24), " SON Kid0 Big & Wife Kay");
+    EXPECT_EQ(line(0).substr(70, 6), "      ");
+    EXPECT_EQ(line(15).substr(0, 15), " SON Kid10 Big ");
+    EXPECT_EQ(line(15).substr(70, 6), "<more>");
+    EXPECT_EQ(line_attr(0, 5), 113);
+}
+
+TEST_F(Browse, BrowseDetailHelpAndPrintMenuReturnToTheSameHighlight) {
+    convert(john);
+    run(1, {PC_DOWN, PC_F5});
+    EXPECT_NE(headless_row(family_top()).find("[ Detail ]"), std::string::npos);
+    EXPECT_EQ(line(0).substr(0, 11), " John Smith");
+    run(1, {PC_DOWN, PC_F5, PC_ESC, PC_ENTER});
+    EXPECT_EQ(subject_id, 12);
+
+    run(1, {PC_F1});
+    EXPECT_NE(headless_row(1).find("[ KINSCRIBE HELP ]"), std::string::npos);
+    run(1, {PC_DOWN, PC_F1, PC_ESC, PC_ENTER});
+    EXPECT_EQ(subject_id, 12);
+
+    run(1, {PC_DOWN, PC_F6});
+    EXPECT_NE(headless_row(10).find("[ Print Menu ]"), std::string::npos);
+    run(1, {PC_RIGHT, PC_F6, PC_ESC});
+    EXPECT_EQ(hl_id, 11);
+    EXPECT_EQ(line_attr(0, 19), 113);
+    run(1, {PC_DOWN, PC_F6, PC_ESC, PC_ENTER});
+    EXPECT_EQ(subject_id, 12);
+    EXPECT_EQ(headless_row(24).substr(0, 9), "  F1-Help");
+}
+
+// View families from the directory chooser: a subject by id, Esc back to the
+// name prompt, Esc again to the menu with the database closed.
+TEST_F(Browse, BrowseFamiliesFromChooserToMenu) {
+    load_demo();
+    database_close_files();
+    ASSERT_EQ(dos_chdir("C:\\"), 0);
+
+    headless_start();
+    headless_keys({PC_ENTER});
+    headless_type("1");
+    headless_keys({PC_ENTER, PC_F3, PC_ESC});
+    EXPECT_THROW(browse_families(), headless_out_of_keys);
+    EXPECT_TRUE(screen_has("Enter subject's name: "));
+    EXPECT_EQ(box_mode, BOX_SIBLINGS);
+    database_close_files();
+    dos_chdir("C:\\");
+
+    headless_start();
+    headless_keys({PC_ENTER});
+    headless_type("1");
+    headless_keys({PC_ENTER, PC_ESC, PC_ESC});
+    browse_families();
+    char cwd[DOS_CWD_SIZE];
+    dos_getcwd(cwd, sizeof cwd);
+    EXPECT_STREQ(cwd, "C:\\");
+    EXPECT_EQ(indiv_file, nullptr);
+    EXPECT_EQ(win_active_handle(), 0);
+    EXPECT_EQ(subject_window, 0);
+    EXPECT_EQ(family_window, 0);
+    EXPECT_EQ(headless_row(0).find("[ Subject"), std::string::npos);
+
+    // A directory without the database files.
+    std::filesystem::create_directories(root / "NODB" / "EMPTY");
+    ASSERT_EQ(dos_chdir("C:\\NODB"), 0);
+    headless_start();
+    headless_keys({PC_ENTER});
+    EXPECT_THROW(browse_families(), headless_out_of_keys);
+    EXPECT_TRUE(screen_has("KINSCRIBE files not found!"));
+    EXPECT_FALSE(screen_has("[ Subject ]")) << "no family screen without a database";
+}

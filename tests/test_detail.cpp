@@ -1,0 +1,279 @@
+// The detail report on small converted families: the narrative with its
+// dates and ages, the keys of its screen, and the printed route.
+#include <unistd.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "browser/detail.h"
+#include "browser/subject_box.h"
+#include "platform/headless.h"
+#include "platform/kit.h"
+#include "platform/printer.h"
+#include "platform/term.h"
+#include "relate/relate.h"
+#include "shell/output.h"
+#include "test_gedcom_support.h"
+
+namespace {
+
+std::string crlf(const std::string& body) {
+    std::string out;
+    for (char c : body) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+}
+std::string indi(int id, const std::string& name, char sex, const std::string& extra = "") {
+    return "0 @I" + std::to_string(id) + "@ INDI\n1 NAME " + name + "\n1 SEX " + sex + "\n" + extra;
+}
+std::string fams(int f) { return "1 FAMS @F" + std::to_string(f) + "@\n"; }
+std::string famc(int f) { return "1 FAMC @F" + std::to_string(f) + "@\n"; }
+std::string event(const char* tag, const std::string& date) { return std::string("1 ") + tag + "\n2 DATE " + date + "\n"; }
+std::string born(const std::string& date) { return event("BIRT", date); }
+std::string died(const std::string& date) { return event("DEAT", date); }
+std::string fam(int id, int husband, int wife, const std::vector<int>& children, const std::string& married = "") {
+    std::string s = "0 @F" + std::to_string(id) + "@ FAM\n";
+    if (husband) s += "1 HUSB @I" + std::to_string(husband) + "@\n";
+    if (wife) s += "1 WIFE @I" + std::to_string(wife) + "@\n";
+    for (int c : children) s += "1 CHIL @I" + std::to_string(c) + "@\n";
+    if (!married.empty()) s += event("MARR", married);
+    return s;
+}
+std::string gedcom(const std::string& records) { return crlf("0 HEAD\n1 CHAR ASCII\n" + records + "0 TRLR\n"); }
+
+// A man born 12 JAN 1900, married once to a woman born 20 MAR 1902, with
+// three children, who lost his father on 1 JUN 1940 and died 9 JUL 1975.
+const std::string john = gedcom(
+    indi(1, "John /Smith/", 'M', born("12 JAN 1900") + died("9 JUL 1975") + famc(1) + fams(2)) +
+    indi(2, "Adam /Smith/", 'M', born("1870") + died("1 JUN 1940") + fams(1)) +
+    indi(3, "Mary /Jones/", 'F', born("20 MAR 1902") + fams(2)) +
+    indi(4, "Ann /Smith/", 'F', born("3 MAY 1927") + famc(2)) + indi(5, "Bob /Smith/", 'M', born("1930") + famc(2)) +
+    indi(6, "Cy /Smith/", 'M', born("4 MAR 1935") + famc(2)) + fam(1, 2, 0, {1}) +
+    fam(2, 1, 3, {4, 5, 6}, "5 JUN 1926"));
+
+class Detail : public GedcomDrive {
+protected:
+    void SetUp() override {
+        GedcomDrive::SetUp();
+        output_route = 0;
+    }
+    void TearDown() override {
+        subject_window = family_window = 0;
+        output_route = 0;
+        esc_enabled = 0;
+        GedcomDrive::TearDown();
+    }
+    // The family screen with the subject box drawn for the person.
+    void screen_for(int person) {
+        headless_start();
+        esc_enabled = 1;
+        subject_window = win_open(0, 0, DEFAULT_SUBJECT_BOTTOM, 79, 0, 23, 23);
+        family_window = win_open(DEFAULT_FAMILY_TOP, 0, DEFAULT_FAMILY_BOTTOM, 79, 0, 23, 30);
+        shown_subject = -1;
+        show_subject_box(person);
+    }
+    // The report's lines as the window shows them, blanks at the end cut,
+    // read while it waits for a key.
+    std::vector<std::string> report(int person) {
+        screen_for(person);
+        EXPECT_THROW(show_detail(person), headless_out_of_keys);
+        return window_lines();
+    }
+    std::vector<std::string> window_lines() {
+        int top = 5 + (spouse_count > 1 ? spouse_count : 1);
+        std::vector<std::string> lines;
+        for (int r = top + 1; r < 23; ++r) {
+            std::string s = headless_row(r).substr(1, 78);
+            s.erase(s.find_last_not_of(' ') + 1);
+            lines.push_back(s);
+        }
+        while (!lines.empty() && lines.back().empty()) lines.pop_back();
+        return lines;
+    }
+    bool screen_has(const std::string& text) {
+        for (int r = 0; r < 25; ++r)
+            if (headless_row(r).find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+using lines = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(Detail, DetailNarrativeWithAgesAndLosses) {
+    convert(john);
+    EXPECT_EQ(report(1), (lines{
+                             " John Smith was born on Friday January 12, 1900",
+                             "",
+                             " He married Mary Jones on Saturday June 5, 1926 at age 26",
+                             "   She was 2 years younger",
+                             "   Had first of 3 children on Tuesday May 3, 1927 at age 27",
+                             "   Had last child on Monday March 4, 1935 at age 35",
+                             " He was 40 when his father died.",
+                             "",
+                             " He died on Wednesday July 9, 1975 at age 75",
+                         }));
+    EXPECT_EQ(described_is_male, 1);
+    EXPECT_NE(headless_row(6).find("[ Detail ]"), std::string::npos);
+    EXPECT_NE(headless_row(24).find("F2-Show picture"), std::string::npos);
+}
+
+// Each case: a subject (1) and the lines the report must hold, in order;
+// lines marked absent must not appear.
+struct narrative_case {
+    const char* what;
+    std::string records;
+    lines present;
+    lines absent;
+};
+
+TEST_F(Detail, DetailSentencesFollowTheRecordedDates) {
+    const std::vector<narrative_case> cases = {
+        {"christening only: baptised, and ages from it",
+         indi(1, "Ann /Lee/", 'F', event("CHR", "2 FEB 1901") + fams(1)) + indi(2, "Ed /Ray/", 'M', fams(1)) +
+             fam(1, 2, 1, {}, "1 MAR 1921"),
+         {" Ann Lee was baptised on Saturday February 2, 1901", " She married Ed Ray on Tuesday March 1, 1921 at age 20"},
+         {}},
+        {"a bare year is written as recorded",
+         indi(1, "Al /Bee/", 'M', born("1900")),
+         {" Al Bee was born 1900"},
+         {}},
+        {"a birth without a year is still written, and gives no ages",
+         indi(1, "Al /Bee/", 'M', born("12 JAN") + fams(1)) + indi(2, "Di /Cox/", 'F', born("1 JAN 1901") + fams(1)) +
+             fam(1, 1, 2, {}, "5 JUN 1926"),
+         {" Al Bee was born 12 JAN", " He married Di Cox on Saturday June 5, 1926"},
+         {"at age", "younger"}},
+        {"no birth: no ages, no comparison, no dated child sentence; undated children counted",
+         indi(1, "Al /Bee/", 'M', died("1 JAN 1990") + fams(1) + fams(2)) +
+             indi(2, "Di /Cox/", 'F', born("1 JAN 1901") + died("1 JAN 1950") + fams(1)) +
+             indi(3, "Em /Dow/", 'F', fams(2)) + indi(4, "Kid /Bee/", 'M', born("1 JAN 1930")) +
+             indi(5, "K1 /Bee/", 'M') + indi(6, "K2 /Bee/", 'M') + indi(7, "K3 /Bee/", 'M') +
+             fam(1, 1, 2, {4}, "5 JUN 1926") + fam(2, 1, 3, {5, 6, 7}),
+         {" He married Di Cox on Saturday June 5, 1926", " He married Em Dow", "   Had 3 children"},
+         {"was born", "at age", "older", "Had first", "when his wife died"}},
+        {"one child",
+         indi(1, "Al /Bee/", 'M', born("1 JAN 1900") + fams(1)) + indi(2, "Di /Cox/", 'F', fams(1)) +
+             indi(3, "Kid /Bee/", 'M', born("2 JAN 1930")) + fam(1, 1, 2, {3}),
+         {" He married Di Cox", "   Had first child on Thursday January 2, 1930 at age 30"},
+         {"Had last"}},
+        {"a father who died before the birth; a mother lost; a husband lost",
+         indi(1, "Flo /Bee/", 'F', born("1 JAN 1900") + died("2 JUN 1980") + famc(1) + fams(2)) +
+             indi(2, "Pa /Bee/", 'M', died("1 JUN 1899") + fams(1)) +
+             indi(3, "Ma /Bee/", 'F', died(" 3 MAR 1950 ") + fams(1)) +
+             indi(4, "Hub /Cox/", 'M', died("2 JUN 1960") + fams(2)) + fam(1, 2, 3, {1}) + fam(2, 4, 1, {}),
+         {" She married Hub Cox", " She was 60 when her husband died.", " She was 50 when her mother died.",
+          " She died on Monday June 2, 1980 at age 80"},
+         {"father"}},
+        {"no death of her own: no losses told",
+         indi(1, "Flo /Bee/", 'F', born("1 JAN 1900") + famc(1)) + indi(3, "Ma /Bee/", 'F', died("3 MAR 1950") + fams(1)) +
+             fam(1, 0, 3, {1}),
+         {" Flo Bee was born on Monday January 1, 1900"},
+         {"mother", "died"}},
+        {"a death recorded as a year",
+         indi(1, "Al /Bee/", 'M', born("12 JAN 1900") + died("1975")),
+         {" He died 1975  at age 74"},
+         {}},
+    };
+    for (const narrative_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        database_close_files();
+        dos_chdir("C:\\");
+        std::filesystem::remove_all(root / "T0");
+        convert(gedcom(c.records));
+        lines got = report(1);
+        std::string all;
+        for (const std::string& l : got) all += l + "\n";
+        size_t at = 0;
+        for (const std::string& want : c.present) {
+            size_t found = all.find(want + "\n", at);
+            EXPECT_NE(found, std::string::npos) << "missing in order: " << want << "\n" << all;
+            if (found != std::string::npos) at = found;
+        }
+        for (const std::string& no : c.absent) EXPECT_EQ(all.find(no), std::string::npos) << no << "\n" << all;
+    }
+}
+
+// The spouse comparison: 400 days older, 800 days younger, 365 either way
+// the same age; three wives also move the window down.
+TEST_F(Detail, DetailSpouseAgeComparison) {
+    convert(gedcom(indi(1, "Al /Bee/", 'M', born("1 JAN 1900") + fams(1) + fams(2) + fams(3)) +
+                   indi(2, "Old /One/", 'F', born("27 NOV 1898") + fams(1)) +
+                   indi(3, "Young /Two/", 'F', born("12 MAR 1902") + fams(2)) +
+                   indi(4, "Same /Three/", 'F', born("1 JAN 1899") + fams(3)) + fam(1, 1, 2, {}) +
+                   fam(2, 1, 3, {}) + fam(3, 1, 4, {})));
+    lines got = report(1);
+    EXPECT_EQ(got, (lines{
+                       " Al Bee was born on Monday January 1, 1900",
+                       "",
+                       " He married Old One",
+                       "   She was 1 year older",
+                       "",
+                       " He married Young Two",
+                       "   She was 2 years younger",
+                       "",
+                       " He married Same Three",
+                       "   She was the same age",
+                   }));
+    EXPECT_NE(headless_row(8).find("[ Detail ]"), std::string::npos);
+}
+
+TEST_F(Detail, DetailKeysReachHelpAndPicturesAndEscReturns) {
+    convert(john);
+    screen_for(1);
+    headless_keys({PC_F1});
+    EXPECT_THROW(show_detail(1), headless_out_of_keys);
+    EXPECT_TRUE(screen_has("[ KINSCRIBE HELP ]"));
+
+    screen_for(1);
+    headless_keys({PC_F2});
+    EXPECT_THROW(show_detail(1), headless_out_of_keys);
+    EXPECT_TRUE(screen_has("No pictures assigned to this person."));
+
+    screen_for(1);
+    headless_keys({PC_F4});
+    EXPECT_THROW(show_detail(1), headless_out_of_keys);
+    EXPECT_TRUE(screen_has("No pictures assigned to this person."));
+
+    screen_for(1);
+    headless_keys({PC_F3});
+    EXPECT_THROW(show_detail(1), headless_out_of_keys);
+    EXPECT_TRUE(screen_has("No 'PCX' files found."));
+
+    // After each, the detail keys are on the bottom line again; other keys
+    // are ignored; Esc closes the window and leaves the browser's bar.
+    screen_for(1);
+    headless_keys({PC_F2, PC_ENTER, 'x', PC_DOWN});
+    EXPECT_THROW(show_detail(1), headless_out_of_keys);
+    EXPECT_NE(headless_row(24).find("Show picture"), std::string::npos);
+    EXPECT_EQ(window_lines().at(0), " John Smith was born on Friday January 12, 1900");
+
+    screen_for(1);
+    headless_keys({PC_ESC});
+    show_detail(1);
+    EXPECT_FALSE(screen_has("[ Detail ]"));
+    EXPECT_TRUE(screen_has("[ Subject (1) ]"));
+    EXPECT_NE(headless_row(24).find("F5-Detail"), std::string::npos);
+}
+
+// Printed as well as shown: no key is waited for.
+TEST_F(Detail, DetailPrintedRouteDoesNotWait) {
+    std::filesystem::path file = std::filesystem::temp_directory_path() / ("ks_detail_" + std::to_string(getpid()) + ".prn");
+    std::filesystem::remove(file);
+    printer_close();
+    setenv("KINSCRIBE_PRINTER", file.c_str(), 1);
+    convert(john);
+    screen_for(1);
+    output_route = 1;
+    show_detail(1);
+    output_route = 0;
+    printer_close();
+    unsetenv("KINSCRIBE_PRINTER");
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream printed;
+    printed << in.rdbuf();
+    std::filesystem::remove(file);
+    EXPECT_NE(printed.str().find(" John Smith was born on Friday January 12, 1900"), std::string::npos) << printed.str();
+    EXPECT_NE(printed.str().find(" He died on Wednesday July 9, 1975 at age 75"), std::string::npos);
+    EXPECT_FALSE(screen_has("[ Detail ]")) << "the window is closed";
+}
