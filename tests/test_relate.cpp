@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <map>
 #include <sstream>
 
 #include "browser/subject_box.h"
@@ -336,4 +337,126 @@ TEST_F(RelateKin, LeavesNoTraceOfThePreviousQuery) {
         ASSERT_EQ(first_ancestors[k], k == 1 ? 30 : 0) << k;
         ASSERT_EQ(second_ancestors[k], k == 1 ? 3 : k == 2 ? 1 : k == 3 ? 2 : 0) << k;
     }
+}
+
+namespace {
+
+// Parent links read straight from a GEDCOM file, independently of the
+// reader: the last FAMC of each person, HUSB and WIFE of each family.
+struct pedigree {
+    std::map<int, int> parent_family;
+    std::map<int, std::pair<int, int>> couple;
+    std::vector<int> persons;
+};
+
+int xref_number(const std::string& s, char letter) {
+    if (s.size() < 4 || s[0] != '@' || s[1] != letter || s.back() != '@') return 0;
+    return std::atoi(s.c_str() + 2);
+}
+
+pedigree read_pedigree(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    pedigree p;
+    int person = 0, family = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::istringstream words(line);
+        std::string level, a, b;
+        words >> level >> a >> b;
+        if (level == "0") {
+            person = b == "INDI" ? xref_number(a, 'I') : 0;
+            family = b == "FAM" ? xref_number(a, 'F') : 0;
+            if (person) p.persons.push_back(person);
+        } else if (level == "1" && person && a == "FAMC") {
+            p.parent_family[person] = xref_number(b, 'F');
+        } else if (level == "1" && family && a == "HUSB") {
+            p.couple[family].first = xref_number(b, 'I');
+        } else if (level == "1" && family && a == "WIFE") {
+            p.couple[family].second = xref_number(b, 'I');
+        }
+    }
+    return p;
+}
+
+// Each ancestor of id (and id itself, at 0) with the fewest generations up
+// to it, as far as max_up generations.
+std::map<int, int> ancestors_within(const pedigree& p, int id, int max_up) {
+    std::map<int, int> found{{id, 0}};
+    std::vector<int> level{id};
+    for (int up = 1; up <= max_up; ++up) {
+        std::vector<int> next;
+        for (int child : level) {
+            auto f = p.parent_family.find(child);
+            if (f == p.parent_family.end()) continue;
+            auto c = p.couple.find(f->second);
+            if (c == p.couple.end()) continue;
+            for (int parent : {c->second.first, c->second.second})
+                if (parent != 0 && found.emplace(parent, up).second) next.push_back(parent);
+        }
+        level = next;
+    }
+    return found;
+}
+
+}  // namespace
+
+// Over every pair of a real family file, a person is reported as a relative
+// exactly when the two share an ancestor (or one is the other's) no more than
+// eight generations above either.
+class RelateOracle : public GedcomDrive {
+protected:
+    void check_pairs(const std::string& path, int step) {
+        pedigree p = read_pedigree(path);
+        ASSERT_FALSE(p.persons.empty());
+        convert_path(("C:\\" + std::filesystem::path(path).filename().string()).c_str());
+        std::map<int, std::map<int, int>> ancestors;
+        for (int id : p.persons) ancestors[id] = ancestors_within(p, id, 8);
+        char printer[] = "/tmp/ks_relate_oracle_XXXXXX";
+        int fd = mkstemp(printer);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        setenv("KINSCRIBE_PRINTER", printer, 1);
+        headless_start();
+        int related = 0, unrelated = 0;
+        for (size_t x = 0; x < p.persons.size(); x += step) {
+            for (size_t y = 0; y < p.persons.size(); y += step) {
+                if (x == y) continue;
+                int first = p.persons[x], second = p.persons[y];
+                bool common = false;
+                for (const auto& [id, up] : ancestors[first])
+                    if (ancestors[second].count(id)) common = true;
+                output_route = 2;
+                relate_persons(first, second, RELATE_DETAIL);
+                output_route = 0;
+                printer_close();
+                std::ifstream in(printer, std::ios::binary);
+                std::string words((std::istreambuf_iterator<char>(in)), {});
+                std::ofstream(printer, std::ios::trunc).close();
+                ASSERT_EQ(relative_found == 1, common) << first << " and " << second;
+                ASSERT_EQ(words.empty(), !common) << first << " and " << second << ": " << words;
+                ++(common ? related : unrelated);
+            }
+        }
+        unsetenv("KINSCRIBE_PRINTER");
+        std::remove(printer);
+        EXPECT_GT(related, 0);
+        EXPECT_GT(unrelated, 0);
+    }
+};
+
+TEST_F(RelateOracle, DemoFamilyEveryPair) {
+    std::string demo = KS_SOURCE_DIR "/demo/DEMO.GED";
+    std::ifstream in(demo, std::ios::binary);
+    write_host("DEMO.GED", std::string((std::istreambuf_iterator<char>(in)), {}));
+    check_pairs(demo, 1);
+}
+
+TEST_F(RelateOracle, CorpusFamilySampledPairs) {
+    std::string file = KS_SOURCE_DIR "/../shared/corpus/willis.ged";
+    if (!std::filesystem::exists(file)) GTEST_SKIP() << "the shared corpus is not beside the source tree";
+    std::ifstream in(file, std::ios::binary);
+    write_host("willis.ged", std::string((std::istreambuf_iterator<char>(in)), {}));
+    check_pairs(file, 13);
 }
