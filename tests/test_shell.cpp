@@ -2,9 +2,13 @@
 // messages and prompts, read back from the screen cells.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "platform/dos.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
 #include "platform/screen.h"
@@ -63,12 +67,11 @@ TEST(ShellStartup, TitleWindowMenuAndHintBar) {
 }
 
 TEST(ShellStartup, SelectionCharactersInEitherCaseAndEscIgnored) {
-    // Items whose screens are not built return to the menu at once, leaving
-    // it waiting with the bar on them; Esc does nothing.
+    // Moving keys leave the menu waiting with the bar on the item; Esc does nothing.
     const struct {
         int key;
         int bar_row;
-    } cases[] = {{'v', 12}, {'V', 12}, {'s', 13}, {'S', 13}, {PC_ESC, 12}, {PC_DOWN, 13}, {PC_END, 17}};
+    } cases[] = {{PC_ESC, 12}, {PC_DOWN, 13}, {PC_END, 17}, {PC_DOWN, 13}};
     for (const auto& c : cases) {
         headless_start();
         headless_keys({c.key});
@@ -76,12 +79,22 @@ TEST(ShellStartup, SelectionCharactersInEitherCaseAndEscIgnored) {
         EXPECT_EQ(headless_attr(c.bar_row, 31), 7) << c.key;
         EXPECT_EQ(headless_char(10, 28), 201) << "menu still open after " << c.key;
     }
-    // The others open their first prompt at once, Enter not needed.
+    // A selection character opens its item's first screen at once, Enter not needed.
+    std::filesystem::path drive = std::filesystem::temp_directory_path() / ("ks_shell_" + std::to_string(getpid()));
+    std::filesystem::create_directories(drive / "FAMILY0");
+    dos_reset();
+    dos_mount(2, drive.c_str());
     const struct {
         int key;
         const char* prompt;
-    } opening[] = {{'p', "Enter letter of drive of GEDCOM file"}, {'C', "Enter letter of drive of GEDCOM file"},
-                   {'G', "Enter letter of drive of PCX file"}, {'g', "Enter letter of drive of PCX file"}};
+    } opening[] = {{'v', "[ C:\\*.* ]"},
+                   {'V', "[ C:\\*.* ]"},
+                   {'s', "[ C:\\*.* ]"},
+                   {'S', "[ C:\\*.* ]"},
+                   {'p', "Enter letter of drive of GEDCOM file"},
+                   {'C', "Enter letter of drive of GEDCOM file"},
+                   {'G', "Enter letter of drive of PCX file"},
+                   {'g', "Enter letter of drive of PCX file"}};
     for (const auto& c : opening) {
         headless_start();
         headless_keys({c.key});
@@ -90,6 +103,8 @@ TEST(ShellStartup, SelectionCharactersInEitherCaseAndEscIgnored) {
         for (int r = 0; r < 24; ++r) shown = shown || headless_row(r).find(c.prompt) != std::string::npos;
         EXPECT_TRUE(shown) << c.prompt;
     }
+    dos_reset();
+    std::filesystem::remove_all(drive);
 }
 
 TEST(ShellStartup, QuitWritesClosingNoticeAndExitsZero) {

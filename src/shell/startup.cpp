@@ -1,6 +1,9 @@
 // Start-up, the main menu, the print menu, their handlers and the closing notice.
 #include <cstring>
 
+#include "browser/browse.h"
+#include "browser/family_box.h"
+#include "browser/subject_box.h"
 #include "choose/choose.h"
 #include "db/database.h"
 #include "gedcom/gedcom.h"
@@ -9,6 +12,7 @@
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/term.h"
+#include "relate/relate.h"
 #include "shell/output.h"
 #include "shell/shell.h"
 
@@ -19,8 +23,6 @@ void centre_title_line(int row, const char* text) {
     win_puts(text);
 }
 
-void item_not_built() {}
-
 void print_menu_opened() {
     win_title("[ Print Menu ]", 2, 112);
     win_shadow(7);
@@ -29,6 +31,9 @@ void print_menu_opened() {
 }  // namespace
 
 int start_up(int /*argc*/, char** /*argv*/) {
+    subject_box_bottom = DEFAULT_SUBJECT_BOTTOM;
+    family_box_top = DEFAULT_FAMILY_TOP;
+    family_box_bottom = DEFAULT_FAMILY_BOTTOM;
     video_init();
     mouse_init();
     mouse_support(3);
@@ -50,7 +55,7 @@ int start_up(int /*argc*/, char** /*argv*/) {
     hint_bar_main();
     menu_begin(10, 28, 19, 52, 1, 112, 112, nullptr);
     menu_item(1, 2, "View families", 'V', 41, 0, menu_view_families, 0, 0);
-    menu_item(2, 2, "Show Relationships", 'S', 42, 0, item_not_built, 0, 0);
+    menu_item(2, 2, "Show Relationships", 'S', 42, 0, menu_show_relationships, 0, 0);
     menu_item(3, 2, "Preview GEDCOM file", 'P', 43, 0, menu_preview_gedcom, 0, 0);
     menu_item(4, 2, "Convert GEDCOM file", 'C', 44, 0, menu_convert_gedcom, 0, 0);
     menu_item(5, 2, "Graphics viewer", 'G', 45, 0, menu_graphics_viewer, 0, 0);
@@ -67,8 +72,13 @@ int print_menu() {
     return menu_get();
 }
 
-// Items whose screens this build does not have yet return to the menu at once.
-void menu_view_families() {}
+void menu_view_families() {
+    output_route = 0;
+    box_mode = 2;
+    esc_enabled = 1;
+    browse_families();
+    esc_enabled = 0;
+}
 
 void menu_preview_gedcom() {
     preview_mode = 1;
@@ -88,12 +98,18 @@ void menu_quit() {
     program_exit(0);
 }
 
-void menu_full_family() { ready_printer_prompt(); }
+void menu_full_family() {
+    if (ready_printer_prompt()) full_family_report();
+}
 
 void menu_ancestor_list() {
     if (!ready_printer_prompt()) return;
     while (printer_status() != PRINTER_READY)
         if (!printer_not_ready_prompt()) return;
+    output_route = 2;
+    trace_ancestors(subject_id, 3);
+    print_char('\f');
+    output_route = 0;
 }
 
 void show_closing_notice() {
