@@ -79,6 +79,24 @@ TEST(KitWindows, CloseRestoresWhatLayUnder) {
     EXPECT_EQ(std::memcmp(before.cells, screen_buf, sizeof screen_buf), 0);
 }
 
+TEST(KitWindows, MoveAndResizeKeepContentsAndTitle) {
+    headless_start();
+    win_open(2, 2, 8, 30, 0, 23, 30);
+    win_title("[ Box ]", 2, 14);
+    win_puts("kept text");
+    EXPECT_EQ(win_move(4, 10), 0);
+    EXPECT_EQ(headless_char(2, 2), ' ') << "old place given back";
+    EXPECT_EQ(headless_row(4).substr(21, 7), "[ Box ]");
+    EXPECT_EQ(headless_attr(4, 21), 14);
+    EXPECT_EQ(headless_row(5).substr(11, 9), "kept text");
+    EXPECT_EQ(win_resize(12, 40), 0);
+    EXPECT_EQ(headless_row(4).substr(22, 7), "[ Box ]") << "title centred on the new width";
+    EXPECT_EQ(headless_char(12, 40), 217);
+    EXPECT_EQ(headless_row(5).substr(11, 9), "kept text");
+    win_close();
+    EXPECT_EQ(headless_row(4), std::string(80, ' '));
+}
+
 TEST(KitWindows, TextWrapsScrollsAndBackspaces) {
     headless_start();
     win_open(0, 0, 3, 6, 0, 7, 7);  // interior 2 rows x 5 columns

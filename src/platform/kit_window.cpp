@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/kit.h"
@@ -24,6 +25,9 @@ struct window {
     int row, col;  // cursor inside the interior
     bool shadow;
     int shadow_attr;
+    // The title, drawn again when the border is redrawn.
+    std::string title;
+    int title_position, title_attr;
     // Cells under the window and its shadow, by screen position.
     std::vector<screen_cell> under;
     int under_top, under_left, under_bottom, under_right;
@@ -216,17 +220,25 @@ int win_close() {
     return 0;
 }
 
+static void draw_title(const window& w) {
+    int width = w.right - w.left + 1;
+    int len = static_cast<int>(w.title.size());
+    if (len > width - 2) len = width - 2;
+    int col = w.title_position == 1 ? w.left + 1 : w.title_position == 3 ? w.right - len : w.left + (width - len) / 2;
+    for (int i = 0; i < len; ++i)
+        put_char_at(w.top, col + i, static_cast<unsigned char>(w.title[static_cast<size_t>(i)]), w.title_attr);
+}
+
 int win_title(const char* title, int position, int attr) {
     window* w = active();
     if (!w || !w->border) {
         kit_error = KIT_ERR_NO_WINDOW;
         return 1;
     }
-    int width = w->right - w->left + 1;
-    int len = static_cast<int>(strlen(title));
-    if (len > width - 2) len = width - 2;
-    int col = position == 1 ? w->left + 1 : position == 3 ? w->right - len : w->left + (width - len) / 2;
-    for (int i = 0; i < len; ++i) put_char_at(w->top, col + i, static_cast<unsigned char>(title[i]), attr);
+    w->title = title;
+    w->title_position = position;
+    w->title_attr = attr;
+    draw_title(*w);
     return 0;
 }
 
@@ -407,6 +419,7 @@ static int relocate(int top, int left, int bottom, int right) {
     set_extent(*w);
     w->under = grab(*w);
     draw_border(*w);
+    if (!w->title.empty()) draw_title(*w);
     fill_interior(*w, w->window_attr);
     for (int r = 0; r < rows && r < inner_rows(*w); ++r)
         for (int c = 0; c < cols && c < inner_cols(*w); ++c)
