@@ -7,7 +7,6 @@
 #include "dates/dates.h"
 #include "db/database.h"
 #include "platform/kit.h"
-#include "platform/kit_internal.h"
 #include "platform/screen.h"
 #include "shell/output.h"
 
@@ -31,18 +30,15 @@ void copy_field(char (&to)[N], const char* from) {
 // -1 when the window is not open.
 int family_window_top() {
     if (win_activate(family_window) != 0) return -1;
-    int top, left;
-    kit_window_screen_pos(&top, &left);
-    return top - 1;
+    int top, left, bottom, right;
+    win_get_position(&top, &left, &bottom, &right);
+    return top;
 }
 
-// Moving or resizing a window redraws its border: the family window's title
-// is carried from its old top row to its new one.
+// Moves the family window to rows top to bottom; it keeps its title.
 void relocate_family_window(int top, int bottom) {
     int old_top = family_window_top();
     if (old_top < 0) return;
-    screen_cell saved[SCREEN_COLS];
-    std::memcpy(saved, screen_buf[old_top], sizeof saved);
     // Shrink or grow first so that the move never reaches past the bottom row.
     if (top > old_top) {
         win_resize(bottom - (top - old_top), SCREEN_COLS - 1);
@@ -51,7 +47,6 @@ void relocate_family_window(int top, int bottom) {
         win_move(top, 0);
         win_resize(bottom, SCREEN_COLS - 1);
     }
-    for (int c = 1; c < SCREEN_COLS - 1; ++c) put_char_at(top, c, saved[c].ch, saved[c].attr);
     family_box_top = top;
     family_box_bottom = bottom;
 }
@@ -62,11 +57,9 @@ void set_subject_title(int id) {
     win_title(title, 2, ATTR_TITLE);
 }
 
-// Resizing redraws the border, so the title is written again.
-void resize_subject_window(int bottom, int id) {
+void resize_subject_window(int bottom) {
     win_activate(subject_window);
     win_resize(bottom, SCREEN_COLS - 1);
-    set_subject_title(id);
     subject_box_bottom = bottom;
 }
 
@@ -104,7 +97,7 @@ void show_subject_box(int id) {
     int family_top = family_window_top();
     if (family_top >= 0 && family_top != DEFAULT_FAMILY_TOP) {
         relocate_family_window(DEFAULT_FAMILY_TOP, DEFAULT_FAMILY_BOTTOM);
-        resize_subject_window(DEFAULT_SUBJECT_BOTTOM, id);
+        resize_subject_window(DEFAULT_SUBJECT_BOTTOM);
     }
     subject_box_bottom = DEFAULT_SUBJECT_BOTTOM;
     family_box_top = DEFAULT_FAMILY_TOP;
@@ -166,7 +159,7 @@ void show_subject_box(int id) {
             if (k > 0) {
                 // One more line: the family window gives up its top row.
                 relocate_family_window(DEFAULT_FAMILY_TOP + k, DEFAULT_FAMILY_BOTTOM);
-                resize_subject_window(DEFAULT_SUBJECT_BOTTOM + k, id);
+                resize_subject_window(DEFAULT_SUBJECT_BOTTOM + k);
                 --box_last_row;
             }
             char label[24];

@@ -47,6 +47,8 @@ int paint_attr(int attr, int count);
 void win_error_popup(const char* message);
 // Reads a key and echoes it at the window cursor when printable (32 to 126).
 int win_getc_echo();
+// The outer corners of the active window (all 0 when none is open).
+void win_get_position(int* top, int* left, int* bottom, int* right);
 // The handle of the active window, 0 when none is open.
 int win_active_handle();
 

@@ -3,8 +3,6 @@
 
 void kit_reset_windows();
 void kit_reset_keys();
-// Screen position of the active window's interior top left cell.
-void kit_window_screen_pos(int* top, int* left);
 // Set while a pick list waits: with the pointer on, a key read that ran a
 // hot-key function then comes back with 0 so the list can redraw.
 extern bool kit_list_waiting;

@@ -171,6 +171,14 @@ void put_one(window& w, unsigned char ch) {
 
 }  // namespace
 
+void win_get_position(int* top, int* left, int* bottom, int* right) {
+    window* w = active();
+    *top = w ? w->top : 0;
+    *left = w ? w->left : 0;
+    *bottom = w ? w->bottom : 0;
+    *right = w ? w->right : 0;
+}
+
 int win_active_handle() { return stack.empty() ? 0 : stack.back().handle; }
 
 void kit_reset_windows() {
@@ -441,10 +449,4 @@ int win_resize(int bottom, int right) {
     window* w = active();
     if (!w) return 1;
     return relocate(w->top, w->left, bottom, right);
-}
-
-void kit_window_screen_pos(int* top, int* left) {
-    window* w = active();
-    *top = w ? w->top + w->border : 0;
-    *left = w ? w->left + w->border : 0;
 }
