@@ -225,15 +225,16 @@ TEST_F(Detail, DetailKeysReachHelpAndPicturesAndEscReturns) {
     EXPECT_THROW(show_detail(1), headless_out_of_keys);
     EXPECT_TRUE(screen_has("[ KINSCRIBE HELP ]"));
 
-    screen_for(1);
-    headless_keys({PC_F2});
-    EXPECT_THROW(show_detail(1), headless_out_of_keys);
-    EXPECT_TRUE(screen_has("No pictures assigned to this person."));
-
-    screen_for(1);
-    headless_keys({PC_F4});
-    EXPECT_THROW(show_detail(1), headless_out_of_keys);
-    EXPECT_TRUE(screen_has("No pictures assigned to this person."));
+    // F2 and F4 tell that this person has no pictures; that message takes
+    // the Esc after it, so the report still waits afterwards (an Esc that
+    // reached the report would close it).
+    for (int key : {PC_F2, PC_F4}) {
+        screen_for(1);
+        headless_keys({key, HEADLESS_WAIT, PC_ESC});
+        EXPECT_THROW(show_detail(1), headless_out_of_keys) << key;
+        EXPECT_TRUE(screen_has("[ Detail ]"));
+        EXPECT_FALSE(screen_has("No pictures assigned to this person."));
+    }
 
     screen_for(1);
     headless_keys({PC_F3});
@@ -243,7 +244,7 @@ TEST_F(Detail, DetailKeysReachHelpAndPicturesAndEscReturns) {
     // After each, the detail keys are on the bottom line again; other keys
     // are ignored; Esc closes the window and leaves the browser's bar.
     screen_for(1);
-    headless_keys({PC_F2, PC_ENTER, 'x', PC_DOWN});
+    headless_keys({PC_F2, HEADLESS_WAIT, PC_ENTER, 'x', PC_DOWN});
     EXPECT_THROW(show_detail(1), headless_out_of_keys);
     EXPECT_NE(headless_row(24).find("Show picture"), std::string::npos);
     EXPECT_EQ(window_lines().at(0), " John Smith was born on Friday January 12, 1900");
