@@ -460,3 +460,33 @@ TEST_F(RelateOracle, CorpusFamilySampledPairs) {
     write_host("willis.ged", std::string((std::istreambuf_iterator<char>(in)), {}));
     check_pairs(file, 13);
 }
+
+// A damaged file in which a man is his own father: every table and list
+// still ends, after the generations it can hold.
+class RelateDamaged : public GedcomDrive {};
+
+TEST_F(RelateDamaged, OwnAncestorEnds) {
+    convert("0 @I1@ INDI\n1 NAME Ouro /Boros/\n1 SEX M\n1 FAMC @F1@\n1 FAMS @F1@\n"
+            "0 @I2@ INDI\n1 NAME Kid /Boros/\n1 SEX F\n1 FAMC @F1@\n"
+            "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I1@\n1 CHIL @I2@\n0 TRLR\n");
+    char printer[] = "/tmp/ks_relate_loop_XXXXXX";
+    int fd = mkstemp(printer);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    setenv("KINSCRIBE_PRINTER", printer, 1);
+    headless_start();
+    output_route = 2;
+    relate_persons(2, 1, RELATE_DETAIL);
+    relate_persons(1, 2, RELATE_DETAIL);
+    trace_ancestors(2, RELATE_ANCESTORS);
+    output_route = 0;
+    printer_close();
+    std::ifstream in(printer, std::ios::binary);
+    std::string paper((std::istreambuf_iterator<char>(in)), {});
+    unsetenv("KINSCRIBE_PRINTER");
+    std::remove(printer);
+    EXPECT_EQ(paper.rfind(" DAUGHTER FATHER\r\n\r\nKid Boros \r\n", 0), 0u) << paper;
+    EXPECT_NE(paper.find("Generation 9 ----------------------\r\n512. Ouro Boros \r\n513.   "), std::string::npos);
+    EXPECT_EQ(paper.find("Generation 10"), std::string::npos);
+    EXPECT_EQ(second_ancestors[512], 1);
+}

@@ -58,7 +58,7 @@ const std::string rule = "----------------------";
 
 }  // namespace
 
-class Reports : public GedcomDrive {
+class RelateReports : public GedcomDrive {
 protected:
     std::filesystem::path printer_file;
 
@@ -116,14 +116,14 @@ protected:
     }
 };
 
-TEST_F(Reports, AncestorListByGeneration) {
+TEST_F(RelateReports, AncestorListByGeneration) {
     EXPECT_EQ(ancestor_list(5), "\r\n\r\nRuth Greave  b 1901 d 1980" + heading(1) +
                                     "\r\n2. Hugh Greave \r\n3. Jane Moss " + heading(2) +
                                     "\r\n4. Walter Greave  b 3 MAY 1850\r\n5. Agnes Pole \f");
     EXPECT_EQ(headless_row(0), std::string(80, ' ')) << "printer only: nothing on the screen";
 }
 
-TEST_F(Reports, AncestorListEdges) {
+TEST_F(RelateReports, AncestorListEdges) {
     // A father known and no mother: number 3 with empty names.
     EXPECT_EQ(ancestor_list(6), "\r\n\r\nNell Greave " + heading(1) + "\r\n2. Owen Greave \r\n3.   " + heading(2) +
                                     "\r\n4. Walter Greave  b 3 MAY 1850\r\n5. Agnes Pole \f");
@@ -144,7 +144,7 @@ TEST_F(Reports, AncestorListEdges) {
     EXPECT_EQ(line.find("Top"), std::string::npos);
 }
 
-TEST_F(Reports, FullFamilyReportPrintsEveryPartInOrder) {
+TEST_F(RelateReports, FullFamilyReportPrintsEveryPartInOrder) {
     browse(5, BOX_SIBLINGS);
     // What each mode stores, every row even beyond the window's last line.
     std::string children = rows_of(5, BOX_CHILDREN);
@@ -177,7 +177,7 @@ TEST_F(Reports, FullFamilyReportPrintsEveryPartInOrder) {
     EXPECT_EQ(subject_id, 5);
 }
 
-TEST_F(Reports, FullFamilyReportWaitsForTheUserWhenThePrinterIsOff) {
+TEST_F(RelateReports, FullFamilyReportWaitsForTheUserWhenThePrinterIsOff) {
     browse(5, BOX_UNCLES);
     std::string window_before = headless_row(8);
     // A destination that cannot be opened: not ready; Enter retries, Esc gives up.
