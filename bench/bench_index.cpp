@@ -1,6 +1,8 @@
 // Index engine speeds: the conversion's pattern (30,000 ascending numeric
-// ids with duplicates allowed, then a find_ge of each and a full walk) and the
-// last-name index (5,000 distinct surnames in random order, no duplicates).
+// ids with duplicates allowed, then a find_ge of each and a full walk), the
+// last-name index (5,000 distinct surnames in random order, no duplicates),
+// and the three indexes of a conversion filled side by side through the
+// shared cache.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -121,5 +123,45 @@ void BM_IndexAddSurnamesNoDups(benchmark::State& state) {
     unlink(path.c_str());
 }
 BENCHMARK(BM_IndexAddSurnamesNoDups)->Unit(benchmark::kMillisecond);
+
+// As a conversion fills ind.idx, lnames.idx and fam.idx: 30,000 person ids,
+// each followed by its surname (256 distinct, so most adds are refused), then
+// 10,000 family ids. The indexes evict each other's blocks from the cache.
+void BM_IndexConversionPattern(benchmark::State& state) {
+    const std::string ind = bench_path("conv_ind.idx");
+    const std::string lnames = bench_path("conv_lnames.idx");
+    const std::string fam = bench_path("conv_fam.idx");
+    char key[24];
+    long names = 0;
+    for (auto _ : state) {
+        index_handle hi, hl, hf;
+        index_create(ind.c_str(), &hi, 1);
+        index_create(lnames.c_str(), &hl, 0);
+        index_create(fam.c_str(), &hf, 1);
+        names = 0;
+        for (int id = 1; id <= ID_COUNT; id++) {
+            std::snprintf(key, sizeof key, "%d", id);
+            index_entry e = make_entry(key, (id - 1) * 114);
+            index_add(&e, &hi);
+            std::snprintf(key, sizeof key, "Surname%d", (id + 2) / 3 % 256);
+            e = make_entry(key, 0);
+            names += index_add(&e, &hl);
+        }
+        for (int id = 1; id <= ID_COUNT / 3; id++) {
+            std::snprintf(key, sizeof key, "%d", id);
+            index_entry e = make_entry(key, (id - 1) * 50);
+            index_add(&e, &hf);
+        }
+        index_close(&hi);
+        index_close(&hl);
+        index_close(&hf);
+    }
+    if (names != 256) state.SkipWithError("the last-name index did not hold each surname once");
+    state.SetItemsProcessed(state.iterations() * (ID_COUNT * 2 + ID_COUNT / 3));
+    unlink(ind.c_str());
+    unlink(lnames.c_str());
+    unlink(fam.c_str());
+}
+BENCHMARK(BM_IndexConversionPattern)->Unit(benchmark::kMillisecond);
 
 }  // namespace
