@@ -93,6 +93,10 @@ TEST(KitWindows, MoveAndResizeKeepContentsAndTitle) {
     EXPECT_EQ(headless_row(4).substr(22, 7), "[ Box ]") << "title centred on the new width";
     EXPECT_EQ(headless_char(12, 40), 217);
     EXPECT_EQ(headless_row(5).substr(11, 9), "kept text");
+    // A shorter title replaces the longer one whole.
+    win_title("[ Longer title ]", 2, 14);
+    win_title("[ B ]", 2, 14);
+    EXPECT_EQ(headless_row(4).substr(11, 29), std::string(12, '\xC4') + "[ B ]" + std::string(12, '\xC4'));
     win_close();
     EXPECT_EQ(headless_row(4), std::string(80, ' '));
 }

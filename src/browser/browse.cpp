@@ -66,22 +66,10 @@ void take_right() {
     hl_width = box_row[hl_row].right_width;
 }
 
-// A new title over the active window's top border. The kit writes a title
-// over whatever stood there, so a shorter title would leave the ends of the
-// old one: the border line goes back first.
-void retitle(const char* title) {
-    char line[81];
-    int n = 0;
-    for (; n < 78; ++n) line[n] = static_cast<char>(0xC4);
-    line[n] = 0;
-    win_title(line, 1, 23);
-    win_title(title, 2, 14);
-}
-
 void set_title(int mode) {
     box_mode = mode;
     win_activate(family_window);
-    retitle(box_mode_title(mode));
+    win_title(box_mode_title(mode), 2, 14);
 }
 
 // The history ends with the current subject; at the limit the oldest entry
@@ -266,7 +254,7 @@ void browse_families() {
     for (;;) {
         hint_bar_name_entry();
         win_activate(subject_window);
-        retitle("[ Subject ]");
+        win_title("[ Subject ]", 2, 14);
         win_clear(23);
         win_activate(family_window);
         win_clear(30);

@@ -78,13 +78,16 @@ void sync_cursor(const window& w) {
     cursor_col = w.left + w.border + col;
 }
 
+void draw_top_border(const window& w) {
+    const unsigned char* b = BORDER_CHARS[w.style];
+    for (int c = w.left + 1; c < w.right; ++c) put_char_at(w.top, c, b[4], w.border_attr);
+}
+
 void draw_border(const window& w) {
     if (!w.border) return;
     const unsigned char* b = BORDER_CHARS[w.style];
-    for (int c = w.left + 1; c < w.right; ++c) {
-        put_char_at(w.top, c, b[4], w.border_attr);
-        put_char_at(w.bottom, c, w.style == 4 ? 223 : b[4], w.border_attr);
-    }
+    draw_top_border(w);
+    for (int c = w.left + 1; c < w.right; ++c) put_char_at(w.bottom, c, w.style == 4 ? 223 : b[4], w.border_attr);
     for (int r = w.top + 1; r < w.bottom; ++r) {
         put_char_at(r, w.left, b[5], w.border_attr);
         put_char_at(r, w.right, b[5], w.border_attr);
@@ -243,6 +246,8 @@ int win_title(const char* title, int position, int attr) {
         kit_error = KIT_ERR_NO_WINDOW;
         return 1;
     }
+    // A new title replaces the old one: the top border goes back first.
+    if (!w->title.empty()) draw_top_border(*w);
     w->title = title;
     w->title_position = position;
     w->title_attr = attr;
