@@ -27,6 +27,13 @@ bool run_until_keys_run_out() {
     return false;
 }
 
+const char* wanted_text;
+bool wanted_seen;
+
+void look_for_wanted_text() {
+    for (int r = 0; r < 24; ++r) wanted_seen = wanted_seen || headless_row(r).find(wanted_text) != std::string::npos;
+}
+
 std::string text_at(int row, int col, int len) { return headless_row(row).substr(static_cast<size_t>(col), static_cast<size_t>(len)); }
 
 void expect_attr_run(int row, int col, int len, int attr) {
@@ -95,13 +102,17 @@ TEST(ShellStartup, SelectionCharactersInEitherCaseAndEscIgnored) {
                    {'C', "Enter letter of drive of GEDCOM file"},
                    {'G', "Enter letter of drive of PCX file"},
                    {'g', "Enter letter of drive of PCX file"}};
+    // F10 looks at the screen while the item waits; Esc then leaves it, so
+    // the run ends back at the menu.
     for (const auto& c : opening) {
         headless_start();
-        headless_keys({c.key});
+        wanted_text = c.prompt;
+        wanted_seen = false;
+        key_hot_set(PC_F10, look_for_wanted_text, 0);
+        headless_keys({c.key, PC_F10, PC_ESC});
         ASSERT_TRUE(run_until_keys_run_out()) << c.key;
-        bool shown = false;
-        for (int r = 0; r < 24; ++r) shown = shown || headless_row(r).find(c.prompt) != std::string::npos;
-        EXPECT_TRUE(shown) << c.prompt;
+        EXPECT_TRUE(wanted_seen) << c.prompt;
+        EXPECT_EQ(headless_char(10, 28), 201) << "back at the menu after " << c.key;
     }
     dos_reset();
     std::filesystem::remove_all(drive);
