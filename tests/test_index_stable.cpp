@@ -112,6 +112,14 @@ std::string workload_key(std::mt19937& rng, int mix) {
     return s;
 }
 
+// Keys K1000, K1001, ... (built without chained string additions, on which
+// GCC 12 at -O2 warns wrongly).
+std::string numbered_key(int n) {
+    char key[16];
+    std::snprintf(key, sizeof key, "K%d", 1000 + n);
+    return key;
+}
+
 uint64_t run_workload(unsigned seed, int ops, int mix) {
     std::mt19937 rng(seed);
     digest d;
@@ -123,7 +131,9 @@ uint64_t run_workload(unsigned seed, int ops, int mix) {
     index_handle hs[3];
     std::string paths[3];
     for (int i = 0; i < 3; i++) {
-        paths[i] = temp_path("w" + std::to_string(i) + ".idx");
+        char name[16];
+        std::snprintf(name, sizeof name, "w%d.idx", i);
+        paths[i] = temp_path(name);
         EXPECT_EQ(index_create(paths[i].c_str(), &hs[i], i != 1), 1);
     }
     testing::internal::CaptureStdout();
@@ -237,7 +247,7 @@ TEST(IndexStable, ReusedDescriptorStartsFromItsOwnLength) {
     ASSERT_EQ(h.fd, big_fd);
     int n = 0;
     while (h.height < 2) {
-        index_entry e = make_entry("K" + std::to_string(1000 + n), n);
+        index_entry e = make_entry(numbered_key(n), n);
         ASSERT_EQ(index_add(&e, &h), 1);
         n++;
     }
@@ -254,7 +264,7 @@ TEST(IndexStable, ReusedDescriptorStartsFromItsOwnLength) {
     const long before = file_size(small);
     const long splits = index_stats.splits;
     while (index_stats.splits == splits) {
-        index_entry e = make_entry("K" + std::to_string(1000 + n), n);
+        index_entry e = make_entry(numbered_key(n), n);
         ASSERT_EQ(index_add(&e, &h), 1);
         n++;
     }
