@@ -14,32 +14,12 @@
 #include "platform/term.h"
 #include "relate/relate.h"
 #include "shell/output.h"
+#include "gedcom_text.h"
 #include "test_gedcom_support.h"
 
 namespace {
 
-std::string crlf(const std::string& body) {
-    std::string out;
-    for (char c : body) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    return out;
-}
-std::string indi(int id, const std::string& name, char sex, const std::string& extra = "") {
-    return "0 @I" + std::to_string(id) + "@ INDI\n1 NAME " + name + "\n1 SEX " + sex + "\n" + extra;
-}
-std::string fams(int f) { return "1 FAMS @F" + std::to_string(f) + "@\n"; }
-std::string famc(int f) { return "1 FAMC @F" + std::to_string(f) + "@\n"; }
-std::string event(const char* tag, const std::string& date) { return std::string("1 ") + tag + "\n2 DATE " + date + "\n"; }
-std::string born(const std::string& date) { return event("BIRT", date); }
-std::string died(const std::string& date) { return event("DEAT", date); }
-std::string fam(int id, int husband, int wife, const std::vector<int>& children, const std::string& married = "") {
-    std::string s = "0 @F" + std::to_string(id) + "@ FAM\n";
-    if (husband) s += "1 HUSB @I" + std::to_string(husband) + "@\n";
-    if (wife) s += "1 WIFE @I" + std::to_string(wife) + "@\n";
-    for (int c : children) s += "1 CHIL @I" + std::to_string(c) + "@\n";
-    if (!married.empty()) s += event("MARR", married);
-    return s;
-}
-std::string gedcom(const std::string& records) { return crlf("0 HEAD\n1 CHAR ASCII\n" + records + "0 TRLR\n"); }
+using namespace gedcom_text;
 
 // A man born 12 JAN 1900, married once to a woman born 20 MAR 1902, with
 // three children, who lost his father on 1 JUN 1940 and died 9 JUL 1975.
