@@ -244,12 +244,7 @@ void browse_families() {
         sorry_box("KINSCRIBE files not found!");
         return;
     }
-    subject_window = win_open(0, 0, DEFAULT_SUBJECT_BOTTOM, 79, 0, 23, 23);
-    win_title("[ Subject ]", 2, 14);
-    family_window = win_open(DEFAULT_FAMILY_TOP, 0, DEFAULT_FAMILY_BOTTOM, 79, 0, 23, 30);
-    win_title(box_mode_title(box_mode), 2, 14);
-    box_last_row = BOX_LAST_ROW_DEFAULT;
-    shown_subject = -1;
+    open_family_screen(box_mode_title(box_mode));
 
     for (;;) {
         hint_bar_name_entry();
@@ -275,11 +270,6 @@ void browse_families() {
     close_database(1);
     cursor_goto(1, SCREEN_ROWS);
     clear_to_eol();
-    win_activate(family_window);
-    win_close();
-    win_activate(subject_window);
-    win_close();
-    family_window = subject_window = 0;
-    shown_subject = -1;
+    close_family_screen();
     hint_bar_main();
 }

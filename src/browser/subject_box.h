@@ -45,6 +45,11 @@ extern int family_box_bottom;
 // The family box's last visible row with one spouse or none.
 constexpr int BOX_LAST_ROW_DEFAULT = 15;
 
+// Opens the subject window and the family window (titled family_title) at
+// their first geometry; closes both, the database screen done.
+void open_family_screen(const char* family_title);
+void close_family_screen();
+
 // Draws the box for person id and fills the globals above; nothing at all
 // when id is 0 or equals shown_subject. Leaves the subject window active.
 void show_subject_box(int id);

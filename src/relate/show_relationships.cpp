@@ -18,12 +18,7 @@ namespace {
 void leave() {
     cursor_hide();
     close_database(1);
-    win_activate(family_window);
-    win_close();
-    win_activate(subject_window);
-    win_close();
-    family_window = subject_window = 0;
-    shown_subject = -1;
+    close_family_screen();
     esc_enabled = 0;
     hint_bar_main();
 }
@@ -59,10 +54,7 @@ void menu_show_relationships() {
         esc_enabled = 0;
         return;
     }
-    subject_window = win_open(0, 0, DEFAULT_SUBJECT_BOTTOM, 79, 0, 23, 23);
-    win_title("[ Subject ]", 2, 14);
-    family_window = win_open(DEFAULT_FAMILY_TOP, 0, DEFAULT_FAMILY_BOTTOM, 79, 0, 23, 30);
-    win_title("[ Show relationships ]", 2, 14);
+    open_family_screen("[ Show relationships ]");
 
     for (;;) {
         hint_bar_name_entry();
