@@ -1,0 +1,308 @@
+// The reader writes exactly what it wrote before it was made faster: every
+// corpus file, the demo family and generated files are converted and
+// previewed, and digests of the five database files, the counters and the
+// preview's list are compared with those taken from the earlier reader.
+#include "test_gedcom_support.h"
+
+#include <cinttypes>
+#include <cstring>
+
+namespace {
+
+const std::filesystem::path shared_corpus = std::filesystem::path(KS_SOURCE_DIR) / ".." / "shared" / "corpus";
+
+// FNV-1a, 64 bits.
+uint64_t fnv(const std::string& bytes) {
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+struct outcome {
+    uint64_t indiv_dta, families_dta, ind_idx, fam_idx, lnames_idx;
+    int persons, families, last_names, renumbered;
+    uint64_t preview_list;
+    int preview_names;
+};
+
+bool operator==(const outcome& a, const outcome& b) {
+    return a.indiv_dta == b.indiv_dta && a.families_dta == b.families_dta && a.ind_idx == b.ind_idx &&
+           a.fam_idx == b.fam_idx && a.lnames_idx == b.lnames_idx && a.persons == b.persons &&
+           a.families == b.families && a.last_names == b.last_names && a.renumbered == b.renumbered &&
+           a.preview_list == b.preview_list && a.preview_names == b.preview_names;
+}
+
+// Printed as the initializer of the table below, so that a failure shows what was written.
+std::ostream& operator<<(std::ostream& os, const outcome& o) {
+    char text[320];
+    std::snprintf(text, sizeof text,
+                  "{0x%016" PRIx64 "ull, 0x%016" PRIx64 "ull, 0x%016" PRIx64 "ull, 0x%016" PRIx64
+                  "ull, 0x%016" PRIx64 "ull, %d, %d, %d, %d, 0x%016" PRIx64 "ull, %d}",
+                  o.indiv_dta, o.families_dta, o.ind_idx, o.fam_idx, o.lnames_idx, o.persons, o.families,
+                  o.last_names, o.renumbered, o.preview_list, o.preview_names);
+    return os << text;
+}
+
+// Deterministic pseudo-random numbers for the generated files.
+struct rng {
+    uint32_t s;
+    unsigned below(unsigned n) {
+        s = s * 1103515245u + 12345u;
+        return ((s >> 8) & 0xFFFFFF) % n;
+    }
+    bool chance(unsigned percent) { return below(100) < percent; }
+};
+
+// A file meant to be hard on the reader: every line end, blanks before levels
+// and values, lines far longer than a line or the read buffer, identifiers of
+// every form (unusable, duplicated across letters, never defined), tags inside
+// other records and under unread events, and sometimes no trailer.
+std::string rough_file(uint32_t seed, int persons, int families) {
+    rng r{seed};
+    std::string out;
+    const char* const ends[] = {"\r\n", "\n", "\r"};
+    int end_mode = static_cast<int>(r.below(4));  // 0-2: mostly that end; 3: any
+    auto line = [&](const std::string& text) {
+        if (r.chance(5)) out += r.chance(50) ? "  " : "\t";
+        out += text;
+        int e = end_mode == 3 || r.chance(10) ? static_cast<int>(r.below(3)) : end_mode;
+        out += ends[e];
+    };
+    auto person_ref = [&]() {
+        unsigned k = r.below(100);
+        if (k < 80) return "@I" + std::to_string(1 + r.below(persons)) + "@";
+        if (k < 85) return "@P" + std::to_string(1 + r.below(40)) + "@";
+        if (k < 90) return "@I" + std::to_string(40000 + r.below(5)) + "@";
+        if (k < 95) return "@PERSON" + std::to_string(r.below(30)) + "@";
+        return std::string("@I") + std::to_string(persons + 1 + r.below(20)) + "@";  // defined nowhere
+    };
+    auto family_ref = [&]() {
+        unsigned k = r.below(100);
+        if (k < 85) return "@F" + std::to_string(1 + r.below(families)) + "@";
+        if (k < 92) return "@G" + std::to_string(r.below(10)) + "@";
+        return std::string("@F") + std::to_string(70000 + r.below(3)) + "@";
+    };
+    auto date = [&](int level) {
+        const char* const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN"};
+        std::string d = std::to_string(level) + " DATE" + std::string(1 + r.below(3), ' ');
+        if (r.chance(20)) d += "ABT ";
+        d += std::to_string(1 + r.below(28)) + " " + months[r.below(6)] + " " + std::to_string(1600 + r.below(400));
+        if (r.chance(10)) d += " AND SOME MORE WORDS";
+        line(d);
+    };
+    auto long_line = [&]() {
+        size_t n = r.chance(3) ? 60000 + r.below(90000) : 70 + r.below(300);
+        std::string s = "1 NOTE ";
+        while (s.size() < n) s += "SEX CHR NAME @I1@ ";
+        line(s.substr(0, n));
+    };
+    line("0 HEAD");
+    line("1 SOUR ROUGH");
+    line("2 NAME Generator of rough files");
+    line("1 DATE 3 MAR 1996");
+    line("1 CHAR ASCII");
+    int trailer_at = r.chance(30) ? persons / 2 : -1;
+    for (int p = 1; p <= persons; ++p) {
+        if (p == trailer_at) line("0 TRLR");
+        unsigned form = r.below(100);
+        std::string id = form < 85   ? "@I" + std::to_string(p) + "@"
+                         : form < 90 ? "@P" + std::to_string(1 + r.below(40)) + "@"
+                         : form < 93 ? "@I0@"
+                         : form < 96 ? "@I" + std::to_string(40000 + r.below(5)) + "@"
+                         : form < 98 ? "@PERSON" + std::to_string(r.below(30)) + "@"
+                                     : "@X@";
+        line("0 " + id + (r.chance(10) ? "   INDI" : " INDI"));
+        std::string name = "1" + std::string(1 + r.below(3), ' ') + "NAME ";
+        unsigned shape = r.below(10);
+        std::string given = r.chance(20) ? "  Mary  Ann Elizabeth Catherine Josephine " : "John";
+        std::string last = r.chance(10) ? "Featherstonehaugh-Cholmondeley" : "Smith" + std::to_string(r.below(300));
+        if (shape == 0)
+            name += given;
+        else if (shape == 1)
+            name += given + " /" + last;
+        else if (shape == 2)
+            name += "/" + last + "/ " + given;
+        else
+            name += given + " /" + last + "/";
+        line(name);
+        if (r.chance(90)) line(std::string("1 SEX ") + (r.chance(50) ? "M" : "F"));
+        const char* const events[] = {"BIRT", "CHR", "DEAT", "BURI", "CHRA", "CHAN", "BAPM"};
+        for (int e = static_cast<int>(r.below(5)); e > 0; --e) {
+            line(std::string("1 ") + events[r.below(7)]);
+            if (r.chance(85)) date(r.chance(90) ? 2 : 3);
+            if (r.chance(30)) line("2 PLAC CHRISTCHURCH");
+            if (r.chance(10)) line("2 HUSB " + person_ref());
+        }
+        if (r.chance(5)) date(1);  // a DATE with no event above it
+        for (int f = static_cast<int>(r.below(8)); f > 0; --f) line("1 FAMS " + family_ref());
+        for (int f = static_cast<int>(r.below(3)); f > 0; --f) line("1 FAMC " + family_ref());
+        if (r.chance(5)) line("1 FAMS");
+        if (r.chance(10)) long_line();
+        if (r.chance(5)) line("");
+        if (r.chance(3)) line("not a GEDCOM line at all");
+        if (r.chance(4)) {
+            line("0 @R" + std::to_string(p) + "@ REPO");
+            line("1 NAME Archive /Of The County/");
+            line("1 SEX X");
+        }
+        if (r.chance(4)) line("0 @N" + std::to_string(p) + "@ NOTE with SEX in it");
+    }
+    for (int f = 1; f <= families; ++f) {
+        unsigned form = r.below(100);
+        std::string id = form < 88   ? "@F" + std::to_string(f) + "@"
+                         : form < 94 ? "@G" + std::to_string(r.below(10)) + "@"
+                                     : "@F" + std::to_string(70000 + r.below(3)) + "@";
+        line("0 " + id + " FAM");
+        if (r.chance(90)) line("1 HUSB " + person_ref());
+        if (r.chance(90)) line("1 WIFE " + person_ref());
+        if (r.chance(5)) line("1 WIFE unknown");
+        if (r.chance(60)) {
+            line("1 MARR");
+            date(2);
+            if (r.chance(20)) {
+                line("2 HUSB");
+                line("3 AGE 25");
+            }
+        }
+        for (int c = static_cast<int>(r.below(r.chance(5) ? 20 : 6)); c > 0; --c) line("1 CHIL " + person_ref());
+        if (r.chance(5)) long_line();
+    }
+    line("0 @S1@ SOUR");
+    line("1 NAME Last record /Nobody/");
+    if (r.chance(70)) line("0 TRLR");
+    return out;
+}
+
+// A file in the plain form most programs write: CR LF, one letter and digits,
+// every link defined.
+std::string plain_file(int persons, int families) {
+    rng r{7};
+    std::string out = "0 HEAD\r\n1 CHAR ASCII\r\n";
+    for (int p = 1; p <= persons; ++p) {
+        int family = (p + 2) / 3;
+        out += "0 @I" + std::to_string(p) + "@ INDI\r\n1 NAME Given" + std::to_string(r.below(50)) + " /Name" +
+               std::to_string(r.below(400)) + "/\r\n1 SEX " + (p % 3 == 2 ? "F" : "M") + "\r\n";
+        out += "1 BIRT\r\n2 DATE " + std::to_string(1 + r.below(28)) + " JAN " + std::to_string(1700 + r.below(250)) +
+               "\r\n2 PLAC Parish\r\n";
+        if (r.chance(60)) out += "1 DEAT\r\n2 DATE " + std::to_string(1750 + r.below(250)) + "\r\n";
+        if (family <= families) out += (p % 3 == 0 ? "1 FAMC @F" : "1 FAMS @F") + std::to_string(family) + "@\r\n";
+    }
+    for (int f = 1; f <= families; ++f)
+        out += "0 @F" + std::to_string(f) + "@ FAM\r\n1 HUSB @I" + std::to_string(3 * f - 2) + "@\r\n1 WIFE @I" +
+               std::to_string(3 * f - 1) + "@\r\n1 MARR\r\n2 DATE 1800\r\n1 CHIL @I" + std::to_string(3 * f) + "@\r\n";
+    return out + "0 TRLR\r\n";
+}
+
+class GedcomOutput : public GedcomDrive {
+protected:
+    int made = 0;
+
+    static void empty_buffers() {
+        std::memset(&cur_person, 0, sizeof cur_person);
+        std::memset(&cur_family, 0, sizeof cur_family);
+    }
+
+    outcome convert_and_preview(const std::string& bytes) {
+        outcome o{};
+        std::string n = std::to_string(made++);
+        write_host("OUT" + n + ".GED", bytes);
+        std::string ged = "C:\\OUT" + n + ".GED", dir = "OUT" + n;
+        // The reader clears only the first byte of a text field between records,
+        // so a record's bytes past its texts are those left by whatever filled the
+        // buffers before: start from empty buffers, as the program does.
+        empty_buffers();
+        convert_path(ged.c_str(), dir.c_str());
+        o.persons = count_individuals;
+        o.families = count_families;
+        o.last_names = count_last_names;
+        o.renumbered = count_renumbered;
+        database_close_files();
+        o.indiv_dta = fnv(host_bytes(dir + "/indiv.dta"));
+        o.families_dta = fnv(host_bytes(dir + "/families.dta"));
+        o.ind_idx = fnv(host_bytes(dir + "/ind.idx"));
+        o.fam_idx = fnv(host_bytes(dir + "/fam.idx"));
+        o.lnames_idx = fnv(host_bytes(dir + "/lnames.idx"));
+        dos_chdir("C:\\");
+        preview_mode = 1;
+        empty_buffers();
+        EXPECT_TRUE(preview_names_begin());
+        EXPECT_TRUE(read_path(ged.c_str()));
+        std::string list;
+        for (int i = 0; preview_names[i]; ++i) list += std::string(preview_names[i]) + "\n";
+        o.preview_list = fnv(list);
+        o.preview_names = preview_name_count;
+        EXPECT_EQ(count_individuals, o.persons) << "preview counts as conversion does";
+        EXPECT_EQ(count_families, o.families);
+        preview_names_end();
+        preview_mode = 0;
+        return o;
+    }
+};
+
+}  // namespace
+
+TEST_F(GedcomOutput, CorpusFilesGiveTheSameDatabases) {
+    if (!std::filesystem::is_directory(shared_corpus)) GTEST_SKIP() << "no shared corpus at " << shared_corpus;
+    const struct {
+        const char* file;
+        outcome expected;
+    } cases[] = {
+        {"ANSEL.GED",
+         {0x6f8016c2bfa96872ull, 0x269e3789eca9a204ull, 0x4be8ef0b92f2f02cull, 0x185b63a499c94ff3ull, 0xa27edcc8ef88a98bull, 35, 1, 35, 36, 0x1839dd865496f341ull, 35}},
+        {"Harry_Potter.ged",
+         {0xf5d3eb051089f0bbull, 0xd85c808fec6f7473ull, 0xbe6cbe8665a9a9aeull, 0xb6202e155eee29c7ull, 0x385436a5a271a6a7ull, 23, 7, 7, 0, 0x7545641a92bf18f7ull, 7}},
+        {"TGC55CLF.ged",
+         {0xcc1e7c55e80bb248ull, 0x2352ab35d9db0be2ull, 0x36798a277ed9631aull, 0xf3882025c5137f37ull, 0xa3c52caff967cdb8ull, 15, 7, 7, 12, 0xf83f4652d72ce3f3ull, 7}},
+        {"a31486.ged",
+         {0xeb0317be829904cfull, 0xce2568dbae37e4e2ull, 0x7cd4b0ce455f4381ull, 0x40b0b62a6ac50e21ull, 0x573d92c9875cd172ull, 64, 17, 7, 0, 0x8a65f8a895ee8f3full, 7}},
+        {"gramps-sample.ged",
+         {0xccc5d4d0b6e1e379ull, 0x144502877095fc11ull, 0x6c1ee2473c7a850dull, 0x304079283c9794abull, 0xc3fd35370f2842bfull, 42, 15, 15, 2, 0x58d68a58e8a5619aull, 15}},
+        {"issue32.ged",
+         {0x5d774b47cc037b0full, 0x11eb11b7c9cb3e26ull, 0x4ed8eb9af0d97a87ull, 0x87914c1a1abd9de0ull, 0x01044860edce131bull, 10, 4, 4, 0, 0xc31d3ee16cf3b18aull, 4}},
+        {"sample551.ged",
+         {0xda80101ffe11083full, 0xeb4233c427d4726eull, 0x2186cb093f299072ull, 0x3b2beaa73dc74b71ull, 0xcb7d75581263d892ull, 845, 271, 200, 0, 0xe474ac269b9abb6dull, 200}},
+        {"utf8_cr_nobom.ged",
+         {0x84cfe977f8f61f02ull, 0x11eb11b7c9cb3e26ull, 0x4ed8eb9af0d97a87ull, 0x87914c1a1abd9de0ull, 0x7469fd0e2837e0bdull, 10, 4, 10, 0, 0xa609835be3817c69ull, 10}},
+        {"willis-unicode-littleendian.ged",
+         {0xcbf29ce484222325ull, 0xcbf29ce484222325ull, 0x7e3a33b1b341196cull, 0x7e3a33b1b341196cull, 0x7e3a33b1b341196cull, 0, 0, 0, 0, 0xcbf29ce484222325ull, 0}},
+        {"willis.ged",
+         {0xc6d4e473412aebf5ull, 0x25a57d5a0f418feeull, 0xe8accbeacbe99143ull, 0xae608e61f57acfd8ull, 0x568f1cd985729b25ull, 761, 293, 194, 0, 0xe56ec2f99ea72148ull, 194}},
+    };
+    for (const auto& c : cases) {
+        std::ifstream in(shared_corpus / c.file, std::ios::binary);
+        ASSERT_TRUE(in) << c.file << " is missing from the corpus";
+        EXPECT_EQ(convert_and_preview(std::string(std::istreambuf_iterator<char>(in), {})), c.expected) << c.file;
+    }
+}
+
+TEST_F(GedcomOutput, DemoAndGeneratedFilesGiveTheSameDatabases) {
+    std::ifstream in(std::filesystem::path(KS_SOURCE_DIR) / "demo" / "DEMO.GED", std::ios::binary);
+    ASSERT_TRUE(in) << "demo/DEMO.GED is part of the project";
+    const std::string demo(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(convert_and_preview(demo),
+              (outcome{0x43d4919cf7a948c0ull, 0x471de293ebafba51ull, 0xde42fbeb862d72c9ull, 0x4182bbb77a0e0c9aull, 0xe62f9293eaa7fac5ull, 62, 21, 19, 0, 0x4649d0dc293e6b5dull, 19}))
+        << "demo";
+    EXPECT_EQ(convert_and_preview(plain_file(3000, 1000)),
+              (outcome{0x66d91ef8f923ccf0ull, 0xb65285f2a981424cull, 0x19ab9953b0aa4f8bull, 0xdf0a8be02a227a76ull, 0xd380c9ca69670a27ull, 3000, 1000, 400, 0, 0x235042ed59f7a2b7ull, 400}))
+        << "plain";
+    const struct {
+        uint32_t seed;
+        int persons, families;
+        outcome expected;
+    } cases[] = {
+        {1, 2000, 700,
+         {0x24d743a173adcbafull, 0x92954c0b0f5c6e30ull, 0xad075717edd8dc1dull, 0xb5afca3305d159b8ull, 0x71231fe1b4524ba5ull, 2000, 700, 299, 362, 0x59f06bbdaac7ca5dull, 299}},
+        {2, 2000, 700,
+         {0x5b001a841e0aeb42ull, 0x6de4aafcf729fd22ull, 0xa6fd8957ed7fc4dbull, 0xe833fab0da9c4e55ull, 0xdaaa609b2b18967dull, 2000, 700, 301, 337, 0x8794e982f7832b5aull, 301}},
+        {3, 2000, 700,
+         {0x333daae374ba250aull, 0x6cd4583259de44a5ull, 0x8ce868b0105786e0ull, 0x3a23ea2dbf7b9ad7ull, 0xa82a032aa511f79aull, 2000, 700, 300, 380, 0x8e48c67f476e8691ull, 300}},
+        {4, 2000, 700,
+         {0xddb8e9bbbaa1fbb7ull, 0xb5476bfa952ea346ull, 0x3523dffc1f1c0117ull, 0xa27a7a59456271e6ull, 0x9ac85e6fa368fa42ull, 2000, 700, 301, 396, 0x8794e982f7832b5aull, 301}},
+        {5, 300, 3000,
+         {0x934cfb04670d6e2aull, 0x5a47d320fcf48708ull, 0x38076d4b1cd2884dull, 0x22ce8a5f06a18441ull, 0x62f4157142c906d0ull, 300, 3000, 172, 376, 0xc7c30580f3ddf66cull, 172}},
+        {6, 40, 10,
+         {0x1e1c8d050f05342aull, 0xc81eda8b957aa9abull, 0x7b84e8dc334109c4ull, 0xe772e6a03c5a9c6full, 0x6fc7efb0b126cec4ull, 40, 10, 31, 6, 0x577a18978cfdc2a2ull, 31}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(convert_and_preview(rough_file(c.seed, c.persons, c.families)), c.expected) << "seed " << c.seed;
+}
