@@ -51,6 +51,19 @@ struct index_entry {
 };
 static_assert(sizeof(index_entry) == INDEX_ENTRY_MAX);
 
+// What the engine keeps in memory beside a block's bytes, never written to a
+// file: where each entry starts, and whether the block's keys are plain ids
+// (one to five digits, no leading zero, 1 to 32767) in non-decreasing order.
+// Such keys compare by value alone, so a search can halve the block instead
+// of walking it.
+constexpr int INDEX_BLOCK_ENTRIES = 112;  // entries of at least 9 bytes in 1014
+struct index_block_facts {
+    int16_t count;                        // entries in the block
+    int16_t plain;                        // 1: every key a plain id, in order
+    int16_t start[INDEX_BLOCK_ENTRIES];   // position of each entry
+};
+static_assert(INDEX_BLOCK_ENTRIES * 9 <= block_capacity && (INDEX_BLOCK_ENTRIES + 1) * 9 > block_capacity);
+
 // One step of the cursor: a block offset and a byte position in its entry
 // area (-1 before the first entry, the block's used after the last).
 struct index_path_step {
@@ -67,6 +80,7 @@ struct index_handle {
     int16_t dups;          // 1: equal keys may be stored; 0: an equal key is refused
     index_path_step path[INDEX_PATH_STEPS];
     index_block root;      // held here while the file is open; never enters the cache
+    index_block_facts root_facts;  // the root's facts, kept with it
     int32_t free_head;     // most recently freed block, -1 when none
     int16_t height;        // levels of the tree, 1 when the root is a leaf
     // 1 once the file was found damaged (a bad header or block, a failed read

@@ -57,7 +57,7 @@ int cache_get(int32_t offset) {
             index_abandoned = 1;
             return 0;
         }
-        if (!block_is_sound(b, offset, index_file_length(), false)) {
+        if (!block_is_sound(b, offset, index_file_length(), false, &block_cache[slot].facts)) {
             cache_release(slot);
             return index_fail(offset);
         }

@@ -50,6 +50,7 @@ static int rebalance(int32_t u_offset, int u_used) {
         if (block_used(ub) + r_used < block_capacity) {
             std::memcpy(ub->entries + block_used(ub), rb->entries, r_used);
             set_block_used(ub, block_used(ub) + r_used);
+            facts_rebuild(ub);
             block_free(r_offset, rb);
             cache_release(r_slot);
             index_stats.merges++;
@@ -90,6 +91,7 @@ static int rebalance(int32_t u_offset, int u_used) {
     if (block_used(ub) + l_used < block_capacity) {
         std::memcpy(lb->entries + l_used, ub->entries, block_used(ub));
         set_block_used(lb, l_used + block_used(ub));
+        facts_rebuild(lb);
         const int u_slot = cache_current;
         block_free(u_offset, ub);
         cache_release(u_slot);
@@ -101,6 +103,7 @@ static int rebalance(int32_t u_offset, int u_used) {
     set_block_left(ub, entry_link_at(lb, l_last));
     entry_from_block(&t, lb, l_last);
     set_block_used(lb, l_last);
+    facts_rebuild(lb);
     mark_dirty();
     h->level = static_cast<int16_t>(parent);
     h->path[parent].pos = static_cast<int16_t>(q);
@@ -120,6 +123,7 @@ static void collapse_root() {
     }
     const int slot = cache_current;
     std::memcpy(&h->root, cur_block, INDEX_BLOCK_SIZE);
+    h->root_facts = block_cache[slot].facts;
     h->height = static_cast<int16_t>(h->height - 1);
     h->header_dirty = 1;
     block_free(child, cur_block);

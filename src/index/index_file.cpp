@@ -112,7 +112,9 @@ bool block_offset_ok(int32_t offset, int32_t file_length) {
            static_cast<int64_t>(offset) + INDEX_BLOCK_SIZE <= file_length;
 }
 
-int block_is_sound(const index_block* b, int32_t offset, int32_t file_length, bool is_root) {
+int block_is_sound(const index_block* b, int32_t offset, int32_t file_length, bool is_root,
+                   index_block_facts* facts) {
+    facts_begin(facts);
     const int used = block_used(b);
     if (used < 0 || used > block_capacity) return 0;
     if (!is_root && (used == 0 || block_self(b) != offset)) return 0;
@@ -128,6 +130,7 @@ int block_is_sound(const index_block* b, int32_t offset, int32_t file_length, bo
         if (!nul) return 0;  // no terminator inside used, or a key above 99 characters
         const int32_t link = entry_link_at(b, pos);
         if (leaf ? link != INDEX_LEAF : !block_offset_ok(link, file_length)) return 0;
+        facts_note_entry(facts, b, pos);
         pos += static_cast<int>(static_cast<const uint8_t*>(nul) - key) + INDEX_ENTRY_FIXED + 1;
     }
     return pos == used;
@@ -203,6 +206,7 @@ static void empty_root(index_handle* h) {
     set_block_self(&h->root, 0);
     set_block_used(&h->root, 0);
     set_block_left(&h->root, INDEX_LEAF);
+    facts_begin(&h->root_facts);
     h->free_head = -1;
     h->height = 1;
 }
@@ -267,7 +271,7 @@ int index_open(const char* path, index_handle* handle, int dups) {
         handle->free_head = ix_get32(image + 1024);
         handle->height = static_cast<int16_t>(ix_get16(image + 1028));
         int32_t bad = 0;
-        if (!block_is_sound(&handle->root, 0, index_file_length(), true)) {
+        if (!block_is_sound(&handle->root, 0, index_file_length(), true, &handle->root_facts)) {
             index_fail(0);
             empty_root(handle);
         } else if (handle->free_head != -1 && !free_list_sound(&bad)) {

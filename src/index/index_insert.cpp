@@ -36,6 +36,8 @@ static void split_block(int level, const index_entry* e, index_entry* s) {
     set_block_used(n, moved);
     set_block_left(n, s->link);
     s->link = block_self(n);
+    facts_rebuild(b);
+    facts_rebuild(n);
     if (p < m)
         block_insert_entry(b, e, p);
     else if (p > m)
@@ -55,10 +57,12 @@ static void place_entry(int level, const index_entry* e) {
     index_stats.new_roots++;
     for (int i = INDEX_PATH_STEPS - 1; i >= 1; i--) h->path[i] = h->path[i - 1];
     std::memcpy(spare_block, &h->root, INDEX_BLOCK_SIZE);
+    if (index_block_facts* f = facts_of(spare_block)) *f = h->root_facts;
     set_block_self(spare_block, block_alloc());
     index_write_at(h->fd, block_self(spare_block), spare_block, INDEX_BLOCK_SIZE);
     set_block_left(&h->root, block_self(spare_block));
     set_block_used(&h->root, 0);
+    facts_begin(&h->root_facts);
     block_insert_entry(&h->root, e, 0);
     h->path[0].block = 0;
     h->path[0].pos = 0;

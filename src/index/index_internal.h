@@ -52,6 +52,7 @@ struct cache_slot {
     int16_t dirty;  // 1 when changed since read or written
     int16_t owner;  // fd of the file the block belongs to
     index_block block;
+    index_block_facts facts;  // kept right by every change to block
 };
 
 extern index_handle* cur_index;
@@ -80,7 +81,9 @@ bool block_offset_ok(int32_t offset, int32_t file_length);
 // entries packed exactly to used with terminated keys of at most 99
 // characters, leaf links all -1 or inner links all block offsets inside the
 // file, and for a non-root block at least one entry and self equal to offset.
-int block_is_sound(const index_block* b, int32_t offset, int32_t file_length, bool is_root);
+// The walk also gathers the block's facts into facts.
+int block_is_sound(const index_block* b, int32_t offset, int32_t file_length, bool is_root,
+                   index_block_facts* facts);
 // Records that the current operation is abandoned because the block at
 // offset could not be read or is damaged: the read error line, the handle
 // marked damaged, index_abandoned set. Returns 0.
@@ -163,6 +166,28 @@ void block_remove_entry(index_block* b, int pos);
 // Position of the last entry of b starting before p, -1 when none.
 int entry_before_in(const index_block* b, int p);
 
+// ---- block facts (index_facts.cpp) ----
+// The value of a plain id (one to five digits, no leading zero, 1 to 32767,
+// nothing after them), 0 for any other key. Among plain ids key_compare is
+// the difference of these values; and a search key whose number is not 0
+// compares with a plain id as its number minus the id's value.
+int plain_id_value(const char* key);
+// Facts of a block of the cache or of cur_index's root; nullptr for any other
+// block, whose changes need no facts kept.
+index_block_facts* facts_of(const index_block* b);
+// Facts built afresh from the entries, after a change that moved many at once.
+void facts_rebuild(const index_block* b);
+// Steps of a walk over a block's entries that gathers its facts.
+void facts_begin(index_block_facts* f);
+void facts_note_entry(index_block_facts* f, const index_block* b, int pos);
+// Keeping the facts of b right after the entry of size bytes at pos was
+// inserted, or after the one of size bytes at pos was removed.
+void facts_after_insert(const index_block* b, int pos, int size);
+void facts_after_remove(const index_block* b, int pos, int size);
+// 1: searches halve blocks of plain ids. Tests set 0 to compare the results
+// and files of the same work done by the entry-by-entry walk alone.
+extern int index_fast_search;
+
 // ---- cursor moves and searches (index_search.cpp) ----
 int entry_before(int p);
 int last_entry();
@@ -192,5 +217,6 @@ struct index_counters {
     long borrows;
     long successor_moves;
     long root_collapses;
+    long plain_searches;  // block searches that halved a block of plain ids
 };
 extern index_counters index_stats;

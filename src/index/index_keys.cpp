@@ -52,6 +52,7 @@ void block_insert_entry(index_block* b, const index_entry* e, int pos) {
     std::memcpy(p + INDEX_ENTRY_FIXED, e->key, size - INDEX_ENTRY_FIXED - 1);
     p[size - 1] = 0;
     set_block_used(b, used + size);
+    facts_after_insert(b, pos, size);
 }
 
 void block_remove_entry(index_block* b, int pos) {
@@ -61,6 +62,7 @@ void block_remove_entry(index_block* b, int pos) {
     if (pos + size > used) size = used - pos;
     std::memmove(b->entries + pos, b->entries + pos + size, used - pos - size);
     set_block_used(b, used - size);
+    facts_after_remove(b, pos, size);
 }
 
 int entry_before_in(const index_block* b, int p) {

@@ -77,11 +77,46 @@ static int compare_entry(const search_key* key, const index_block* b, int pos, i
     return key_compare_with(key, k);
 }
 
+// block_search in a block of plain ids in order, for a search key whose
+// number is not 0: each comparison is that number minus an id, and it falls
+// as the ids rise, so the entry the walk would stop at (the first not
+// smaller than the key) is found by halving. The last entry is tried first:
+// ids added in ascending order each go past every key of their block.
+static int plain_block_search(const search_key* key, const index_block_facts* f, int* prev) {
+    const index_block* b = cur_block;
+    const int n = f->count;
+    auto id = [&](int i) { return plain_id_value(entry_key_at(b, f->start[i])); };
+    index_stats.plain_searches++;
+    int lo = 0;
+    int hi = n;
+    if (n > 0 && key->number > id(n - 1)) lo = n;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (key->number > id(mid))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    int cmp = 1;
+    if (lo < n)
+        cmp = key->number - id(lo);
+    else if (n > 0)
+        cmp = key->number - id(n - 1);
+    const int before = lo > 0 ? f->start[lo - 1] : -1;
+    *prev = before;
+    set_pos(cmp == 0 ? f->start[lo] : before);
+    return cmp;
+}
+
 // Walks cur_block from its first entry to the first key not smaller than
 // the search key. Returns the last comparison (positive when every key is
 // smaller or the block is empty) and stores the position: the equal entry,
 // else the last smaller entry or -1. *prev is the entry before the stop.
 static int block_search(const search_key* key, int* prev) {
+    if (index_fast_search && key->number != 0) {
+        const index_block_facts* f = facts_of(cur_block);
+        if (f && f->plain) return plain_block_search(key, f, prev);
+    }
     const index_block* b = cur_block;
     const int used = block_used(b);
     int pos = 0;
