@@ -193,6 +193,34 @@ std::string plain_file(int persons, int families) {
     return out + "0 TRLR\r\n";
 }
 
+// The lines of bytes as the reader is to see them, split one byte at a time:
+// each ends at CR LF, LF or CR and is cut to GED_LINE_MAX characters.
+std::vector<std::string> lines_by_bytes(const std::string& b) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < b.size()) {
+        size_t j = i;
+        while (j < b.size() && b[j] != '\r' && b[j] != '\n') ++j;
+        out.push_back(b.substr(i, std::min<size_t>(j - i, GED_LINE_MAX)));
+        if (j + 1 < b.size() && b[j] == '\r' && b[j + 1] == '\n') ++j;
+        i = j + 1;
+    }
+    return out;
+}
+
+std::vector<std::string> lines_read(const std::string& bytes) {
+    FILE* f = std::tmpfile();
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::rewind(f);
+    static ged_input in;
+    ged_input_open(&in, f);
+    std::vector<std::string> out;
+    char line[GED_LINE_MAX + 1];
+    for (int n; (n = ged_read_line(&in, line)) >= 0;) out.emplace_back(line, n);
+    std::fclose(f);
+    return out;
+}
+
 class GedcomOutput : public GedcomDrive {
 protected:
     int made = 0;
@@ -305,4 +333,39 @@ TEST_F(GedcomOutput, DemoAndGeneratedFilesGiveTheSameDatabases) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(convert_and_preview(rough_file(c.seed, c.persons, c.families)), c.expected) << "seed " << c.seed;
+}
+
+TEST(GedcomLineInput, LinesAcrossReadsAsByteByByte) {
+    // Random bytes rich in line ends, NULs and long runs, so that lines, CR LF
+    // pairs and long lines fall across the ends of reads in every way.
+    for (uint32_t seed = 1; seed <= 24; ++seed) {
+        rng r{seed};
+        std::string bytes;
+        size_t size = 3 * GED_INPUT_BUFFER + r.below(GED_INPUT_BUFFER);
+        while (bytes.size() < size) {
+            unsigned k = r.below(100);
+            if (k < 20)
+                bytes += "\r\n";
+            else if (k < 27)
+                bytes += r.chance(50) ? '\r' : '\n';
+            else if (k < 28)
+                bytes += '\0';
+            else if (k < 30)
+                bytes += std::string(60 + r.below(seed % 3 ? 60 : 3 * GED_INPUT_BUFFER / 2), 'x');
+            else
+                bytes += static_cast<char>('a' + r.below(26));
+        }
+        EXPECT_EQ(lines_read(bytes), lines_by_bytes(bytes)) << "seed " << seed;
+    }
+    // Each line end, and a long line, put right at the end of the first read.
+    const std::string ends[] = {"\r\n", "\r", "\n", "\n\r", "\r\r\n"};
+    for (const auto& end : ends)
+        for (int back = 0; back <= 3; ++back)
+            for (int line = 1; line <= GED_LINE_MAX + 2; line += GED_LINE_MAX / 2) {
+                std::string head(GED_INPUT_BUFFER - back - line, 'h');
+                std::string bytes = head + "\n" + std::string(line - 1, 'L') + end + "tail" + end;
+                EXPECT_EQ(lines_read(bytes), lines_by_bytes(bytes)) << back << " " << line;
+                EXPECT_EQ(lines_read(bytes.substr(0, bytes.size() - end.size())),
+                          lines_by_bytes(bytes.substr(0, bytes.size() - end.size())));
+            }
 }

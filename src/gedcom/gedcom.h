@@ -14,20 +14,26 @@ void read_gedcom();
 constexpr int GED_LINE_MAX = 80;  // characters of a line that are read
 constexpr int GED_INPUT_BUFFER = 65536;
 
-// A GEDCOM file read through one buffer. A line ends at CR LF, LF or CR.
+// A GEDCOM file read through one buffer of fixed size, so that memory does
+// not grow with the file. A line ends at CR LF, LF or CR.
 struct ged_input {
     FILE* file;
-    int pos, len;
-    int next_cr, next_lf;  // where the next CR and LF of the buffer lie (len when none)
+    int pos, len;  // the next byte of buf to read, and the end of the bytes read
     bool after_cr;  // the last line ended at CR: an LF right after it is part of that end
-    unsigned char buf[GED_INPUT_BUFFER];
+    // Each read fills buf from GED_LINE_MAX on; the bytes before keep the start
+    // of a line that the end of the previous read cut, so that every line lies
+    // whole in buf. The last byte leaves room for the NUL after a line.
+    unsigned char buf[GED_LINE_MAX + GED_INPUT_BUFFER + 1];
 };
 void ged_input_open(ged_input* in, FILE* file);
 // Moves back to the start of the file.
 void ged_input_rewind(ged_input* in);
-// Reads the next line into line (GED_LINE_MAX + 1 bytes) without its line end;
-// the part of a longer line past GED_LINE_MAX characters is skipped. The
-// line's length, or -1 at the end of the file.
+// The next line without its line end, cut to GED_LINE_MAX characters and
+// ended by a NUL, in the input's buffer: valid until the next call. Its length
+// goes to *len; null at the end of the file.
+char* ged_next_line(ged_input* in, int* len);
+// Copies the next line into line (GED_LINE_MAX + 1 bytes); the line's
+// length, or -1 at the end of the file.
 int ged_read_line(ged_input* in, char* line);
 
 // A line split into its parts; the pointers point into the line.

@@ -7,9 +7,13 @@ static ged_input input;
 
 int ged_read_file(FILE* file) {
     if (!ged_ids_begin()) return -1;
-    char line[GED_LINE_MAX + 1];
     ged_input_open(&input, file);
-    while (ged_read_line(&input, line) >= 0) {
+    char* line;
+    int len;
+    while ((line = ged_next_line(&input, &len))) {
+        // A record header starts with its level 0, or with blanks before it;
+        // no other line needs splitting in this pass.
+        if (line[0] != '0' && line[0] != ' ' && line[0] != '\t') continue;
         ged_line l;
         ged_parse_line(line, &l);
         if (l.level != 0 || !l.xref) continue;
@@ -21,7 +25,7 @@ int ged_read_file(FILE* file) {
     ged_ids_assign();
     ged_input_rewind(&input);
     ged_build_begin();
-    while (ged_read_line(&input, line) >= 0) ged_build_line(line);
+    while ((line = ged_next_line(&input, &len))) ged_build_line(line);
     ged_build_end();
     ged_ids_end();
     return 0;
