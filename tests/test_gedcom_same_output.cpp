@@ -221,6 +221,27 @@ std::vector<std::string> lines_read(const std::string& bytes) {
     return out;
 }
 
+// The lines that the first pass looks at: those that start with "0", a blank or a tab.
+std::vector<std::string> header_lines_read(const std::string& bytes) {
+    FILE* f = std::tmpfile();
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::rewind(f);
+    static ged_input in;
+    ged_input_open(&in, f);
+    std::vector<std::string> out;
+    int n;
+    for (const char* line; (line = ged_next_header_line(&in, &n));) out.emplace_back(line, n);
+    std::fclose(f);
+    return out;
+}
+
+std::vector<std::string> header_lines_by_bytes(const std::string& bytes) {
+    std::vector<std::string> out;
+    for (const auto& l : lines_by_bytes(bytes))
+        if (!l.empty() && (l[0] == '0' || l[0] == ' ' || l[0] == '\t')) out.push_back(l);
+    return out;
+}
+
 class GedcomOutput : public GedcomDrive {
 protected:
     int made = 0;
@@ -350,12 +371,15 @@ TEST(GedcomLineInput, LinesAcrossReadsAsByteByByte) {
                 bytes += r.chance(50) ? '\r' : '\n';
             else if (k < 28)
                 bytes += '\0';
+            else if (k < 34)
+                bytes += "0 \t"[r.below(3)];
             else if (k < 30)
                 bytes += std::string(60 + r.below(seed % 3 ? 60 : 3 * GED_INPUT_BUFFER / 2), 'x');
             else
                 bytes += static_cast<char>('a' + r.below(26));
         }
         EXPECT_EQ(lines_read(bytes), lines_by_bytes(bytes)) << "seed " << seed;
+        EXPECT_EQ(header_lines_read(bytes), header_lines_by_bytes(bytes)) << "seed " << seed;
     }
     // Each line end, and a long line, put right at the end of the first read.
     const std::string ends[] = {"\r\n", "\r", "\n", "\n\r", "\r\r\n"};
@@ -363,9 +387,13 @@ TEST(GedcomLineInput, LinesAcrossReadsAsByteByByte) {
         for (int back = 0; back <= 3; ++back)
             for (int line = 1; line <= GED_LINE_MAX + 2; line += GED_LINE_MAX / 2) {
                 std::string head(GED_INPUT_BUFFER - back - line, 'h');
-                std::string bytes = head + "\n" + std::string(line - 1, 'L') + end + "tail" + end;
-                EXPECT_EQ(lines_read(bytes), lines_by_bytes(bytes)) << back << " " << line;
-                EXPECT_EQ(lines_read(bytes.substr(0, bytes.size() - end.size())),
-                          lines_by_bytes(bytes.substr(0, bytes.size() - end.size())));
+                for (char first : {'L', '0', ' '}) {
+                    std::string bytes = head + "\n" + first + std::string(line - 1, 'L') + end + "0 tail" + end;
+                    std::string unended = bytes.substr(0, bytes.size() - end.size());
+                    EXPECT_EQ(lines_read(bytes), lines_by_bytes(bytes)) << back << " " << line;
+                    EXPECT_EQ(lines_read(unended), lines_by_bytes(unended)) << back << " " << line;
+                    EXPECT_EQ(header_lines_read(bytes), header_lines_by_bytes(bytes)) << back << " " << line;
+                    EXPECT_EQ(header_lines_read(unended), header_lines_by_bytes(unended)) << back << " " << line;
+                }
             }
 }

@@ -20,10 +20,16 @@ struct ged_input {
     FILE* file;
     int pos, len;  // the next byte of buf to read, and the end of the bytes read
     bool after_cr;  // the last line ended at CR: an LF right after it is part of that end
+    bool line_start;  // pos is the start of a line, for ged_next_header_line
+    // Bit i of ends is set when buf[ends_at + i] is a CR or an LF; ends_at is
+    // negative when buf has changed since.
+    unsigned long long ends;
+    int ends_at;
     // Each read fills buf from GED_LINE_MAX on; the bytes before keep the start
     // of a line that the end of the previous read cut, so that every line lies
-    // whole in buf. The last byte leaves room for the NUL after a line.
-    unsigned char buf[GED_LINE_MAX + GED_INPUT_BUFFER + 1];
+    // whole in buf. The 64 bytes after the bytes read leave room for the NUL
+    // after a line and for reading 64 bytes at once from any byte read.
+    unsigned char buf[GED_LINE_MAX + GED_INPUT_BUFFER + 64];
 };
 void ged_input_open(ged_input* in, FILE* file);
 // Moves back to the start of the file.
@@ -32,6 +38,11 @@ void ged_input_rewind(ged_input* in);
 // ended by a NUL, in the input's buffer: valid until the next call. Its length
 // goes to *len; null at the end of the file.
 char* ged_next_line(ged_input* in, int* len);
+// The next line that starts with "0", a blank or a tab, the only lines that
+// can be record headers, as ged_next_line gives it; the lines between are
+// passed over without being split. Not to be mixed with ged_next_line on one
+// input without a rewind.
+char* ged_next_header_line(ged_input* in, int* len);
 // Copies the next line into line (GED_LINE_MAX + 1 bytes); the line's
 // length, or -1 at the end of the file.
 int ged_read_line(ged_input* in, char* line);

@@ -1,5 +1,8 @@
 // The line input: lines are handed out where they lie in the read buffer, and
-// only the start of a line cut by the end of a read is moved.
+// only the start of a line cut by the end of a read is moved. Line ends are
+// found 64 bytes at a time, and each such block serves every line that ends
+// inside it.
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -12,26 +15,51 @@ namespace {
 
 constexpr int KEPT = GED_LINE_MAX;  // where each read starts in buf
 
+void forget_ends(ged_input* in) { in->ends_at = -1; }
+
 bool refill(ged_input* in) {
     size_t got = std::fread(in->buf + KEPT, 1, GED_INPUT_BUFFER, in->file);
     in->pos = KEPT;
     in->len = KEPT + static_cast<int>(got);
+    forget_ends(in);
     return got > 0;
 }
 
-// The first CR or LF in [p, end), or end.
-const unsigned char* find_line_end(const unsigned char* p, const unsigned char* end) {
+// Bit i is set when p[i] is one of the three characters.
+uint64_t bits_of(const unsigned char* p, char a, char b, char c) {
 #if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-    while (end - p >= 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
-        if (hits) return p + __builtin_ctz(static_cast<unsigned>(hits));
-        p += 16;
+    const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), vc = _mm_set1_epi8(c);
+    uint64_t bits = 0;
+    for (int i = 0; i < 64; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)), _mm_cmpeq_epi8(v, vc));
+        bits |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hit))) << i;
     }
+    return bits;
+#else
+    uint64_t bits = 0;
+    for (int i = 0; i < 64; ++i) bits |= static_cast<uint64_t>(p[i] == a || p[i] == b || p[i] == c) << i;
+    return bits;
 #endif
-    while (p < end && *p != '\r' && *p != '\n') ++p;
-    return p;
+}
+
+uint64_t line_end_bits(const unsigned char* p) { return bits_of(p, '\r', '\n', '\n'); }
+
+// The first CR or LF of buf at or after at and before len, or len.
+int find_line_end(ged_input* in, int at) {
+    while (at < in->len) {
+        if (in->ends_at < 0 || at < in->ends_at || at >= in->ends_at + 64) {
+            in->ends_at = at;
+            in->ends = line_end_bits(in->buf + at);
+        }
+        uint64_t ahead = in->ends >> (at - in->ends_at);
+        if (ahead) {
+            int end = at + __builtin_ctzll(ahead);
+            return end < in->len ? end : in->len;  // bits past len are of stale bytes
+        }
+        at = in->ends_at + 64;
+    }
+    return in->len;
 }
 
 }  // namespace
@@ -40,6 +68,8 @@ void ged_input_open(ged_input* in, FILE* file) {
     in->file = file;
     in->pos = in->len = KEPT;
     in->after_cr = false;
+    in->line_start = true;
+    forget_ends(in);
 }
 
 void ged_input_rewind(ged_input* in) {
@@ -57,7 +87,7 @@ char* ged_next_line(ged_input* in, int* len) {
     int start = in->pos;
     int end;
     for (;;) {
-        end = static_cast<int>(find_line_end(in->buf + in->pos, in->buf + in->len) - in->buf);
+        end = find_line_end(in, in->pos);
         if (end < in->len) {
             in->after_cr = in->buf[end] == '\r';
             in->pos = end + 1;
@@ -77,6 +107,32 @@ char* ged_next_line(ged_input* in, int* len) {
     in->buf[start + n] = 0;
     *len = n;
     return reinterpret_cast<char*>(in->buf + start);
+}
+
+char* ged_next_header_line(ged_input* in, int* len) {
+    bool start = in->line_start;
+    for (;;) {
+        if (in->pos == in->len && !refill(in)) return nullptr;
+        // A byte starts a line when it is the first of the file or follows a CR
+        // or an LF; the LF of a CR LF starts no line, but it is no candidate.
+        for (int at = in->pos; at < in->len; at += 64) {
+            uint64_t ends = line_end_bits(in->buf + at);
+            uint64_t starts = ends << 1 | static_cast<uint64_t>(start);
+            uint64_t hits = starts & bits_of(in->buf + at, '0', ' ', '\t');
+            if (in->len - at < 64) hits &= (uint64_t{1} << (in->len - at)) - 1;  // the rest is stale
+            if (hits) {
+                in->pos = at + __builtin_ctzll(hits);
+                in->after_cr = false;
+                in->line_start = true;
+                return ged_next_line(in, len);
+            }
+            start = ends >> 63;
+        }
+        // The last byte read decides whether the next read starts a line.
+        unsigned char last = in->buf[in->len - 1];
+        start = last == '\r' || last == '\n';
+        in->pos = in->len;
+    }
 }
 
 int ged_read_line(ged_input* in, char* line) {

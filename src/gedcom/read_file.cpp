@@ -10,10 +10,7 @@ int ged_read_file(FILE* file) {
     ged_input_open(&input, file);
     char* line;
     int len;
-    while ((line = ged_next_line(&input, &len))) {
-        // A record header starts with its level 0, or with blanks before it;
-        // no other line needs splitting in this pass.
-        if (line[0] != '0' && line[0] != ' ' && line[0] != '\t') continue;
+    while ((line = ged_next_header_line(&input, &len))) {
         ged_line l;
         ged_parse_line(line, &l);
         if (l.level != 0 || !l.xref) continue;
