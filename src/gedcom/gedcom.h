@@ -78,8 +78,9 @@ constexpr int GED_ID_TEXT = 32;  // identifiers are told apart by their first 31
 // 0 when the tables cannot be had.
 int ged_ids_begin();
 void ged_ids_end();
-// First pass, once per record header in file order.
-void ged_ids_note_record(int kind, const char* id, int len);
+// First pass, once per record header in file order; 0 when the table of
+// renumbered records cannot be had.
+int ged_ids_note_record(int kind, const char* id, int len);
 // Between the passes: gives the records whose numbers are unusable their new ones.
 void ged_ids_assign();
 // The number a record header gets, 0 when none is left for it; *renumbered is

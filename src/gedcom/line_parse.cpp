@@ -1,5 +1,3 @@
-#include <cstring>
-
 #include "gedcom/gedcom.h"
 
 static bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -7,6 +5,13 @@ static bool is_blank(char c) { return c == ' ' || c == '\t'; }
 static const char* skip_blanks(const char* p) {
     while (is_blank(*p)) ++p;
     return p;
+}
+
+// The first "@" of the text, or null; identifiers are a few characters long,
+// too short to gain from a library search.
+static const char* find_at(const char* p) {
+    while (*p && *p != '@') ++p;
+    return *p ? p : nullptr;
 }
 
 void ged_parse_line(const char* text, ged_line* out) {
@@ -26,7 +31,7 @@ void ged_parse_line(const char* text, ged_line* out) {
     out->level = level;
     p = skip_blanks(p);
     if (*p == '@') {
-        const char* close = std::strchr(p + 1, '@');
+        const char* close = find_at(p + 1);
         if (close) {
             out->xref = p + 1;
             out->xref_len = static_cast<int>(close - p - 1);
@@ -41,7 +46,7 @@ void ged_parse_line(const char* text, ged_line* out) {
 
 const char* ged_value_xref(const char* value, int* len) {
     if (value[0] != '@') return nullptr;
-    const char* close = std::strchr(value + 1, '@');
+    const char* close = find_at(value + 1);
     if (!close || close == value + 1) return nullptr;
     *len = static_cast<int>(close - value - 1);
     return value + 1;

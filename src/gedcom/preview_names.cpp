@@ -12,6 +12,17 @@ static int preview_name_slots;
 constexpr int FIRST_SLOTS = 2000;
 constexpr int NAME_BYTES = 21;
 
+// Names known to be listed, by a hash of the name: most persons share a last
+// name with one read shortly before, and such a name needs no search.
+constexpr int RECENT_NAMES = 256;
+static char recent_names[RECENT_NAMES][NAME_BYTES];
+
+static char* recent_slot(const char* name) {
+    unsigned h = 2166136261u;
+    for (const char* p = name; *p; ++p) h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
+    return recent_names[h % RECENT_NAMES];
+}
+
 int preview_names_begin() {
     preview_names_end();
     preview_names = static_cast<char**>(std::malloc(FIRST_SLOTS * sizeof(char*)));
@@ -19,15 +30,23 @@ int preview_names_begin() {
     preview_name_slots = FIRST_SLOTS;
     preview_name_count = 0;
     preview_names[0] = nullptr;
+    std::memset(recent_names, 0, sizeof recent_names);
     return 1;
 }
 
 int preview_names_add(const char* name) {
+    // Only names of fewer than NAME_BYTES characters are remembered, as only
+    // they are listed whole.
+    char* recent = std::strlen(name) < NAME_BYTES ? recent_slot(name) : nullptr;
+    if (recent && std::strcmp(recent, name) == 0) return 0;
     int lo = 0, hi = preview_name_count;
     while (lo < hi) {
         int mid = (lo + hi) / 2;
         int c = std::strcmp(preview_names[mid], name);
-        if (c == 0) return 0;
+        if (c == 0) {
+            if (recent) std::strcpy(recent, name);
+            return 0;
+        }
         if (c < 0)
             lo = mid + 1;
         else
@@ -48,6 +67,7 @@ int preview_names_add(const char* name) {
                  (preview_name_count - lo + 1) * sizeof(char*));  // the null pointer moves too
     preview_names[lo] = copy;
     ++preview_name_count;
+    if (recent) std::strcpy(recent, name);
     return 1;
 }
 

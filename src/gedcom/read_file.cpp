@@ -14,10 +14,15 @@ int ged_read_file(FILE* file) {
         ged_line l;
         ged_parse_line(line, &l);
         if (l.level != 0 || !l.xref) continue;
+        int noted = 1;
         if (ged_tag_is(l, "INDI"))
-            ged_ids_note_record(GED_KIND_PERSON, l.xref, l.xref_len);
+            noted = ged_ids_note_record(GED_KIND_PERSON, l.xref, l.xref_len);
         else if (ged_tag_is(l, "FAM"))
-            ged_ids_note_record(GED_KIND_FAMILY, l.xref, l.xref_len);
+            noted = ged_ids_note_record(GED_KIND_FAMILY, l.xref, l.xref_len);
+        if (!noted) {
+            ged_ids_end();
+            return -1;
+        }
     }
     ged_ids_assign();
     ged_input_rewind(&input);

@@ -21,11 +21,17 @@ struct map_slot {
     bool used;
 };
 
+// Identifiers whose records are renumbered; most files have none, so this
+// part is taken only when the first such record is noted.
+struct renumber_table {
+    map_slot map[MAP_SLOTS];
+    int order[GED_MAX_ID];  // their slots in file order
+};
+
 struct id_tables {
     id_text keeper[GED_MAX_ID + 1];  // the identifier that keeps each number; "" free
     bool kept[GED_MAX_ID + 1];
-    map_slot map[MAP_SLOTS];          // identifiers whose records are renumbered
-    int order[GED_MAX_ID];           // their slots in file order
+    renumber_table* renumbered;  // null until needed
     int order_count;
 };
 
@@ -45,9 +51,10 @@ unsigned hash_id(const char* text) {
 
 // The slot of the identifier, or of the free slot where it belongs.
 map_slot* find_slot(id_tables* t, const char* text) {
+    map_slot* map = t->renumbered->map;
     unsigned i = hash_id(text) & (MAP_SLOTS - 1);
-    while (t->map[i].used && std::strcmp(t->map[i].text, text) != 0) i = (i + 1) & (MAP_SLOTS - 1);
-    return &t->map[i];
+    while (map[i].used && std::strcmp(map[i].text, text) != 0) i = (i + 1) & (MAP_SLOTS - 1);
+    return &map[i];
 }
 
 bool usable(long n) { return n >= 1 && n <= GED_MAX_ID; }
@@ -67,12 +74,13 @@ int ged_ids_begin() {
 
 void ged_ids_end() {
     for (auto& t : tables) {
+        if (t) std::free(t->renumbered);
         std::free(t);
         t = nullptr;
     }
 }
 
-void ged_ids_note_record(int kind, const char* id, int len) {
+int ged_ids_note_record(int kind, const char* id, int len) {
     id_tables* t = tables[kind];
     char text[GED_ID_TEXT];
     copy_id(text, id, len);
@@ -81,17 +89,22 @@ void ged_ids_note_record(int kind, const char* id, int len) {
         if (!t->kept[n]) {
             t->kept[n] = true;
             std::strcpy(t->keeper[n].text, text);
-            return;
+            return 1;
         }
-        if (std::strcmp(t->keeper[n].text, text) == 0) return;
+        if (std::strcmp(t->keeper[n].text, text) == 0) return 1;
+    }
+    if (!t->renumbered) {
+        t->renumbered = static_cast<renumber_table*>(std::calloc(1, sizeof(renumber_table)));
+        if (!t->renumbered) return 0;
     }
     map_slot* s = find_slot(t, text);
     // Past GED_MAX_ID identifiers no number could be had for them anyway.
-    if (s->used || t->order_count == GED_MAX_ID) return;
+    if (s->used || t->order_count == GED_MAX_ID) return 1;
     s->used = true;
     std::strcpy(s->text, text);
     s->number = 0;
-    t->order[t->order_count++] = static_cast<int>(s - t->map);
+    t->renumbered->order[t->order_count++] = static_cast<int>(s - t->renumbered->map);
+    return 1;
 }
 
 void ged_ids_assign() {
@@ -100,7 +113,7 @@ void ged_ids_assign() {
         for (int i = 0; i < t->order_count; ++i) {
             while (next <= GED_MAX_ID && t->kept[next]) ++next;
             if (next > GED_MAX_ID) break;
-            t->map[t->order[i]].number = static_cast<int16_t>(next);
+            t->renumbered->map[t->renumbered->order[i]].number = static_cast<int16_t>(next);
             t->kept[next] = true;  // taken: no later record gets it
         }
     }
