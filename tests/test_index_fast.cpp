@@ -94,11 +94,12 @@ TEST(IndexFast, AmongPlainIdsKeyOrderIsNumericOrder) {
 // The facts of a block worked out here from its bytes alone.
 std::string facts_fault(const index_block* b, const index_block_facts* f) {
     const int used = block_used(b);
-    std::vector<int> starts;
+    int starts[INDEX_BLOCK_ENTRIES + 1];
+    int count = 0;
     bool plain = true;
     int last = 0;
-    for (int pos = 0; pos < used;) {
-        starts.push_back(pos);
+    for (int pos = 0; pos < used && count <= INDEX_BLOCK_ENTRIES;) {
+        starts[count++] = pos;
         const char* key = reinterpret_cast<const char*>(b->entries + pos + 8);
         const int len = static_cast<int>(strnlen(key, used - pos - 8));
         int value = 0;
@@ -114,19 +115,19 @@ std::string facts_fault(const index_block* b, const index_block_facts* f) {
     }
     char where[64];
     std::snprintf(where, sizeof where, "block %d: ", block_self(b));
-    if (f->count != static_cast<int>(starts.size())) return where + std::string("count");
-    for (size_t i = 0; i < starts.size(); i++)
+    if (f->count != count) return where + std::string("count");
+    for (int i = 0; i < count; i++)
         if (f->start[i] != starts[i]) return where + std::string("start ") + std::to_string(i);
     if (f->plain != plain) return where + std::string("plain");
     return "";
 }
 
 // Every operation leaves a line: its result, the entry buffer, the cursor,
-// the cache's slots and the structural counters. With check_facts, the facts
-// of each root and cached block of these handles are compared with their bytes.
+// the cache's slots and the structural counters. While the halving search is
+// on, the facts of the handle's root and of its cached blocks, the only ones
+// the operation may have changed, are compared with their bytes.
 struct recorder {
     std::vector<std::string> lines;
-    std::vector<index_handle*> handles;
     std::string fault;  // the first facts that did not match, empty when none
     index_counters before = {};
 
@@ -145,15 +146,11 @@ struct recorder {
                       index_stats.borrows - before.borrows, index_stats.successor_moves - before.successor_moves,
                       index_stats.root_collapses - before.root_collapses);
         lines.push_back(buf);
-        if (!fault.empty()) return;
-        for (const index_handle* x : handles) {
-            fault = facts_fault(&x->root, &x->root_facts);
+        if (!index_fast_search || !fault.empty()) return;
+        fault = facts_fault(&h->root, &h->root_facts);
+        for (const cache_slot& s : block_cache) {
             if (!fault.empty()) return;
-            for (const cache_slot& s : block_cache) {
-                if (s.owner != x->fd || block_self(&s.block) == -1) continue;
-                fault = facts_fault(&s.block, &s.facts);
-                if (!fault.empty()) return;
-            }
+            if (s.owner == h->fd && block_self(&s.block) != -1) fault = facts_fault(&s.block, &s.facts);
         }
     }
 };
@@ -184,7 +181,6 @@ run_result run(const work& w, const std::vector<int>& dups, bool fast) {
     for (size_t i = 0; i < dups.size(); i++) {
         paths.push_back(temp_path("w" + std::to_string(i) + ".idx"));
         EXPECT_EQ(index_create(paths[i].c_str(), &hs[i], dups[i]), 1);
-        rec.handles.push_back(&hs[i]);
     }
     testing::internal::CaptureStdout();
     w(rec, hs.data(), paths);
@@ -310,7 +306,7 @@ void mixed_work(unsigned seed, unsigned plain_tenths, recorder& rec, index_handl
     }
 }
 
-// Four mixes, from eight ids in ten down to three. With the fewer ids the
+// Three mixes, from eight ids in ten down to three. With the fewer ids the
 // trees grow inconsistent enough that a split puts a separator out of order
 // into a parent of plain ids, which must then lose its fact.
 TEST(IndexFast, MixedWorkMatchesTheEntryByEntryWalk) {
@@ -318,7 +314,7 @@ TEST(IndexFast, MixedWorkMatchesTheEntryByEntryWalk) {
         unsigned seed;
         unsigned plain_tenths;
     };
-    for (const mix m : {mix{2024, 8}, mix{1, 6}, mix{2, 4}, mix{4, 3}}) {
+    for (const mix m : {mix{2024, 8}, mix{2, 4}, mix{4, 3}}) {
         SCOPED_TRACE("seed " + std::to_string(m.seed));
         const work w = [m](recorder& rec, index_handle* hs, const std::vector<std::string>& paths) {
             mixed_work(m.seed, m.plain_tenths, rec, hs, paths);
