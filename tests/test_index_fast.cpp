@@ -115,10 +115,11 @@ std::string facts_fault(const index_block* b, const index_block_facts* f) {
     }
     char where[64];
     std::snprintf(where, sizeof where, "block %d: ", block_self(b));
+    if (f->plain != plain) return where + std::string("plain");
+    if (!plain) return "";  // no positions are kept
     if (f->count != count) return where + std::string("count");
     for (int i = 0; i < count; i++)
         if (f->start[i] != starts[i]) return where + std::string("start ") + std::to_string(i);
-    if (f->plain != plain) return where + std::string("plain");
     return "";
 }
 

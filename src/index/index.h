@@ -52,15 +52,15 @@ struct index_entry {
 static_assert(sizeof(index_entry) == INDEX_ENTRY_MAX);
 
 // What the engine keeps in memory beside a block's bytes, never written to a
-// file: where each entry starts, and whether the block's keys are plain ids
-// (one to five digits, no leading zero, 1 to 32767) in non-decreasing order.
-// Such keys compare by value alone, so a search can halve the block instead
-// of walking it.
+// file: whether the block's keys are plain ids (one to five digits, no
+// leading zero, 1 to 32767) in non-decreasing order, and if so where each
+// entry starts. Such keys compare by value alone, so a search can halve the
+// block instead of walking it.
 constexpr int INDEX_BLOCK_ENTRIES = 112;  // entries of at least 9 bytes in 1014
 struct index_block_facts {
-    int16_t count;                        // entries in the block
     int16_t plain;                        // 1: every key a plain id, in order
-    int16_t start[INDEX_BLOCK_ENTRIES];   // position of each entry
+    int16_t count;                        // while plain: entries in the block
+    int16_t start[INDEX_BLOCK_ENTRIES];   // while plain: position of each entry
 };
 static_assert(INDEX_BLOCK_ENTRIES * 9 <= block_capacity && (INDEX_BLOCK_ENTRIES + 1) * 9 > block_capacity);
 

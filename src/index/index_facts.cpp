@@ -1,7 +1,9 @@
-// The facts kept beside each block in memory: where its entries start, and
-// whether its keys are plain ids in order. Among plain ids the key order is
-// plain numeric order, so a search may halve such a block; the facts follow
-// every change to the block so that they are never out of date.
+// The facts kept beside each block in memory: whether its keys are plain ids
+// in order, and then where its entries start. Among plain ids the key order
+// is plain numeric order, so a search may halve such a block; the facts
+// follow every change to the block so that they are never out of date. A
+// block that is not plain keeps no positions: only a removal can make it
+// plain again, and it is then looked at afresh.
 #include "index/index_internal.h"
 
 int index_fast_search = 1;
@@ -49,16 +51,14 @@ void facts_begin(index_block_facts* f) {
 
 // The key at pos is terminated inside the block: the caller has checked it.
 void facts_note_entry(index_block_facts* f, const index_block* b, int pos) {
-    if (f->plain) {
-        const int value = plain_id_value(entry_key_at(b, pos));
-        if (value == 0 || (f->count > 0 && value_at(b, f, f->count - 1) > value)) f->plain = 0;
-    }
+    if (!f->plain) return;
+    const int value = plain_id_value(entry_key_at(b, pos));
     // A block holds at most INDEX_BLOCK_ENTRIES entries; should the count
     // still run over, the facts only stop claiming plain ids.
-    if (f->count < INDEX_BLOCK_ENTRIES)
-        f->start[f->count++] = static_cast<int16_t>(pos);
-    else
+    if (value == 0 || f->count == INDEX_BLOCK_ENTRIES || (f->count > 0 && value_at(b, f, f->count - 1) > value))
         f->plain = 0;
+    else
+        f->start[f->count++] = static_cast<int16_t>(pos);
 }
 
 void facts_rebuild(const index_block* b) {
@@ -66,12 +66,14 @@ void facts_rebuild(const index_block* b) {
     if (!f) return;
     facts_begin(f);
     const int used = block_used(b);
-    for (int pos = 0; pos < used; pos += block_entry_size(b, pos)) facts_note_entry(f, b, pos);
+    for (int pos = 0; pos < used && f->plain; pos += block_entry_size(b, pos)) facts_note_entry(f, b, pos);
 }
 
 void facts_after_insert(const index_block* b, int pos, int size) {
     index_block_facts* f = facts_of(b);
-    if (!f) return;
+    // An entry added to a block that holds an odd key or keys out of order
+    // leaves them there.
+    if (!f || !f->plain) return;
     const int i = index_of(f, pos);
     // The new entry went where an entry started or at the end; anything else
     // is measured afresh.
@@ -82,22 +84,19 @@ void facts_after_insert(const index_block* b, int pos, int size) {
     for (int j = f->count; j > i; j--) f->start[j] = static_cast<int16_t>(f->start[j - 1] + size);
     f->start[i] = static_cast<int16_t>(pos);
     f->count++;
-    // An entry added to a block that holds an odd key or keys out of order
-    // leaves them there; in a plain block only its own key and neighbours count.
-    if (f->plain) {
-        const int value = plain_id_value(entry_key_at(b, pos));
-        const bool after_prev = i == 0 || value_at(b, f, i - 1) <= value;
-        const bool before_next = i + 1 == f->count || value <= value_at(b, f, i + 1);
-        f->plain = value != 0 && after_prev && before_next;
-    }
+    // The block stays plain when the new key is a plain id in order with its neighbours.
+    const int value = plain_id_value(entry_key_at(b, pos));
+    const bool after_prev = i == 0 || value_at(b, f, i - 1) <= value;
+    const bool before_next = i + 1 == f->count || value <= value_at(b, f, i + 1);
+    f->plain = value != 0 && after_prev && before_next;
 }
 
 void facts_after_remove(const index_block* b, int pos, int size) {
     index_block_facts* f = facts_of(b);
     if (!f) return;
-    const int i = index_of(f, pos);
     // The entry removed from a block that was not plain may have been its
     // last odd key: such a block is looked at again.
+    const int i = f->plain ? index_of(f, pos) : 0;
     if (!f->plain || i == f->count || f->start[i] != pos) {
         facts_rebuild(b);
         return;
