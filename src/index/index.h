@@ -60,6 +60,7 @@ constexpr int INDEX_BLOCK_ENTRIES = 112;  // entries of at least 9 bytes in 1014
 struct index_block_facts {
     int16_t plain;                        // 1: every key a plain id, in order
     int16_t count;                        // while plain: entries in the block
+    int16_t last;                         // while being gathered: the last entry's id
     int16_t start[INDEX_BLOCK_ENTRIES];   // while plain: position of each entry
 };
 static_assert(INDEX_BLOCK_ENTRIES * 9 <= block_capacity && (INDEX_BLOCK_ENTRIES + 1) * 9 > block_capacity);

@@ -47,6 +47,7 @@ static int index_of(const index_block_facts* f, int pos) {
 void facts_begin(index_block_facts* f) {
     f->count = 0;
     f->plain = 1;
+    f->last = 0;
 }
 
 // The key at pos is terminated inside the block: the caller has checked it.
@@ -55,10 +56,12 @@ void facts_note_entry(index_block_facts* f, const index_block* b, int pos) {
     const int value = plain_id_value(entry_key_at(b, pos));
     // A block holds at most INDEX_BLOCK_ENTRIES entries; should the count
     // still run over, the facts only stop claiming plain ids.
-    if (value == 0 || f->count == INDEX_BLOCK_ENTRIES || (f->count > 0 && value_at(b, f, f->count - 1) > value))
+    if (value == 0 || value < f->last || f->count == INDEX_BLOCK_ENTRIES) {
         f->plain = 0;
-    else
-        f->start[f->count++] = static_cast<int16_t>(pos);
+        return;
+    }
+    f->start[f->count++] = static_cast<int16_t>(pos);
+    f->last = static_cast<int16_t>(value);
 }
 
 void facts_rebuild(const index_block* b) {
