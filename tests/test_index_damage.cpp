@@ -11,34 +11,20 @@
 #include <vector>
 
 #include "index/index.h"
+#include "index_test_support.h"
 #include "index/index_check.h"
 #include "index/index_internal.h"
 
 namespace {
 
-std::string temp_path(const std::string& name) {
-    return testing::TempDir() + "ks_index_damage_" + std::to_string(getpid()) + "_" + name;
-}
+std::string temp_path(const std::string& name) { return index_test::temp_path("ks_index_damage_", name); }
+using index_test::make_entry;
 
-index_entry make_entry(const std::string& key, int32_t data = 0) {
-    index_entry e;
-    std::memset(&e, 0, sizeof e);
-    e.data = data;
-    std::snprintf(e.key, sizeof e.key, "%s", key.c_str());
-    return e;
-}
+
 
 using bytes = std::vector<uint8_t>;
 
-bytes read_file(const std::string& path) {
-    bytes out;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return out;
-    int c;
-    while ((c = std::fgetc(f)) != EOF) out.push_back(static_cast<uint8_t>(c));
-    std::fclose(f);
-    return out;
-}
+bytes read_file(const std::string& path) { return index_test::file_bytes(path); }
 
 void write_file(const std::string& path, const bytes& b) {
     FILE* f = std::fopen(path.c_str(), "wb");

@@ -17,31 +17,17 @@
 #include <vector>
 
 #include "index/index.h"
+#include "index_test_support.h"
 #include "index/index_internal.h"
 
 namespace {
 
-std::string temp_path(const std::string& name) {
-    return testing::TempDir() + "ks_index_fast_" + std::to_string(getpid()) + "_" + name;
-}
+std::string temp_path(const std::string& name) { return index_test::temp_path("ks_index_fast_", name); }
+using index_test::make_entry;
+using index_test::file_bytes;
 
-index_entry make_entry(const std::string& key, int32_t data = 0) {
-    index_entry e;
-    std::memset(&e, 0, sizeof e);
-    e.data = data;
-    std::snprintf(e.key, sizeof e.key, "%s", key.c_str());
-    return e;
-}
 
-std::vector<uint8_t> file_bytes(const std::string& path) {
-    std::vector<uint8_t> out;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return out;
-    int c;
-    while ((c = std::fgetc(f)) != EOF) out.push_back(static_cast<uint8_t>(c));
-    std::fclose(f);
-    return out;
-}
+
 
 // ---- which keys are plain ids ----
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "index/index.h"
+#include "index_test_support.h"
 #include "index/index_check.h"
 #include "index/index_internal.h"
 
@@ -62,13 +63,7 @@ struct model {
     }
 };
 
-index_entry make_entry(const std::string& key, int32_t data = 0) {
-    index_entry e;
-    std::memset(&e, 0, sizeof e);
-    e.data = data;
-    std::snprintf(e.key, sizeof e.key, "%s", key.c_str());
-    return e;
-}
+using index_test::make_entry;
 
 struct tested_index {
     std::string path;
