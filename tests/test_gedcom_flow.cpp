@@ -1,6 +1,7 @@
 // The GEDCOM reader from the main menu, headless with queued keys: the drive
 // prompt, the chooser, the database directory, the counters and the preview's
 // list; and opening a database directory with its last-name rebuild.
+#include "screen_look.h"
 #include "test_gedcom_support.h"
 
 #include <cstring>
@@ -45,16 +46,9 @@ std::string removed_path;
 void remove_file_hot() { std::remove(removed_path.c_str()); }
 
 // The screen as a hot key found it.
-std::vector<std::string> seen;
-void look_hot() {
-    seen.clear();
-    for (int r = 0; r < SCREEN_ROWS; ++r) seen.push_back(headless_row(r));
-}
-bool seen_has(const std::string& text) {
-    for (const auto& row : seen)
-        if (row.find(text) != std::string::npos) return true;
-    return false;
-}
+using screen_look::seen;
+using screen_look::seen_has;
+constexpr auto look_hot = screen_look::look;
 
 }  // namespace
 

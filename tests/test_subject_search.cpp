@@ -2,6 +2,7 @@
 // phonetic keys, ids, the empty line's walk through everyone, the answers and
 // navigation keys at the offer, the last-name list, the help, and the
 // messages at the end of a walk.
+#include "screen_look.h"
 #include "test_gedcom_support.h"
 
 #include <cstring>
@@ -60,16 +61,9 @@ constexpr int NOTE_NO = PC_F3, NOTE_YES = PC_F4, NOTE_HOME = PC_F5, NOTE_END = P
               NOTE_PGDN = PC_F8, LOOK = PC_F10;
 std::vector<int> offered;
 void note_offer() { offered.push_back(subject_id); }
-std::vector<std::string> seen;
-void look() {
-    seen.clear();
-    for (int r = 0; r < SCREEN_ROWS; ++r) seen.push_back(headless_row(r));
-}
-bool seen_has(const std::string& text) {
-    for (const auto& row : seen)
-        if (row.find(text) != std::string::npos) return true;
-    return false;
-}
+using screen_look::seen;
+using screen_look::seen_has;
+constexpr auto look = screen_look::look;
 
 constexpr int OUT_OF_KEYS = -100;
 
