@@ -13,6 +13,7 @@
 #include "platform/kit.h"
 #include "platform/screen.h"
 #include "platform/term.h"
+#include "screen_look.h"
 #include "shell/shell.h"
 
 namespace {
@@ -25,13 +26,6 @@ bool run_until_keys_run_out() {
         return true;
     }
     return false;
-}
-
-const char* wanted_text;
-bool wanted_seen;
-
-void look_for_wanted_text() {
-    for (int r = 0; r < 24; ++r) wanted_seen = wanted_seen || headless_row(r).find(wanted_text) != std::string::npos;
 }
 
 std::string text_at(int row, int col, int len) { return headless_row(row).substr(static_cast<size_t>(col), static_cast<size_t>(len)); }
@@ -106,12 +100,11 @@ TEST(ShellStartup, SelectionCharactersInEitherCaseAndEscIgnored) {
     // the run ends back at the menu.
     for (const auto& c : opening) {
         headless_start();
-        wanted_text = c.prompt;
-        wanted_seen = false;
-        key_hot_set(PC_F10, look_for_wanted_text, 0);
+        screen_look::seen.clear();
+        key_hot_set(PC_F10, screen_look::look, 0);
         headless_keys({c.key, PC_F10, PC_ESC});
         ASSERT_TRUE(run_until_keys_run_out()) << c.key;
-        EXPECT_TRUE(wanted_seen) << c.prompt;
+        EXPECT_TRUE(screen_look::seen_has(c.prompt)) << c.prompt;
         EXPECT_EQ(headless_char(10, 28), 201) << "back at the menu after " << c.key;
     }
     dos_reset();
