@@ -156,12 +156,7 @@ static bool root_may_split(int leaf_level) {
 }
 
 int index_delete(index_entry* entry, index_handle* handle) {
-    cur_index = handle;
-    index_abandoned = 0;
-    if (handle->damaged) {
-        index_abandoned = 1;
-        return 0;
-    }
+    if (!change_may_start(handle)) return 0;
     index_entry target;
     entry_take(&target, entry);
     if (find_exact_entry(&target) != 1) return 0;

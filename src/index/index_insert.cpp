@@ -125,12 +125,7 @@ static int needs_ninth_level(int esize) {
 }
 
 int index_add(index_entry* entry, index_handle* handle) {
-    cur_index = handle;
-    index_abandoned = 0;
-    if (handle->damaged) {
-        index_abandoned = 1;
-        return 0;
-    }
+    if (!change_may_start(handle)) return 0;
     index_entry e;
     entry_take(&e, entry);
     const int found = index_descend(&e, handle, 0);

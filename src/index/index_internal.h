@@ -56,6 +56,17 @@ struct cache_slot {
 };
 
 extern index_handle* cur_index;
+
+// The start of every add and delete: handle becomes the current index and
+// index_abandoned is cleared; false (with index_abandoned 1) when the handle
+// is damaged and no change may be made.
+inline bool change_may_start(index_handle* handle) {
+    cur_index = handle;
+    index_abandoned = 0;
+    if (!handle->damaged) return true;
+    index_abandoned = 1;
+    return false;
+}
 extern index_block* cur_block;
 extern index_block* spare_block;
 extern cache_slot block_cache[INDEX_CACHE_SLOTS];
