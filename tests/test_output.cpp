@@ -4,44 +4,30 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/headless.h"
 #include "platform/kit.h"
 #include "platform/printer.h"
 #include "platform/term.h"
+#include "printer_capture.h"
 #include "shell/output.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
 struct OutputRouting : ::testing::Test {
-    fs::path file;
+    printer_capture printer;
     void SetUp() override {
-        file = fs::temp_directory_path() / ("ks_route_" + std::to_string(getpid()) + ".prn");
-        fs::remove(file);
-        printer_close();
-        setenv("KINSCRIBE_PRINTER", file.c_str(), 1);
+        printer.start("ks_route_");
         headless_start();
         win_open(2, 2, 10, 60, 0, 7, 7);
     }
     void TearDown() override {
-        printer_close();
         output_route = 0;
-        unsetenv("KINSCRIBE_PRINTER");
-        fs::remove(file);
+        printer.stop();
     }
-    std::string printed() {
-        printer_close();
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    std::string printed() { return printer.printed(); }
     std::string window_row(int r) { return headless_row(3 + r).substr(3, 20); }
 };
 
@@ -81,7 +67,7 @@ TEST_F(OutputRouting, NotReadyPromptRetriesOrSkips) {
     // Out of paper again; then paper comes (the destination can take the
     // text) and Enter retries: the status is read again and the text goes out.
     out_printf("fails\n");
-    setenv("KINSCRIBE_PRINTER", file.c_str(), 1);
+    setenv("KINSCRIBE_PRINTER", printer.file.c_str(), 1);
     printer_close();
     headless_keys({PC_ENTER});
     out_printf("retried\n");

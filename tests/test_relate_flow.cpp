@@ -10,6 +10,7 @@
 #include "platform/term.h"
 #include "relate/relate.h"
 #include "shell/output.h"
+#include "printer_capture.h"
 #include "test_gedcom_support.h"
 
 namespace {
@@ -39,14 +40,11 @@ std::string inside(int row) {
 
 class RelateFlow : public GedcomDrive {
 protected:
-    std::filesystem::path printer_file;
+    printer_capture printer;
 
     void SetUp() override {
         GedcomDrive::SetUp();
-        printer_file = std::filesystem::temp_directory_path() / ("ks_relate_flow_" + std::to_string(getpid()) + ".prn");
-        std::filesystem::remove(printer_file);
-        printer_close();
-        setenv("KINSCRIBE_PRINTER", printer_file.c_str(), 1);
+        printer.start("ks_relate_flow_");
         convert(cousins_ged);
         close_database(0);
         dos_chdir("C:\\");
@@ -58,16 +56,10 @@ protected:
         output_route = 0;
         esc_enabled = 0;
         subject_window = family_window = 0;
-        printer_close();
-        unsetenv("KINSCRIBE_PRINTER");
-        std::filesystem::remove(printer_file);
+        printer.stop();
         GedcomDrive::TearDown();
     }
-    std::string printed() {
-        printer_close();
-        std::ifstream in(printer_file, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), {});
-    }
+    std::string printed() { return printer.printed(); }
     // Runs the handler until the queued keys run out; false when it returned.
     bool run_until_out_of_keys() {
         try {

@@ -13,6 +13,7 @@
 #include "platform/term.h"
 #include "relate/relate.h"
 #include "shell/output.h"
+#include "printer_capture.h"
 #include "test_gedcom_support.h"
 
 namespace {
@@ -60,14 +61,11 @@ const std::string rule = "----------------------";
 
 class RelateReports : public GedcomDrive {
 protected:
-    std::filesystem::path printer_file;
+    printer_capture printer;
 
     void SetUp() override {
         GedcomDrive::SetUp();
-        printer_file = std::filesystem::temp_directory_path() / ("ks_reports_" + std::to_string(getpid()) + ".prn");
-        std::filesystem::remove(printer_file);
-        printer_close();
-        setenv("KINSCRIBE_PRINTER", printer_file.c_str(), 1);
+        printer.start("ks_reports_");
         headless_start();
         output_route = 0;
         convert(reports_gedcom());
@@ -75,18 +73,10 @@ protected:
     void TearDown() override {
         output_route = 0;
         subject_window = family_window = 0;
-        printer_close();
-        unsetenv("KINSCRIBE_PRINTER");
-        std::filesystem::remove(printer_file);
+        printer.stop();
         GedcomDrive::TearDown();
     }
-    std::string printed() {
-        printer_close();
-        std::ifstream in(printer_file, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), {});
-        std::filesystem::remove(printer_file);
-        return text;
-    }
+    std::string printed() { return printer.printed(true); }
     // The ancestor list as the print menu runs it: printer only, then the form feed.
     std::string ancestor_list(int subject) {
         output_route = 2;
@@ -181,17 +171,17 @@ TEST_F(RelateReports, FullFamilyReportWaitsForTheUserWhenThePrinterIsOff) {
     browse(5, BOX_UNCLES);
     std::string window_before = headless_row(8);
     // A destination that cannot be opened: not ready; Enter retries, Esc gives up.
-    setenv("KINSCRIBE_PRINTER", (printer_file.string() + ".dir/none/x.prn").c_str(), 1);
+    setenv("KINSCRIBE_PRINTER", (printer.file.string() + ".dir/none/x.prn").c_str(), 1);
     headless_keys({PC_ENTER, PC_ESC});
     EXPECT_EQ(full_family_report(), 0);
     EXPECT_EQ(headless_keys_left(), 0) << "shown twice";
-    EXPECT_FALSE(std::filesystem::exists(printer_file));
+    EXPECT_FALSE(std::filesystem::exists(printer.file));
     EXPECT_EQ(box_mode, BOX_UNCLES);
     EXPECT_EQ(output_route, 0);
     EXPECT_EQ(headless_row(8), window_before) << "nothing changed on the screen";
 
     // Ready again after a retry: the report is printed.
-    setenv("KINSCRIBE_PRINTER", printer_file.c_str(), 1);
+    setenv("KINSCRIBE_PRINTER", printer.file.c_str(), 1);
     EXPECT_EQ(full_family_report(), 0);
     EXPECT_EQ(printed().back(), '\f');
 }
