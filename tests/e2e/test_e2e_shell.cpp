@@ -1,6 +1,8 @@
 // The real program in tmux at 80 x 25: main menu, help, quit, terminal size.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -51,6 +53,34 @@ TEST_F(E2eShell, MainMenuHelpAndQuit) {
     EXPECT_NE(s.screen().find("Thank you."), std::string::npos);
     // The terminal as it was: main screen, no mouse reports, cursor on.
     EXPECT_EQ(s.format("#{alternate_on}#{mouse_any_flag}#{cursor_flag}"), "001\n");
+}
+
+// An X10 mouse report as a terminal sends it: button code, column, row (from 0).
+std::string mouse_report(int code, int col, int row) {
+    return std::string("\x1b[M") + static_cast<char>(32 + code) + static_cast<char>(33 + col) +
+           static_cast<char>(33 + row);
+}
+
+TEST_F(E2eShell, MouseMotionMovesTheBarAndAClickChooses) {
+    e2e::tmux_session s(command(), dir.string());
+    ASSERT_TRUE(s.wait_for("Convert GEDCOM file")) << s.screen();
+    // Two motion reports downwards move the bar two items, to Preview.
+    s.keys("-l " + e2e::quote(mouse_report(35, 35, 12)));
+    s.keys("-l " + e2e::quote(mouse_report(35, 35, 13)));
+    bool moved = false;
+    for (int waited = 0; waited < 5000 && !moved; waited += 50) {
+        moved = s.screen_with_colours().find("\x1b[37m\x1b[40mPreview GEDCOM file") != std::string::npos;
+        if (!moved) usleep(50000);
+    }
+    EXPECT_TRUE(moved) << s.screen_with_colours();
+    // A left click (press, release) is Enter: Preview asks for its drive.
+    s.keys("-l " + e2e::quote(mouse_report(0, 35, 13)));
+    s.keys("-l " + e2e::quote(mouse_report(3, 35, 13)));
+    ASSERT_TRUE(s.wait_for("Enter letter of drive of GEDCOM file")) << s.screen();
+    s.keys("Escape");
+    ASSERT_TRUE(s.wait_gone("Enter letter of drive")) << s.screen();
+    s.keys("q");
+    ASSERT_TRUE(s.wait_for("EXIT=0")) << s.screen();
 }
 
 TEST_F(E2eShell, SmallTerminalGetsAMessageUntilResized) {
