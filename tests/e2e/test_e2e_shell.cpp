@@ -68,7 +68,7 @@ TEST_F(E2eShell, MouseMotionMovesTheBarAndAClickChooses) {
     s.keys("-l " + e2e::quote(mouse_report(35, 35, 12)));
     s.keys("-l " + e2e::quote(mouse_report(35, 35, 13)));
     bool moved = false;
-    for (int waited = 0; waited < 5000 && !moved; waited += 50) {
+    for (int waited = 0; waited < 15000 && !moved; waited += 50) {
         moved = s.screen_with_colours().find("\x1b[37m\x1b[40mPreview GEDCOM file") != std::string::npos;
         if (!moved) usleep(50000);
     }

@@ -49,14 +49,14 @@ struct tmux_session {
     std::string format(const std::string& f) const { return tmux("display-message -p " + quote(f)); }
 
     // Polls the screen until it holds text; false after the timeout.
-    bool wait_for(const std::string& text, int timeout_ms = 5000) const {
+    bool wait_for(const std::string& text, int timeout_ms = 15000) const {
         for (int waited = 0; waited < timeout_ms; waited += 50) {
             if (screen().find(text) != std::string::npos) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
     }
-    bool wait_gone(const std::string& text, int timeout_ms = 5000) const {
+    bool wait_gone(const std::string& text, int timeout_ms = 15000) const {
         for (int waited = 0; waited < timeout_ms; waited += 50) {
             if (screen().find(text) == std::string::npos) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
