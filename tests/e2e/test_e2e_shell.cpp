@@ -86,7 +86,11 @@ TEST_F(E2eShell, MouseMotionMovesTheBarAndAClickChooses) {
 TEST_F(E2eShell, SmallTerminalGetsAMessageUntilResized) {
     e2e::tmux_session s(command(), dir.string(), 60, 20);
     ASSERT_TRUE(s.wait_for("at least 80 x 25")) << s.screen();
-    s.keys("q");  // keys while the message shows are not taken
+    // A key typed while the message shows is dropped: the program goes on.
+    // Give it time to be read before the resize, which must not overtake it.
+    s.keys("q");
+    usleep(500000);
+    EXPECT_NE(s.screen().find("at least 80 x 25"), std::string::npos) << s.screen();
     s.tmux("resize-window -x 80 -y 25");
     ASSERT_TRUE(s.wait_for("Convert GEDCOM file")) << s.screen();
     s.keys("Left");
