@@ -2,7 +2,6 @@
 // dates and ages, the keys of its screen, and the printed route.
 #include <unistd.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "relate/relate.h"
 #include "shell/output.h"
 #include "gedcom_text.h"
+#include "printer_capture.h"
 #include "test_gedcom_support.h"
 
 namespace {
@@ -239,22 +239,16 @@ TEST_F(Detail, DetailKeysReachHelpAndPicturesAndEscReturns) {
 
 // Printed as well as shown: no key is waited for.
 TEST_F(Detail, DetailPrintedRouteDoesNotWait) {
-    std::filesystem::path file = std::filesystem::temp_directory_path() / ("ks_detail_" + std::to_string(getpid()) + ".prn");
-    std::filesystem::remove(file);
-    printer_close();
-    setenv("KINSCRIBE_PRINTER", file.c_str(), 1);
+    printer_capture printer;
+    printer.start("ks_detail_");
     convert(john);
     screen_for(1);
     output_route = 1;
     show_detail(1);
     output_route = 0;
-    printer_close();
-    unsetenv("KINSCRIBE_PRINTER");
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream printed;
-    printed << in.rdbuf();
-    std::filesystem::remove(file);
-    EXPECT_NE(printed.str().find(" John Smith was born on Friday January 12, 1900"), std::string::npos) << printed.str();
-    EXPECT_NE(printed.str().find(" He died on Wednesday July 9, 1975 at age 75"), std::string::npos);
+    std::string printed = printer.printed();
+    printer.stop();
+    EXPECT_NE(printed.find(" John Smith was born on Friday January 12, 1900"), std::string::npos) << printed;
+    EXPECT_NE(printed.find(" He died on Wednesday July 9, 1975 at age 75"), std::string::npos);
     EXPECT_FALSE(screen_has("[ Detail ]")) << "the window is closed";
 }

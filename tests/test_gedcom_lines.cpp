@@ -6,26 +6,9 @@
 #include <vector>
 
 #include "gedcom/gedcom.h"
+#include "test_gedcom_support.h"
 
 namespace {
-
-// Every line the reader gets from bytes.
-std::vector<std::string> lines_of(const std::string& bytes) {
-    FILE* f = std::tmpfile();
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::rewind(f);
-    static ged_input in;
-    ged_input_open(&in, f);
-    std::vector<std::string> out;
-    char line[GED_LINE_MAX + 1];
-    int n;
-    while ((n = ged_read_line(&in, line)) >= 0) {
-        EXPECT_EQ(n, static_cast<int>(std::string(line).size()));
-        out.emplace_back(line);
-    }
-    std::fclose(f);
-    return out;
-}
 
 using lines = std::vector<std::string>;
 
@@ -46,14 +29,14 @@ TEST(GedcomLines, EveryLineEndIsRemoved) {
         {"LF CR is two ends", "a\n\rb", {"a", "", "b"}},
         {"empty file", "", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(lines_of(c.bytes), c.expected) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(ged_lines_of(c.bytes), c.expected) << c.name;
 }
 
 TEST(GedcomLines, OnlyTheFirst80CharactersAreRead) {
     std::string longer(200, 'x');
     longer[79] = 'E';
     longer[80] = 'N';
-    lines got = lines_of("1 NOTE " + longer + "\r\n1 SEX F\r\n");
+    lines got = ged_lines_of("1 NOTE " + longer + "\r\n1 SEX F\r\n");
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0], ("1 NOTE " + longer).substr(0, 80));
     EXPECT_EQ(got[1], "1 SEX F");  // the rest of the long line is not read as a line of its own
@@ -64,7 +47,7 @@ TEST(GedcomLines, LineEndSplitAcrossTheBufferStaysOneEnd) {
     std::string first(GED_INPUT_BUFFER - 1, 'a');
     for (size_t i = 70; i < first.size(); i += 71) first[i] = '\n';
     first[first.size() - 1] = 'z';
-    lines got = lines_of(first + "\r\n1 SEX M\r\n");
+    lines got = ged_lines_of(first + "\r\n1 SEX M\r\n");
     ASSERT_GE(got.size(), 2u);
     EXPECT_EQ(got.back(), "1 SEX M");
     ASSERT_FALSE(got[got.size() - 2].empty()) << "the LF after the CR was read as a line of its own";

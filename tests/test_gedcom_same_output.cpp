@@ -210,19 +210,6 @@ std::vector<std::string> lines_by_bytes(const std::string& b) {
     return out;
 }
 
-std::vector<std::string> lines_read(const std::string& bytes) {
-    FILE* f = std::tmpfile();
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::rewind(f);
-    static ged_input in;
-    ged_input_open(&in, f);
-    std::vector<std::string> out;
-    char line[GED_LINE_MAX + 1];
-    for (int n; (n = ged_read_line(&in, line)) >= 0;) out.emplace_back(line, n);
-    std::fclose(f);
-    return out;
-}
-
 // The lines that the first pass looks at: those that start with "0", a blank or a tab.
 std::vector<std::string> header_lines_read(const std::string& bytes) {
     FILE* f = std::tmpfile();
@@ -380,7 +367,7 @@ TEST(GedcomLineInput, LinesAcrossReadsAsByteByByte) {
             else
                 bytes += static_cast<char>('a' + r.below(26));
         }
-        EXPECT_EQ(lines_read(bytes), lines_by_bytes(bytes)) << "seed " << seed;
+        EXPECT_EQ(ged_lines_of(bytes), lines_by_bytes(bytes)) << "seed " << seed;
         EXPECT_EQ(header_lines_read(bytes), header_lines_by_bytes(bytes)) << "seed " << seed;
     }
     // Each line end, and a long line, put right at the end of the first read.
@@ -392,8 +379,8 @@ TEST(GedcomLineInput, LinesAcrossReadsAsByteByByte) {
                 for (char first : {'L', '0'}) {
                     std::string bytes = head + "\n" + first + std::string(line - 1, 'L') + end + "0 tail" + end;
                     std::string unended = bytes.substr(0, bytes.size() - end.size());
-                    EXPECT_EQ(lines_read(bytes), lines_by_bytes(bytes)) << back << " " << line;
-                    EXPECT_EQ(lines_read(unended), lines_by_bytes(unended)) << back << " " << line;
+                    EXPECT_EQ(ged_lines_of(bytes), lines_by_bytes(bytes)) << back << " " << line;
+                    EXPECT_EQ(ged_lines_of(unended), lines_by_bytes(unended)) << back << " " << line;
                     EXPECT_EQ(header_lines_read(bytes), header_lines_by_bytes(bytes)) << back << " " << line;
                     EXPECT_EQ(header_lines_read(unended), header_lines_by_bytes(unended)) << back << " " << line;
                 }

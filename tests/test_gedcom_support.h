@@ -94,3 +94,17 @@ protected:
         return cur_person.surname;
     }
 };
+
+// Every line the reader's line input gives for the bytes, as texts.
+inline std::vector<std::string> ged_lines_of(const std::string& bytes) {
+    FILE* f = std::tmpfile();
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::rewind(f);
+    static ged_input in;
+    ged_input_open(&in, f);
+    std::vector<std::string> out;
+    char line[GED_LINE_MAX + 1];
+    for (int n; (n = ged_read_line(&in, line)) >= 0;) out.emplace_back(line, static_cast<size_t>(n));
+    std::fclose(f);
+    return out;
+}

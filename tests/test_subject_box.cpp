@@ -1,12 +1,12 @@
 // The subject box, headless on a converted family: the lines and colours for
 // parents and one to five spouses, the window geometry that several spouses
 // take and give back, the family facts it fills, and when it draws at all.
+#include "printer_capture.h"
 #include "test_gedcom_support.h"
 
 #include <unistd.h>
 
 #include <cstring>
-#include <sstream>
 #include <string>
 
 #include "browser/subject_box.h"
@@ -233,20 +233,14 @@ TEST_F(SubjectBox, SameIdDrawsOnceAndZeroNothing) {
 }
 
 TEST_F(SubjectBox, PrintedAsWellAsDrawnOnTheRouteToBoth) {
-    std::string file = "/tmp/ks_subject_box_" + std::to_string(getpid()) + ".prn";
-    std::remove(file.c_str());
-    printer_close();
-    setenv("KINSCRIBE_PRINTER", file.c_str(), 1);
+    printer_capture printer;
+    printer.start("ks_subject_box_");
     output_route = 1;
     show_subject_box(1);
     output_route = 0;
-    printer_close();
-    unsetenv("KINSCRIBE_PRINTER");
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream printed;
-    printed << in.rdbuf();
-    std::remove(file.c_str());
-    EXPECT_EQ(printed.str(),
+    std::string printed = printer.printed();
+    printer.stop();
+    EXPECT_EQ(printed,
               "\r\nSUBJECT: John Smith b 12 JAN 1900 d 3 MAR 1950  Age: 50\r\nFATHER: Adam Smith\r\n"
               "MOTHER: Eve Brown\r\nSPOUSE: Mary Jones  b 1902");
     EXPECT_EQ(inner(4), "SPOUSE: Mary Jones  b 1902");
