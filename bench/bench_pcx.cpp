@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "pcx/pcx.h"
-#include "platform/dos.h"
-#include "platform/graphics.h"
-#include "platform/headless.h"
+#include "platform/dos/dos.h"
+#include "platform/term/headless.h"
+#include "platform/video/graphics.h"
 
 namespace {
 

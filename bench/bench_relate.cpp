@@ -9,12 +9,12 @@
 
 #include "db/database.h"
 #include "gedcom/gedcom.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
-#include "platform/kit.h"
-#include "platform/printer.h"
+#include "platform/dos/dos.h"
+#include "platform/kit/kit.h"
+#include "platform/printer/printer.h"
+#include "platform/term/headless.h"
 #include "relate/relate.h"
-#include "shell/output.h"
+#include "ui/output.h"
 
 namespace {
 

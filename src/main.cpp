@@ -1,6 +1,6 @@
 // KINSCRIBE: the start-up routine is the program's only entry.
-#include "platform/dos.h"
-#include "platform/term.h"
+#include "platform/dos/dos.h"
+#include "platform/term/term.h"
 #include "shell/shell.h"
 
 int main(int argc, char** argv) {

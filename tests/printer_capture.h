@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/printer.h"
+#include "platform/printer/printer.h"
 
 struct printer_capture {
     std::filesystem::path file;

@@ -12,13 +12,13 @@
 
 #include "choose/choose.h"
 #include "pcx/pcx.h"
-#include "platform/dos.h"
-#include "platform/graphics.h"
-#include "platform/headless.h"
-#include "platform/kit.h"
+#include "platform/dos/dos.h"
+#include "platform/kit/kit.h"
 #include "platform/screen.h"
-#include "platform/term.h"
-#include "platform/video.h"
+#include "platform/term/headless.h"
+#include "platform/term/term.h"
+#include "platform/video/graphics.h"
+#include "platform/video/video.h"
 
 namespace fs = std::filesystem;
 

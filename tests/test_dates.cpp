@@ -18,9 +18,9 @@
 
 #include "dates/dates.h"
 #include "db/records.h"
-#include "platform/headless.h"
-#include "platform/kit.h"
-#include "shell/output.h"
+#include "platform/kit/kit.h"
+#include "platform/term/headless.h"
+#include "ui/output.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "browser/family_box.h"
 #include "browser/subject_box.h"
-#include "platform/headless.h"
-#include "platform/kit.h"
-#include "shell/output.h"
+#include "platform/kit/kit.h"
+#include "platform/term/headless.h"
+#include "ui/output.h"
 #include "gedcom_text.h"
 #include "test_gedcom_support.h"
 

@@ -6,11 +6,12 @@
 
 #include <cstring>
 
-#include "platform/headless.h"
-#include "platform/kit.h"
+#include "platform/kit/kit.h"
 #include "platform/screen.h"
-#include "platform/term.h"
+#include "platform/term/headless.h"
+#include "platform/term/term.h"
 #include "shell/shell.h"
+#include "ui/ui.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "db/database.h"
 #include "gedcom/gedcom.h"
 #include "index/index_check.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 class GedcomDrive : public ::testing::Test {
 protected:

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
-#include "platform/kit.h"
+#include "platform/kit/kit.h"
 #include "platform/screen.h"
-#include "platform/term.h"
+#include "platform/term/headless.h"
+#include "platform/term/term.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/headless.h"
-#include "platform/kit.h"
-#include "platform/printer.h"
-#include "platform/term.h"
+#include "platform/kit/kit.h"
+#include "platform/printer/printer.h"
+#include "platform/term/headless.h"
+#include "platform/term/term.h"
 #include "printer_capture.h"
-#include "shell/output.h"
+#include "ui/output.h"
 
 
 namespace {

@@ -15,13 +15,13 @@
 #include "browser/subject_box.h"
 #include "pcx/pcx.h"
 #include "pcx/pcx_names.h"
-#include "platform/dos.h"
-#include "platform/font8x8.h"
-#include "platform/graphics.h"
-#include "platform/headless.h"
+#include "platform/dos/dos.h"
 #include "platform/screen.h"
-#include "platform/term.h"
-#include "platform/video.h"
+#include "platform/term/headless.h"
+#include "platform/term/term.h"
+#include "platform/video/font8x8.h"
+#include "platform/video/graphics.h"
+#include "platform/video/video.h"
 
 namespace fs = std::filesystem;
 

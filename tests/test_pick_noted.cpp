@@ -5,9 +5,9 @@
 #include <string>
 
 #include "choose/pick_noted.h"
-#include "platform/headless.h"
-#include "platform/kit.h"
-#include "platform/term.h"
+#include "platform/kit/kit.h"
+#include "platform/term/headless.h"
+#include "platform/term/term.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/kit.h"
-#include "platform/printer.h"
+#include "platform/dos/dos.h"
+#include "platform/kit/kit.h"
+#include "platform/printer/printer.h"
 
 namespace fs = std::filesystem;
 

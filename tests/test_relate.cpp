@@ -8,11 +8,11 @@
 #include <sstream>
 
 #include "browser/subject_box.h"
-#include "platform/headless.h"
-#include "platform/kit.h"
-#include "platform/printer.h"
+#include "platform/kit/kit.h"
+#include "platform/printer/printer.h"
+#include "platform/term/headless.h"
 #include "relate/relate.h"
-#include "shell/output.h"
+#include "ui/output.h"
 #include "test_gedcom_support.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include "browser/subject_box.h"
-#include "platform/headless.h"
-#include "platform/kit.h"
-#include "platform/printer.h"
-#include "platform/term.h"
+#include "platform/kit/kit.h"
+#include "platform/printer/printer.h"
+#include "platform/term/headless.h"
+#include "platform/term/term.h"
 #include "relate/relate.h"
-#include "shell/output.h"
+#include "ui/output.h"
 #include "printer_capture.h"
 #include "test_gedcom_support.h"
 

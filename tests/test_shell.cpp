@@ -8,13 +8,14 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/headless.h"
-#include "platform/kit.h"
+#include "platform/dos/dos.h"
+#include "platform/kit/kit.h"
 #include "platform/screen.h"
-#include "platform/term.h"
+#include "platform/term/headless.h"
+#include "platform/term/term.h"
 #include "screen_look.h"
 #include "shell/shell.h"
+#include "ui/ui.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "browser/subject_box.h"
-#include "platform/headless.h"
-#include "platform/kit.h"
-#include "platform/printer.h"
+#include "platform/kit/kit.h"
+#include "platform/printer/printer.h"
 #include "platform/screen.h"
-#include "shell/output.h"
+#include "platform/term/headless.h"
+#include "ui/output.h"
 
 namespace {
 

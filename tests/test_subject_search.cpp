@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "browser/subject_box.h"
-#include "platform/headless.h"
-#include "platform/kit.h"
+#include "platform/kit/kit.h"
 #include "platform/screen.h"
-#include "platform/term.h"
+#include "platform/term/headless.h"
+#include "platform/term/term.h"
 #include "search/metaphone.h"
 #include "search/subject_search.h"
-#include "shell/shell.h"
+#include "ui/ui.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <curses.h>
 
 #include "platform/cp437.h"
-#include "platform/term.h"
+#include "platform/term/term.h"
 
 TEST(TermKeys, TerminalKeysBecomePcCodes) {
     const struct {

@@ -6,12 +6,13 @@
 #include "browser/family_box.h"
 #include "browser/subject_box.h"
 #include "db/database.h"
-#include "platform/kit.h"
+#include "platform/kit/kit.h"
 #include "platform/screen.h"
-#include "platform/term.h"
+#include "platform/term/term.h"
+#include "relate/relate.h"
 #include "search/subject_search.h"
-#include "shell/output.h"
-#include "shell/shell.h"
+#include "ui/output.h"
+#include "ui/ui.h"
 
 int subject_history[HISTORY_SIZE];
 int history_count;

@@ -9,11 +9,11 @@
 #include "dates/dates.h"
 #include "db/database.h"
 #include "pictures/pictures.h"
-#include "platform/kit.h"
-#include "platform/term.h"
+#include "platform/kit/kit.h"
+#include "platform/term/term.h"
 #include "relate/relate.h"
-#include "shell/output.h"
-#include "shell/shell.h"
+#include "ui/output.h"
+#include "ui/ui.h"
 
 int32_t subject_birth;
 int32_t subject_death;

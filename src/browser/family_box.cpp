@@ -7,8 +7,8 @@
 
 #include "browser/subject_box.h"
 #include "db/database.h"
-#include "platform/kit.h"
-#include "shell/output.h"
+#include "platform/kit/kit.h"
+#include "ui/output.h"
 
 int box_mode = BOX_CHILDREN;
 int box_rows;

@@ -6,8 +6,8 @@
 
 #include "choose/choose.h"
 #include "pcx/pcx.h"
-#include "platform/dos.h"
-#include "platform/kit.h"
+#include "platform/dos/dos.h"
+#include "platform/kit/kit.h"
 #include "platform/screen.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "choose/choose.h"
-#include "platform/kit.h"
+#include "platform/kit/kit.h"
 #include "platform/screen.h"
-#include "shell/shell.h"
+#include "ui/ui.h"
 
 constexpr int VIEWER_ATTR = 48;  // black on cyan
 

@@ -1,7 +1,7 @@
 #include "choose/pick_noted.h"
 
-#include "platform/kit.h"
-#include "shell/shell.h"
+#include "platform/kit/kit.h"
+#include "ui/ui.h"
 
 namespace {
 

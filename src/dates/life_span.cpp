@@ -5,7 +5,7 @@
 
 #include "dates/dates.h"
 #include "db/records.h"
-#include "shell/output.h"
+#include "ui/output.h"
 
 int32_t birth_day_number;
 int date_day;

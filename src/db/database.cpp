@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "db/database.h"
-#include "platform/kit.h"
-#include "shell/shell.h"
+#include "platform/kit/kit.h"
+#include "ui/ui.h"
 
 int preview_mode;
 FILE* indiv_file;

@@ -6,7 +6,7 @@
 
 #include "db/records.h"
 #include "index/index.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 // Set by the main menu before the GEDCOM reader runs: 1 preview, 0 conversion.
 extern int preview_mode;

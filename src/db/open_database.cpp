@@ -3,7 +3,7 @@
 
 #include "choose/choose.h"
 #include "db/database.h"
-#include "platform/kit.h"
+#include "platform/kit/kit.h"
 
 int open_database() {
     if (dos_getcwd(saved_dir, sizeof saved_dir) != 0)

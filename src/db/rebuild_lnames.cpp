@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "db/database.h"
-#include "platform/kit.h"
+#include "platform/kit/kit.h"
 
 int rebuild_lnames() {
     win_open(8, 20, 15, 60, 3, 112, 112);

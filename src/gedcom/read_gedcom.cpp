@@ -6,10 +6,10 @@
 
 #include "choose/choose.h"
 #include "gedcom/gedcom.h"
-#include "platform/kit.h"
+#include "platform/kit/kit.h"
 #include "platform/screen.h"
-#include "platform/term.h"
-#include "shell/shell.h"
+#include "platform/term/term.h"
+#include "ui/ui.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "gedcom/gedcom.h"
-#include "platform/kit.h"
+#include "platform/kit/kit.h"
 
 int event_code;
 int count_individuals, count_families, count_last_names, count_renumbered;

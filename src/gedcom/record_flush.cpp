@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "gedcom/gedcom.h"
-#include "platform/kit.h"
-#include "platform/term.h"
-#include "shell/shell.h"
+#include "platform/kit/kit.h"
+#include "platform/term/term.h"
+#include "ui/ui.h"
 
 bool ged_counters_shown;
 

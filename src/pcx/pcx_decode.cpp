@@ -1,7 +1,7 @@
 // The run-length decoder: one scan line at a time from the stream straight
 // into the graphics window, and the trailing palette into the colour registers.
 #include "pcx/pcx.h"
-#include "platform/video.h"
+#include "platform/video/video.h"
 
 bool pcx_ended;
 

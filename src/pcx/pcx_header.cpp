@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "pcx/pcx.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "platform/screen.h"
 
 pcx_header_rec pcx_header;

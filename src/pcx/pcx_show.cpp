@@ -6,12 +6,12 @@
 
 #include "pcx/pcx.h"
 #include "pcx/pcx_names.h"
-#include "platform/graphics.h"
-#include "platform/kit.h"
+#include "platform/kit/kit.h"
 #include "platform/screen.h"
-#include "platform/term.h"
-#include "platform/video.h"
-#include "shell/shell.h"
+#include "platform/term/term.h"
+#include "platform/video/graphics.h"
+#include "platform/video/video.h"
+#include "ui/ui.h"
 
 uint8_t trailing_palette[PCX_TRAILING_PALETTE_SIZE];
 int use_256;

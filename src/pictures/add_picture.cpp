@@ -7,9 +7,9 @@
 #include "choose/choose.h"
 #include "pictures/pictures.h"
 #include "pictures/pictures_internal.h"
-#include "platform/dos.h"
-#include "platform/kit.h"
-#include "shell/shell.h"
+#include "platform/dos/dos.h"
+#include "platform/kit/kit.h"
+#include "ui/ui.h"
 
 // Appends the record buffer at the end of the stream: its offset, or -1 when
 // the record could not be written whole.

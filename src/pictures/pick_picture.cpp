@@ -10,10 +10,10 @@
 #include "pcx/pcx.h"
 #include "pictures/pictures.h"
 #include "pictures/pictures_internal.h"
-#include "platform/dos.h"
-#include "platform/kit.h"
+#include "platform/dos/dos.h"
+#include "platform/kit/kit.h"
 #include "platform/screen.h"
-#include "shell/shell.h"
+#include "ui/ui.h"
 
 constexpr int NAME_COPY_SIZE = 14;
 constexpr int NOTE_COPY_SIZE = 81;

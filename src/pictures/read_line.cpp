@@ -1,6 +1,6 @@
 // The one-line editor in which a picture's message is typed.
 #include "pictures/pictures.h"
-#include "platform/kit.h"
+#include "platform/kit/kit.h"
 
 constexpr int SCAN_HOME = 71, SCAN_PGUP = 73, SCAN_END = 79, SCAN_PGDN = 81;
 constexpr int CH_BACKSPACE = 8, CH_ENTER = 13, CH_ESC = 27;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/term.h"
+#include "platform/term/term.h"
 
 screen_cell screen_buf[SCREEN_ROWS][SCREEN_COLS];
 int cursor_row, cursor_col;

@@ -3,10 +3,10 @@
 #include "browser/detail.h"
 #include "browser/family_box.h"
 #include "browser/subject_box.h"
-#include "platform/kit.h"
-#include "platform/printer.h"
+#include "platform/kit/kit.h"
+#include "platform/printer/printer.h"
 #include "relate/relate.h"
-#include "shell/output.h"
+#include "ui/output.h"
 
 namespace {
 

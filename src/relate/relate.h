@@ -55,3 +55,8 @@ void name_relationship(int first_distance, int second_distance, int mode);
 // modes for the current subject; 0 (also when the user gave up waiting for
 // the printer).
 int full_family_report();
+
+// The print menu (F6 in the browser): Full family and Ancestor list.
+int print_menu();
+void menu_full_family();
+void menu_ancestor_list();

@@ -7,9 +7,9 @@
 #include "browser/subject_box.h"
 #include "dates/dates.h"
 #include "db/database.h"
-#include "platform/kit.h"
+#include "platform/kit/kit.h"
 #include "relate/relate.h"
-#include "shell/output.h"
+#include "ui/output.h"
 
 namespace {
 

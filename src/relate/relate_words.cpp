@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "relate/relate.h"
-#include "shell/output.h"
+#include "ui/output.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include "browser/subject_box.h"
 #include "dates/dates.h"
 #include "db/database.h"
-#include "platform/kit.h"
+#include "platform/kit/kit.h"
 #include "platform/screen.h"
 #include "relate/relate.h"
 #include "search/subject_search.h"
-#include "shell/output.h"
-#include "shell/shell.h"
+#include "ui/output.h"
+#include "ui/ui.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "db/database.h"
-#include "platform/kit.h"
+#include "platform/kit/kit.h"
 #include "platform/screen.h"
 #include "search/subject_search.h"
-#include "shell/shell.h"
+#include "ui/ui.h"
 
 char name_words[NAME_WORDS_MAX][NAME_WORD_CHARS + 1];
 int word_count;

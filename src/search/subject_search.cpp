@@ -7,11 +7,11 @@
 
 #include "browser/subject_box.h"
 #include "db/database.h"
-#include "platform/kit.h"
+#include "platform/kit/kit.h"
 #include "platform/screen.h"
 #include "search/metaphone.h"
 #include "search/subject_search.h"
-#include "shell/shell.h"
+#include "ui/ui.h"
 
 char surname_key[9];
 char first_name_key[9];

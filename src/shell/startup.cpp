@@ -1,4 +1,4 @@
-// Start-up, the main menu, the print menu, their handlers and the closing notice.
+// Start-up, the main menu, its handlers and the closing notice.
 #include <cstring>
 
 #include "browser/browse.h"
@@ -7,25 +7,21 @@
 #include "choose/choose.h"
 #include "db/database.h"
 #include "gedcom/gedcom.h"
-#include "platform/graphics.h"
-#include "platform/kit.h"
-#include "platform/printer.h"
+#include "platform/kit/kit.h"
+#include "platform/printer/printer.h"
 #include "platform/screen.h"
-#include "platform/term.h"
+#include "platform/term/term.h"
+#include "platform/video/graphics.h"
 #include "relate/relate.h"
-#include "shell/output.h"
 #include "shell/shell.h"
+#include "ui/output.h"
+#include "ui/ui.h"
 
 namespace {
 
 void centre_title_line(int row, const char* text) {
     win_goto(row, (78 - static_cast<int>(strlen(text))) / 2);
     win_puts(text);
-}
-
-void print_menu_opened() {
-    win_title("[ Print Menu ]", 2, 112);
-    win_shadow(7);
 }
 
 }  // namespace
@@ -64,14 +60,6 @@ int start_up(int /*argc*/, char** /*argv*/) {
     return menu_get();
 }
 
-int print_menu() {
-    menu_begin(10, 30, 15, 49, 1, 112, 112, print_menu_opened);
-    menu_item(1, 2, "Full family", 'F', 41, 0, menu_full_family, 0, 0);
-    menu_item(2, 2, "Ancestor list", 'A', 42, 0, menu_ancestor_list, 0, 0);
-    menu_end(41, 8, 0, 0, 112, 117, 0, 7);
-    return menu_get();
-}
-
 void menu_view_families() {
     output_route = 0;
     box_mode = 2;
@@ -96,20 +84,6 @@ void menu_quit() {
     win_close();
     show_closing_notice();
     program_exit(0);
-}
-
-void menu_full_family() {
-    if (ready_printer_prompt()) full_family_report();
-}
-
-void menu_ancestor_list() {
-    if (!ready_printer_prompt()) return;
-    while (printer_status() != PRINTER_READY)
-        if (!printer_not_ready_prompt()) return;
-    output_route = 2;
-    trace_ancestors(subject_id, 3);
-    print_char('\f');
-    output_route = 0;
 }
 
 void show_closing_notice() {

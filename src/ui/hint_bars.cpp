@@ -1,8 +1,8 @@
 // The key-hint bars on the bottom screen line and the F1 bindings they make.
-#include "platform/kit.h"
+#include "platform/kit/kit.h"
 #include "platform/screen.h"
-#include "platform/term.h"
-#include "shell/shell.h"
+#include "platform/term/term.h"
+#include "ui/ui.h"
 
 namespace {
 

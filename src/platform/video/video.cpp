@@ -1,9 +1,9 @@
 // The emulated adapter's memory, registers and BIOS mode services.
-#include "platform/video.h"
+#include "platform/video/video.h"
 
 #include <cstring>
 
-#include "platform/term.h"
+#include "platform/term/term.h"
 
 int vga_mode = VIDEO_TEXT_MODE;
 uint8_t vga_planes[4][VGA_WINDOW];

@@ -1,6 +1,6 @@
 // DOS drives over host directories: the name table of each host directory,
 // path resolution, the current directories, directory search and opening files.
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_internal.h"
+#include "platform/dos/dos_internal.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/kit.h"
-#include "platform/kit_internal.h"
-#include "platform/term.h"
+#include "platform/kit/kit.h"
+#include "platform/kit/kit_internal.h"
+#include "platform/term/term.h"
 
 int mouse_mode;
 bool kit_list_waiting;

@@ -3,10 +3,10 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/kit.h"
-#include "platform/kit_internal.h"
+#include "platform/kit/kit.h"
+#include "platform/kit/kit_internal.h"
 #include "platform/screen.h"
-#include "platform/term.h"
+#include "platform/term/term.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/term.h"
-#include "platform/term_internal.h"
-#include "platform/video.h"
+#include "platform/term/term.h"
+#include "platform/term/term_internal.h"
+#include "platform/video/video.h"
 
 extern char** environ;
 

@@ -1,11 +1,11 @@
 // Routed report text and the two printer prompts.
-#include "shell/output.h"
+#include "ui/output.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "platform/kit.h"
-#include "platform/printer.h"
+#include "platform/kit/kit.h"
+#include "platform/printer/printer.h"
 #include "platform/screen.h"
 
 int output_route;

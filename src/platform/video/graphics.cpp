@@ -1,8 +1,8 @@
 // The graphics interface over the emulated adapter.
-#include "platform/graphics.h"
+#include "platform/video/graphics.h"
 
-#include "platform/font8x8.h"
-#include "platform/video.h"
+#include "platform/video/font8x8.h"
+#include "platform/video/video.h"
 
 int graph_adapter = GRAPH_VGA;
 

@@ -2,7 +2,7 @@
 #include <curses.h>
 
 #include "platform/cp437.h"
-#include "platform/term.h"
+#include "platform/term/term.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/kit.h"
-#include "platform/printer.h"
+#include "platform/kit/kit.h"
+#include "platform/printer/printer.h"
 
 int video_mode = 3;
 

@@ -11,8 +11,8 @@
 
 #include "platform/cp437.h"
 #include "platform/screen.h"
-#include "platform/term.h"
-#include "platform/term_internal.h"
+#include "platform/term/term.h"
+#include "platform/term/term_internal.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/kit.h"
+#include "platform/kit/kit.h"
 #include "platform/screen.h"
-#include "platform/term.h"
-#include "shell/shell.h"
+#include "platform/term/term.h"
+#include "ui/ui.h"
 
 int sorry_box(const char* text) {
     int width = static_cast<int>(strlen(text)) + 3;

@@ -10,7 +10,7 @@
 // the documentation and/or other materials provided with the distribution.
 // THIS SOFTWARE IS PROVIDED BY THE COPYRIGHT HOLDERS AND CONTRIBUTORS "AS IS"
 // AND ANY EXPRESS OR IMPLIED WARRANTIES ARE DISCLAIMED.
-#include "platform/font8x8.h"
+#include "platform/video/font8x8.h"
 
 // Rows top to bottom; bit 7 is the leftmost pixel.
 static const uint8_t ascii_glyphs[95][8] = {

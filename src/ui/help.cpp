@@ -1,9 +1,9 @@
 // The four help windows, one for each place where F1 is offered.
 #include <cstring>
 
-#include "platform/kit.h"
+#include "platform/kit/kit.h"
 #include "platform/screen.h"
-#include "shell/shell.h"
+#include "ui/ui.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The kit's small interactive pieces: the error popup and the echoing key read.
 #include <cstring>
 
-#include "platform/kit.h"
+#include "platform/kit/kit.h"
 #include "platform/screen.h"
-#include "platform/term.h"
+#include "platform/term/term.h"
 
 void win_error_popup(const char* message) {
     int width = static_cast<int>(strlen(message)) + 4;

@@ -1,10 +1,10 @@
 // The headless harness: a term run without a terminal, driven by tests.
-#include "platform/headless.h"
+#include "platform/term/headless.h"
 
-#include "platform/kit_internal.h"
+#include "platform/kit/kit_internal.h"
 #include "platform/screen.h"
-#include "platform/term.h"
-#include "platform/term_internal.h"
+#include "platform/term/term.h"
+#include "platform/term/term_internal.h"
 
 void headless_start() {
     term_headless_mode = true;

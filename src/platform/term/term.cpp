@@ -1,6 +1,6 @@
 // The back end switch: the terminal or a headless run, the queue of pending
 // events, the one way out of the program, and standard output.
-#include "platform/term.h"
+#include "platform/term/term.h"
 
 #include <unistd.h>
 
@@ -11,9 +11,9 @@
 #include <deque>
 #include <string>
 
-#include "platform/headless.h"
 #include "platform/screen.h"
-#include "platform/term_internal.h"
+#include "platform/term/headless.h"
+#include "platform/term/term_internal.h"
 
 void (*term_frame_presenter)();
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/kit.h"
-#include "platform/kit_internal.h"
+#include "platform/kit/kit.h"
+#include "platform/kit/kit_internal.h"
 #include "platform/screen.h"
-#include "platform/term.h"
+#include "platform/term/term.h"
 
 int kit_error;
 unsigned char esc_enabled;

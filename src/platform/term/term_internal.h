@@ -3,7 +3,7 @@
 #include <deque>
 #include <string>
 
-#include "platform/term.h"
+#include "platform/term/term.h"
 
 // State shared with the headless harness.
 extern bool term_headless_mode;

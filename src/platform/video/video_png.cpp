@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/video.h"
+#include "platform/video/video.h"
 
 int video_write_png(const char* path) {
     if (!path) return -1;

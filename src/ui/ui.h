@@ -1,0 +1,19 @@
+// Messages, prompts, key-hint bars, the bottom-line message and the help
+// windows that every part of the program uses.
+#pragma once
+
+// The red "[ Sorry ]" box: shows text (at most 75 characters), waits for a key.
+int sorry_box(const char* text);
+// 1 yes, 0 no, -1 Esc; with allow_navigation also -71 Home, -73 PgUp, -79 End, -81 PgDn.
+int ask_yes_no(int allow_navigation);
+void show_bottom_line(const char* text);
+void hint_bar_main();
+void hint_bar_continue();
+void hint_bar_name_entry();
+void hint_bar_browser();
+void hint_bar_detail();
+
+void main_help();
+void browser_help();
+void name_entry_help();
+void detail_help();
