@@ -1,6 +1,7 @@
 // The GEDCOM reader on a generated file of 30,000 persons and 10,000
-// families: a full conversion into a database, a preview, and the floor, which
-// reads the same lines and does nothing else. A smaller file of a tenth the
+// families: a full conversion into a new database, a preview, and the floor,
+// which reads the same lines and does nothing else; and a subject search over
+// the converted database. A smaller file of a tenth the
 // size shows whether the peak memory grows with the file.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -13,6 +14,8 @@
 #include "db/database.h"
 #include "gedcom/gedcom.h"
 #include "gedcom_generate.h"
+#include "search/metaphone.h"
+#include "search/subject_search.h"
 
 namespace {
 
@@ -66,13 +69,26 @@ void BM_gedcom_floor(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(lines);
 }
 
+// Removes the database directory of the previous iteration, outside the
+// timing: a user's conversion always makes a new directory.
+void remove_bench_dir(benchmark::State& state, const char* dir) {
+    state.PauseTiming();
+    char host[4096];
+    if (dos_host_path(dir, false, host, sizeof host) == 0) {
+        std::error_code ec;
+        std::filesystem::remove_all(host, ec);
+    }
+    state.ResumeTiming();
+}
+
 void BM_gedcom_convert(benchmark::State& state) {
     mount_bench_drive();
     const char* ged = state.range(0) ? "LARGE.GED" : "SMALL.GED";
-    dos_mkdir("BENCH0");
+    const char* dir = "BENCH0";
     preview_mode = 0;
     for (auto _ : state) {
-        if (!database_create_files("BENCH0")) {
+        remove_bench_dir(state, dir);
+        if (dos_mkdir(dir) != 0 || !database_create_files(dir)) {
             state.SkipWithError("cannot create the database files");
             break;
         }
@@ -101,9 +117,49 @@ void BM_gedcom_preview(benchmark::State& state) {
     state.counters["peak_rss_kb"] = static_cast<double>(peak_rss_kb());
 }
 
+// Converts the large file once into the directory SEARCH, for the search.
+bool search_database_made() {
+    static bool made = [] {
+        mount_bench_drive();
+        preview_mode = 0;
+        if (dos_mkdir("SEARCH") != 0 || !database_create_files("SEARCH")) return false;
+        FILE* f = dos_fopen("LARGE.GED", "rb");
+        if (!f) return false;
+        ged_read_file(f);
+        std::fclose(f);
+        close_database(0);
+        return true;
+    }();
+    return made;
+}
+
+// A name search that no person matches: every one of the 30,000 persons is
+// read from indiv.dta in id order and compared, the whole cost of a search
+// before the first offer.
+void BM_subject_search_no_match(benchmark::State& state) {
+    if (!search_database_made() || dos_chdir("SEARCH") != 0 || database_open_files() != 0) {
+        state.SkipWithError("cannot open the converted database");
+        return;
+    }
+    split_words("Zzyzx");
+    const int typed_words = word_count;
+    metaphone(name_words[0], surname_key, METAPH_GENERATE);
+    int found = 0;
+    for (auto _ : state) {
+        records_read = 0;
+        index_first(&ind_index);
+        found = next_candidate(index_next(&person_entry, &ind_index), false, typed_words);
+    }
+    if (found != 0 || records_read != 30000) state.SkipWithError("the search did not read every person without a match");
+    state.counters["records"] = records_read;
+    close_database(0);
+    dos_chdir("\\");
+}
+
 }  // namespace
 
 // Small before large, so that the peak memory after each tells whether it grows.
 BENCHMARK(BM_gedcom_floor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_gedcom_convert)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_gedcom_preview)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_subject_search_no_match)->Unit(benchmark::kMillisecond);

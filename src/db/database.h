@@ -30,6 +30,11 @@ int get_person(int id);
 void get_family(int id);
 // Reads the record at a byte offset of indiv.dta into cur_person: 1, or -1.
 int read_person_at(long offset);
+// The same through a buffer that follows a walk over indiv.dta, so that
+// records read one after another cost no seek and rarely a read.
+int read_person_walking(long offset);
+// Forgets what that buffer holds: indiv.dta is being closed.
+void forget_person_walk();
 
 // 0 when a database is open and its directory current; -2 when no directory
 // was chosen; -1 when the chosen one cannot be entered or holds no database

@@ -1,5 +1,8 @@
 // Fetching person and family records by id through ind.idx and fam.idx.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 
 #include "db/database.h"
 
@@ -19,6 +22,37 @@ int read_person_at(long offset) {
         clear_person();
         return -1;
     }
+    terminate_person_fields();
+    return 1;
+}
+
+// The walk's window on indiv.dta: bytes window_start to window_start +
+// window_len, read with pread so that the stream's own position and buffer
+// stay as they are. A read that goes on where the window ends takes a large
+// piece; one elsewhere (a walk out of file order) takes no more than the
+// stream's own buffer would.
+namespace {
+constexpr int WALK_AHEAD = 65536, WALK_JUMP = 4096;
+unsigned char window[WALK_AHEAD];
+long window_start = -1, window_len;
+}
+
+void forget_person_walk() { window_start = -1; }
+
+int read_person_walking(long offset) {
+    const long size = static_cast<long>(sizeof cur_person);
+    const bool inside = window_start >= 0 && offset >= window_start && offset + size <= window_start + window_len;
+    if (!inside && indiv_file && offset >= 0) {
+        const bool onward = window_start >= 0 && offset >= window_start && offset <= window_start + window_len;
+        ssize_t got = pread(fileno(indiv_file), window, onward ? WALK_AHEAD : WALK_JUMP, offset);
+        window_start = got > 0 ? offset : -1;
+        window_len = got > 0 ? got : 0;
+    }
+    if (window_start < 0 || offset < window_start || offset + size > window_start + window_len) {
+        clear_person();
+        return -1;
+    }
+    std::memcpy(&cur_person, window + (offset - window_start), sizeof cur_person);
     terminate_person_fields();
     return 1;
 }

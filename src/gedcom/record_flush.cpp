@@ -13,8 +13,10 @@ bool ged_counters_shown;
 namespace {
 
 // Last names known to be in lnames.idx, by a hash of the name: a name found
-// here needs no add that the index would refuse anyway.
-constexpr int RECENT_NAMES = 256;
+// here needs no add that the index would refuse anyway. Enough slots that the
+// last names of a large file rarely push each other out, since every add
+// that is spared keeps lnames.idx's blocks out of the shared block cache.
+constexpr int RECENT_NAMES = 4096;
 char recent_names[RECENT_NAMES][21];
 
 unsigned name_slot(const char* name) {

@@ -81,6 +81,18 @@ bool candidate_matches(int typed_words) {
 
 }  // namespace
 
+int next_candidate(int step, bool walk_all, int typed_words) {
+    for (; step == 1; step = index_next(&person_entry, &ind_index)) {
+        int candidate = std::atoi(person_entry.key);
+        ++records_read;
+        read_person_walking(person_entry.data);
+        // An entry that names no person cannot be drawn in the box.
+        if (candidate <= 0) continue;
+        if (walk_all || candidate_matches(typed_words)) return candidate;
+    }
+    return 0;
+}
+
 int find_subject() {
     int start_row, start_col;
     win_read_cursor(&start_row, &start_col);
@@ -124,24 +136,11 @@ int find_subject() {
         bool refused = false;
         index_first(&ind_index);
         int step = index_next(&person_entry, &ind_index);
-        while (step == 1) {
-            int candidate = std::atoi(person_entry.key);
+        int candidate;
+        while ((candidate = next_candidate(step, walk_all, typed_words)) != 0) {
             char key[INDEX_KEY_SIZE];
             std::snprintf(key, sizeof key, "%.*s", INDEX_KEY_MAX, person_entry.key);
-            ++records_read;
-            read_person_at(person_entry.data);
-            // An entry that names no person cannot be drawn in the box.
-            if (candidate <= 0) {
-                step = index_next(&person_entry, &ind_index);
-                continue;
-            }
-            if (!walk_all) {
-                if (!candidate_matches(typed_words)) {
-                    step = index_next(&person_entry, &ind_index);
-                    continue;
-                }
-                ++matches_offered;
-            }
+            if (!walk_all) ++matches_offered;
 
             shown_subject = -1;
             show_subject_box(candidate);

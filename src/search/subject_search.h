@@ -29,6 +29,12 @@ constexpr int LAST_NAMES_MAX = 2000;
 // the chosen person's id (drawn in the subject box, browser hint bar shown),
 // -1 when none was chosen and the caller asks again, -2 on Esc at the name.
 int find_subject();
+// The walk of a search from the entry that step (1, or the -2 of an index
+// step past the end) left in person_entry: the id of the first person on
+// from there that matches the typed name's keys (any person when walk_all),
+// with the record in cur_person and the entry still in person_entry; 0 when
+// the walk ends. Every record read is counted in records_read.
+int next_candidate(int step, bool walk_all, int typed_words);
 // Edits the name line (buffer of NAME_LINE_SIZE bytes, at most max_chars
 // typed) at the cursor of the active window. 0 accepted, 1 Esc, 4 no window
 // open; the result is also left in kit_error.
