@@ -116,3 +116,38 @@ TEST_F(GedcomDrive, GedcomDemoFamilyConvertsWithEveryLinkResolved) {
     }
     EXPECT_GE(half_sibling_parents, 3) << "several persons married more than once";
 }
+
+// Persons of the corpus whose records changed when the reader came to read a
+// file as its writer meant it; each row says what the file holds.
+TEST_F(GedcomDrive, GedcomCorpusPersonsAsTheirFilesMeanThem) {
+    if (!std::filesystem::is_directory(corpus_dir)) GTEST_SKIP() << "no shared corpus at " << corpus_dir;
+    enum { PARENT_FAMILY, GIVEN, SURNAME, BIRTH };
+    const struct {
+        const char* file;
+        int person;
+        int field;
+        const char* expected;
+    } cases[] = {
+        // FAMC @F592@ (her parents) before FAMC @F591@ (her father's second marriage).
+        {"willis.ged", 1264, PARENT_FAMILY, "592"},
+        // FAMC @F199@ (mother and stepfather) before FAMC @F197@: the first, as no PEDI says otherwise.
+        {"willis.ged", 5137, PARENT_FAMILY, "199"},
+    };
+    std::string converted;
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " person " + std::to_string(c.person));
+        if (converted != c.file) {
+            if (!converted.empty()) database_close_files();
+            std::ifstream in(corpus_dir / c.file, std::ios::binary);
+            ASSERT_TRUE(in);
+            write_host("FACTS.GED", std::string(std::istreambuf_iterator<char>(in), {}));
+            convert_path("C:\\FACTS.GED", ("FACTS" + std::to_string(made++)).c_str());
+            converted = c.file;
+        }
+        ASSERT_EQ(get_person(c.person), 1);
+        const std::string fields[] = {std::to_string(person_parent_family(cur_person)), cur_person.given_names,
+                                      cur_person.surname, cur_person.birth_date};
+        EXPECT_EQ(fields[c.field], c.expected);
+    }
+}

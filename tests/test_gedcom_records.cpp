@@ -194,7 +194,7 @@ TEST_F(GedcomDrive, GedcomLimitsOfTheRecords) {
     convert(ged(body));
     ASSERT_EQ(get_person(1), 1);
     for (int slot = 0; slot < 5; ++slot) EXPECT_EQ(spouse_family(slot), slot + 1);
-    EXPECT_EQ(person_parent_family(cur_person), 8);
+    EXPECT_EQ(person_parent_family(cur_person), 7) << "the first FAMC";
     get_family(1);
     for (int slot = 0; slot < 15; ++slot) EXPECT_EQ(family_child(cur_family, slot), 101 + slot);
     get_family(2);

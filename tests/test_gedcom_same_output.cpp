@@ -1,7 +1,9 @@
 // The reader writes exactly what it wrote before it was made faster: every
 // corpus file, the demo family and generated files are converted and
 // previewed, and digests of the five database files, the counters and the
-// preview's list are compared with those taken from the earlier reader.
+// preview's list are compared with those taken from the earlier reader. Where
+// the reader came to read a file differently on purpose, the digests were
+// taken again, and the tests of records and of the corpus say what changed.
 #include "test_gedcom_support.h"
 
 #include <algorithm>
@@ -304,7 +306,7 @@ TEST_F(GedcomOutput, CorpusFilesGiveTheSameDatabases) {
         {"willis-unicode-littleendian.ged",
          {0xcbf29ce484222325ull, 0xcbf29ce484222325ull, 0x7e3a33b1b341196cull, 0x7e3a33b1b341196cull, 0x7e3a33b1b341196cull, 0, 0, 0, 0, 0xcbf29ce484222325ull, 0}},
         {"willis.ged",
-         {0xc6d4e473412aebf5ull, 0x25a57d5a0f418feeull, 0xe8accbeacbe99143ull, 0xae608e61f57acfd8ull, 0x568f1cd985729b25ull, 761, 293, 194, 0, 0xe56ec2f99ea72148ull, 194}},
+         {0x5c057ee5a473980eull, 0x25a57d5a0f418feeull, 0xe8accbeacbe99143ull, 0xae608e61f57acfd8ull, 0x568f1cd985729b25ull, 761, 293, 194, 0, 0xe56ec2f99ea72148ull, 194}},
     };
     for (const auto& c : cases) {
         std::ifstream in(shared_corpus / c.file, std::ios::binary);
@@ -329,17 +331,17 @@ TEST_F(GedcomOutput, DemoAndGeneratedFilesGiveTheSameDatabases) {
         outcome expected;
     } cases[] = {
         {1, 2000, 700,
-         {0x24d743a173adcbafull, 0x92954c0b0f5c6e30ull, 0xad075717edd8dc1dull, 0xb5afca3305d159b8ull, 0x71231fe1b4524ba5ull, 2000, 700, 299, 362, 0x59f06bbdaac7ca5dull, 299}},
+         {0xa20999f6d91577aeull, 0x92954c0b0f5c6e30ull, 0xad075717edd8dc1dull, 0xb5afca3305d159b8ull, 0x71231fe1b4524ba5ull, 2000, 700, 299, 362, 0x59f06bbdaac7ca5dull, 299}},
         {2, 2000, 700,
-         {0x5b001a841e0aeb42ull, 0x6de4aafcf729fd22ull, 0xa6fd8957ed7fc4dbull, 0xe833fab0da9c4e55ull, 0xdaaa609b2b18967dull, 2000, 700, 301, 337, 0x8794e982f7832b5aull, 301}},
+         {0xd33bcd94dffad1e7ull, 0x6de4aafcf729fd22ull, 0xa6fd8957ed7fc4dbull, 0xe833fab0da9c4e55ull, 0xdaaa609b2b18967dull, 2000, 700, 301, 337, 0x8794e982f7832b5aull, 301}},
         {3, 2000, 700,
-         {0x333daae374ba250aull, 0x6cd4583259de44a5ull, 0x8ce868b0105786e0ull, 0x3a23ea2dbf7b9ad7ull, 0xa82a032aa511f79aull, 2000, 700, 300, 380, 0x8e48c67f476e8691ull, 300}},
+         {0x28c7098a88f59476ull, 0x6cd4583259de44a5ull, 0x8ce868b0105786e0ull, 0x3a23ea2dbf7b9ad7ull, 0xa82a032aa511f79aull, 2000, 700, 300, 380, 0x8e48c67f476e8691ull, 300}},
         {4, 2000, 700,
-         {0xddb8e9bbbaa1fbb7ull, 0xb5476bfa952ea346ull, 0x3523dffc1f1c0117ull, 0xa27a7a59456271e6ull, 0x9ac85e6fa368fa42ull, 2000, 700, 301, 396, 0x8794e982f7832b5aull, 301}},
+         {0x13bd1d8b30163328ull, 0xb5476bfa952ea346ull, 0x3523dffc1f1c0117ull, 0xa27a7a59456271e6ull, 0x9ac85e6fa368fa42ull, 2000, 700, 301, 396, 0x8794e982f7832b5aull, 301}},
         {5, 300, 3000,
-         {0x934cfb04670d6e2aull, 0x5a47d320fcf48708ull, 0x38076d4b1cd2884dull, 0x22ce8a5f06a18441ull, 0x62f4157142c906d0ull, 300, 3000, 172, 376, 0xc7c30580f3ddf66cull, 172}},
+         {0x0d6ba03464522e62ull, 0x5a47d320fcf48708ull, 0x38076d4b1cd2884dull, 0x22ce8a5f06a18441ull, 0x62f4157142c906d0ull, 300, 3000, 172, 376, 0xc7c30580f3ddf66cull, 172}},
         {6, 40, 10,
-         {0x1e1c8d050f05342aull, 0xc81eda8b957aa9abull, 0x7b84e8dc334109c4ull, 0xe772e6a03c5a9c6full, 0x6fc7efb0b126cec4ull, 40, 10, 31, 6, 0x577a18978cfdc2a2ull, 31}},
+         {0x6f47c30b57271873ull, 0xc81eda8b957aa9abull, 0x7b84e8dc334109c4ull, 0xe772e6a03c5a9c6full, 0x6fc7efb0b126cec4ull, 40, 10, 31, 6, 0x577a18978cfdc2a2ull, 31}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(convert_and_preview(rough_file(c.seed, c.persons, c.families)), c.expected) << "seed " << c.seed;

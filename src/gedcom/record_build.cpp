@@ -17,6 +17,10 @@ constexpr int IN_OTHER = 0, IN_PERSON = 1, IN_FAMILY = 2;
 int record_kind;
 int event_level;  // the level of the event line a DATE must lie directly under
 bool person_pending, family_pending;
+// The pending person's parent family: the family of the level-1 FAMC whose
+// lines are being read (0 none), and whether a PEDI of birth chose the parents.
+int famc_open;
+bool parents_by_birth;
 
 void copy_trimmed(char* to, int size, const char* from, int max_chars) {
     int n = 0;
@@ -26,6 +30,19 @@ void copy_trimmed(char* to, int size, const char* from, int max_chars) {
     }
     to[n] = 0;
     text_trim_right(text_trim_left(to));
+}
+
+// Whether a value is the word, in any letter case, with nothing but blanks after it.
+bool value_is(const char* value, const char* word) {
+    for (; *word; ++value, ++word)
+        if ((*value | 0x20) != *word) return false;
+    while (*value == ' ' || *value == '\t') ++value;
+    return *value == 0;
+}
+
+void start_person() {
+    famc_open = 0;
+    parents_by_birth = false;
 }
 
 void start_event(int code, int level) {
@@ -40,7 +57,23 @@ int link_number(int kind, const char* value) {
     return id ? ged_ids_link_number(kind, id, len) : 0;
 }
 
+// The parents are those of the first level-1 FAMC, unless a later one says by a
+// PEDI line that the person was born into its family; a FAMC deeper down
+// belongs to an event or an ordinance and links no parents.
+void parent_family_line(const ged_line& l) {
+    if (l.level == 1 && ged_tag_is(l, "FAMC")) {
+        int id = link_number(GED_KIND_FAMILY, l.value);
+        if (id && person_parent_family(cur_person) == -1) set_person_parent_family(cur_person, id);
+        famc_open = id;
+    } else if (l.level == 2 && famc_open && !parents_by_birth && ged_tag_is(l, "PEDI") && value_is(l.value, "birth")) {
+        set_person_parent_family(cur_person, famc_open);
+        parents_by_birth = true;
+    }
+}
+
 void person_line(const ged_line& l) {
+    if (l.level == 1) famc_open = 0;
+    parent_family_line(l);
     if (ged_tag_is(l, "NAME")) {
         parse_name_line(l.value);
     } else if (ged_tag_is(l, "SEX")) {
@@ -55,9 +88,6 @@ void person_line(const ged_line& l) {
     } else if (ged_tag_is(l, "FAMS")) {
         int id = link_number(GED_KIND_FAMILY, l.value);
         if (id && person_fams_count < PERSON_SPOUSE_SLOTS) set_person_spouse_family(cur_person, person_fams_count++, id);
-    } else if (ged_tag_is(l, "FAMC")) {
-        int id = link_number(GED_KIND_FAMILY, l.value);
-        if (id) set_person_parent_family(cur_person, id);
     }
 }
 
@@ -83,6 +113,7 @@ void record_header(int kind, const ged_line& l) {
     if (kind == GED_KIND_PERSON) {
         if (person_pending) ged_flush_person();
         person_pending = true;
+        start_person();
         cur_person_id = id;
         record_kind = IN_PERSON;
     } else {
@@ -108,6 +139,7 @@ void ged_build_begin() {
     person_pending = family_pending = false;
     cur_person_id = cur_family_id = 0;
     family_child_count = 0;
+    start_person();
     count_individuals = count_families = count_last_names = count_renumbered = 0;
     ged_forget_recent_names();
     clear_family();

@@ -1,0 +1,67 @@
+// The records say what a file's writer meant where GEDCOM allows more than one
+// reading: which family is a person's birth family, which of repeated facts is
+// kept, and where the given names stand. Each row converts a small file of its
+// own and reads one field back.
+#include "test_gedcom_support.h"
+
+#include "gedcom_text.h"
+
+namespace {
+
+enum field { PARENT, GIVEN, SURNAME, BIRTH, CHR, DEATH, MARRIAGE };
+
+struct meaning_case {
+    const char* what;
+    const char* records;  // lines between the header and the trailer, LF ends
+    field read;
+    int id;  // of the person, or of the family for MARRIAGE
+    const char* expected;
+};
+
+const meaning_case cases[] = {
+    {"parents: the first of two FAMC when none says how",
+     "0 @I1@ INDI\n1 FAMC @F6@\n2 NOTE natural daughter\n1 FAMC @F3@\n", PARENT, 1, "6"},
+    {"parents: the FAMC whose PEDI says birth",
+     "0 @I1@ INDI\n1 FAMC @F2@\n2 PEDI adopted\n1 FAMC @F5@\n2 NOTE n\n2 PEDI birth\n1 FAMC @F7@\n", PARENT, 1, "5"},
+    {"parents: PEDI in capitals as later versions write it",
+     "0 @I1@ INDI\n1 FAMC @F2@\n1 FAMC @F5@\n2 PEDI BIRTH\n", PARENT, 1, "5"},
+    {"parents: the first PEDI birth of two",
+     "0 @I1@ INDI\n1 FAMC @F2@\n2 PEDI birth\n1 FAMC @F5@\n2 PEDI birth\n", PARENT, 1, "2"},
+    {"parents: a PEDI under an event's FAMC says nothing",
+     "0 @I1@ INDI\n1 FAMC @F2@\n1 ADOP\n2 FAMC @F5@\n3 PEDI birth\n1 FAMC @F8@\n3 PEDI birth\n", PARENT, 1, "2"},
+    {"parents: an ordinance's FAMC links none",
+     "0 @I1@ INDI\n1 FAMC @F9@\n2 PEDI adopted\n1 SLGC\n2 FAMC @F4@\n", PARENT, 1, "9"},
+    {"parents: none when every FAMC is below level 1",
+     "0 @I1@ INDI\n1 BIRT\n2 FAMC @F4@\n1 ADOP\n2 FAMC @F5@\n", PARENT, 1, "-1"},
+};
+
+std::string field_text(field f) {
+    switch (f) {
+        case PARENT: return std::to_string(person_parent_family(cur_person));
+        case GIVEN: return cur_person.given_names;
+        case SURNAME: return cur_person.surname;
+        case BIRTH: return cur_person.birth_date;
+        case CHR: return cur_person.chr_date;
+        case DEATH: return cur_person.death_date;
+        case MARRIAGE: return cur_family.marriage_date;
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST_F(GedcomDrive, GedcomFieldsAsTheWriterMeantThem) {
+    int k = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_host("M.GED", gedcom_text::gedcom(c.records));
+        std::string dir = "M" + std::to_string(k++);
+        convert_path("C:\\M.GED", dir.c_str());
+        if (c.read == MARRIAGE)
+            get_family(c.id);
+        else
+            ASSERT_EQ(get_person(c.id), 1);
+        EXPECT_EQ(field_text(c.read), c.expected);
+        database_close_files();
+    }
+}
