@@ -119,6 +119,29 @@ TEST(KitWindows, TextWrapsScrollsAndBackspaces) {
     EXPECT_EQ(win_open(20, 0, 30, 10, 0, 7, 7), 0) << "off the screen";
 }
 
+int menu_test_other_window;
+void activate_other_window() { win_activate(menu_test_other_window); }
+
+TEST(KitMenu, HandlerLeavingAnotherWindowActiveDoesNotLoseTheMenu) {
+    headless_start();
+    esc_enabled = 1;
+    menu_test_other_window = win_open(2, 0, 20, 79, 0, 23, 30);
+    win_puts(" the window under the menu");
+    screen_snapshot before;
+    screen_save(&before);
+    // Down, Enter (the handler lifts the other window over the menu), Down,
+    // Esc: the menu comes back on top, moves its own bar and closes itself.
+    headless_keys({PC_DOWN, PC_ENTER, PC_DOWN, PC_ESC});
+    menu_begin(8, 30, 12, 49, 1, 112, 112, nullptr);
+    menu_item(1, 2, "First", 'F', 41, 0, activate_other_window, 0, 0);
+    menu_item(2, 2, "Second", 'S', 42, 0, activate_other_window, 0, 0);
+    menu_end(41, 8, 0, 0, 112, 117, 0, 7);
+    EXPECT_EQ(menu_get(), -1);
+    EXPECT_EQ(win_active_handle(), menu_test_other_window);
+    EXPECT_EQ(std::memcmp(before.cells, screen_buf, sizeof screen_buf), 0) << headless_row(10);
+    win_close();
+}
+
 TEST(KitPick, LayoutAndBarStart) {
     EXPECT_EQ(bar_entry_after({}), "A00xyz");
     // Three columns of 6: spare 10, gap 2, margin 1.

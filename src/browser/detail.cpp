@@ -190,7 +190,7 @@ void show_detail(int person) {
     // Right under the subject box, which keeps its bottom border at row 5
     // also when the subject has no spouse.
     int top = 5 + (spouse_count > 1 ? spouse_count : 1);
-    win_open(top, 0, 23, 79, 0, 23, 30);
+    int own = win_open(top, 0, 23, 79, 0, 23, 30);
     win_title("[ Detail ]", 2, 14);
     if (output_route == 0) hint_bar_continue();
 
@@ -245,5 +245,6 @@ void show_detail(int person) {
 
     if (output_route == 0) detail_keys();
     hint_bar_browser();
-    win_close();
+    // The picture screens open and close windows of their own meanwhile.
+    win_close_handle(own);
 }

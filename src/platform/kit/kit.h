@@ -36,6 +36,9 @@ int win_clear_eol();
 int win_scroll(int count, int direction);
 // Bring a window (by the handle win_open gave) to the top.
 int win_activate(int handle);
+// Close the window of that handle, wherever it lies: a caller whose work let
+// another window become active still closes its own.
+int win_close_handle(int handle);
 // Move the active window so that its top left corner is at row, column.
 int win_move(int top, int left);
 // Change the active window's bottom right corner.

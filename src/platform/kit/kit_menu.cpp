@@ -88,7 +88,10 @@ int menu_get() {
     }
     const menu_def m = defined.back();
     defined.pop_back();
-    if (!win_open(m.top, m.left, m.bottom, m.right, m.border_style, m.border_attr, m.window_attr)) return -1;
+    // The menu's own window: a handler may leave another one active, and the
+    // menu must come back to the front and close itself, not that one.
+    int own = win_open(m.top, m.left, m.bottom, m.right, m.border_style, m.border_attr, m.window_attr);
+    if (!own) return -1;
     if (m.on_open) m.on_open();
     int count = static_cast<int>(m.items.size());
     int current = 0;
@@ -109,11 +112,11 @@ int menu_get() {
         case PC_ENTER: chosen = current; break;
         case PC_LEFT:
         case PC_RIGHT:
-            win_close();
+            win_close_handle(own);
             return key == PC_LEFT ? MENU_LEFT : MENU_RIGHT;
         case PC_ESC:
             if (esc_enabled) {
-                win_close();
+                win_close_handle(own);
                 kit_error = KIT_ERR_ESC;
                 return -1;
             }
@@ -137,9 +140,12 @@ int menu_get() {
             draw_item(m, m.items[static_cast<size_t>(current)], true);
         }
         const menu_entry& item = m.items[static_cast<size_t>(chosen)];
-        if (item.handler) item.handler();
+        if (item.handler) {
+            item.handler();
+            win_activate(own);
+        }
         if (!item.handler || (item.flags & MENU_FLAG_CLOSE)) {
-            win_close();
+            win_close_handle(own);
             kit_error = 0;
             return item.tag;
         }

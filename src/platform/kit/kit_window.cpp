@@ -411,6 +411,11 @@ int win_activate(int handle) {
     return 0;
 }
 
+int win_close_handle(int handle) {
+    if (win_activate(handle) != 0) return 1;
+    return win_close();
+}
+
 static int relocate(int top, int left, int bottom, int right) {
     window* w = active();
     if (!w) return 1;
