@@ -132,6 +132,10 @@ TEST_F(GedcomDrive, GedcomCorpusPersonsAsTheirFilesMeanThem) {
         {"willis.ged", 1264, PARENT_FAMILY, "592"},
         // FAMC @F199@ (mother and stepfather) before FAMC @F197@: the first, as no PEDI says otherwise.
         {"willis.ged", 5137, PARENT_FAMILY, "199"},
+        // Two births each: the first is kept, not the later "1910" and "AUG 1890".
+        {"willis.ged", 142, BIRTH, "28 SEP 1909"},
+        {"willis.ged", 1163, BIRTH, "08 AUG 1890"},
+        {"sample551.ged", 99, BIRTH, "1 Jan 1891"},
     };
     std::string converted;
     int made = 0;

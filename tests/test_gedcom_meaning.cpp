@@ -33,6 +33,16 @@ const meaning_case cases[] = {
      "0 @I1@ INDI\n1 FAMC @F9@\n2 PEDI adopted\n1 SLGC\n2 FAMC @F4@\n", PARENT, 1, "9"},
     {"parents: none when every FAMC is below level 1",
      "0 @I1@ INDI\n1 BIRT\n2 FAMC @F4@\n1 ADOP\n2 FAMC @F5@\n", PARENT, 1, "-1"},
+    {"events: the first of two dated births",
+     "0 @I1@ INDI\n1 BIRT\n2 DATE 28 SEP 1909\n1 BIRT\n2 DATE 1910\n", BIRTH, 1, "28 SEP 1909"},
+    {"events: a birth without a date leaves the field to the next",
+     "0 @I1@ INDI\n1 BIRT Y\n2 PLAC Leeds\n1 BIRT\n2 DATE ABT 1850\n", BIRTH, 1, "ABT 1850"},
+    {"events: the first dated christening",
+     "0 @I1@ INDI\n1 CHR\n2 DATE 3 MAR 1850\n1 CHR\n2 DATE 1851\n", CHR, 1, "3 MAR 1850"},
+    {"events: the first dated death",
+     "0 @I1@ INDI\n1 DEAT\n1 DEAT\n2 DATE 1 JAN 1900\n1 DEAT\n2 DATE 1901\n", DEATH, 1, "1 JAN 1900"},
+    {"events: the first dated marriage",
+     "0 @F1@ FAM\n1 MARR\n2 DATE 4 JUN 1880\n1 MARR\n2 DATE 1881\n", MARRIAGE, 1, "4 JUN 1880"},
 };
 
 std::string field_text(field f) {

@@ -292,7 +292,7 @@ TEST_F(GedcomOutput, CorpusFilesGiveTheSameDatabases) {
         {"Harry_Potter.ged",
          {0xf5d3eb051089f0bbull, 0xd85c808fec6f7473ull, 0xbe6cbe8665a9a9aeull, 0xb6202e155eee29c7ull, 0x385436a5a271a6a7ull, 23, 7, 7, 0, 0x7545641a92bf18f7ull, 7}},
         {"TGC55CLF.ged",
-         {0xcc1e7c55e80bb248ull, 0x2352ab35d9db0be2ull, 0x36798a277ed9631aull, 0xf3882025c5137f37ull, 0xa3c52caff967cdb8ull, 15, 7, 7, 12, 0xf83f4652d72ce3f3ull, 7}},
+         {0x9cfe71d1c529ba0aull, 0x2352ab35d9db0be2ull, 0x36798a277ed9631aull, 0xf3882025c5137f37ull, 0xa3c52caff967cdb8ull, 15, 7, 7, 12, 0xf83f4652d72ce3f3ull, 7}},
         {"a31486.ged",
          {0xeb0317be829904cfull, 0xce2568dbae37e4e2ull, 0x7cd4b0ce455f4381ull, 0x40b0b62a6ac50e21ull, 0x573d92c9875cd172ull, 64, 17, 7, 0, 0x8a65f8a895ee8f3full, 7}},
         {"gramps-sample.ged",
@@ -300,13 +300,13 @@ TEST_F(GedcomOutput, CorpusFilesGiveTheSameDatabases) {
         {"issue32.ged",
          {0x5d774b47cc037b0full, 0x11eb11b7c9cb3e26ull, 0x4ed8eb9af0d97a87ull, 0x87914c1a1abd9de0ull, 0x01044860edce131bull, 10, 4, 4, 0, 0xc31d3ee16cf3b18aull, 4}},
         {"sample551.ged",
-         {0xda80101ffe11083full, 0xeb4233c427d4726eull, 0x2186cb093f299072ull, 0x3b2beaa73dc74b71ull, 0xcb7d75581263d892ull, 845, 271, 200, 0, 0xe474ac269b9abb6dull, 200}},
+         {0x48fd0c092d930f70ull, 0xeb4233c427d4726eull, 0x2186cb093f299072ull, 0x3b2beaa73dc74b71ull, 0xcb7d75581263d892ull, 845, 271, 200, 0, 0xe474ac269b9abb6dull, 200}},
         {"utf8_cr_nobom.ged",
          {0x84cfe977f8f61f02ull, 0x11eb11b7c9cb3e26ull, 0x4ed8eb9af0d97a87ull, 0x87914c1a1abd9de0ull, 0x7469fd0e2837e0bdull, 10, 4, 10, 0, 0xa609835be3817c69ull, 10}},
         {"willis-unicode-littleendian.ged",
          {0xcbf29ce484222325ull, 0xcbf29ce484222325ull, 0x7e3a33b1b341196cull, 0x7e3a33b1b341196cull, 0x7e3a33b1b341196cull, 0, 0, 0, 0, 0xcbf29ce484222325ull, 0}},
         {"willis.ged",
-         {0x5c057ee5a473980eull, 0x25a57d5a0f418feeull, 0xe8accbeacbe99143ull, 0xae608e61f57acfd8ull, 0x568f1cd985729b25ull, 761, 293, 194, 0, 0xe56ec2f99ea72148ull, 194}},
+         {0x70b4082c049c7dddull, 0x92cee45058269794ull, 0xe8accbeacbe99143ull, 0xae608e61f57acfd8ull, 0x568f1cd985729b25ull, 761, 293, 194, 0, 0xe56ec2f99ea72148ull, 194}},
     };
     for (const auto& c : cases) {
         std::ifstream in(shared_corpus / c.file, std::ios::binary);
@@ -331,15 +331,15 @@ TEST_F(GedcomOutput, DemoAndGeneratedFilesGiveTheSameDatabases) {
         outcome expected;
     } cases[] = {
         {1, 2000, 700,
-         {0xa20999f6d91577aeull, 0x92954c0b0f5c6e30ull, 0xad075717edd8dc1dull, 0xb5afca3305d159b8ull, 0x71231fe1b4524ba5ull, 2000, 700, 299, 362, 0x59f06bbdaac7ca5dull, 299}},
+         {0xb24dbea4ad6f628cull, 0x92954c0b0f5c6e30ull, 0xad075717edd8dc1dull, 0xb5afca3305d159b8ull, 0x71231fe1b4524ba5ull, 2000, 700, 299, 362, 0x59f06bbdaac7ca5dull, 299}},
         {2, 2000, 700,
-         {0xd33bcd94dffad1e7ull, 0x6de4aafcf729fd22ull, 0xa6fd8957ed7fc4dbull, 0xe833fab0da9c4e55ull, 0xdaaa609b2b18967dull, 2000, 700, 301, 337, 0x8794e982f7832b5aull, 301}},
+         {0xa71735a53802876aull, 0x6de4aafcf729fd22ull, 0xa6fd8957ed7fc4dbull, 0xe833fab0da9c4e55ull, 0xdaaa609b2b18967dull, 2000, 700, 301, 337, 0x8794e982f7832b5aull, 301}},
         {3, 2000, 700,
-         {0x28c7098a88f59476ull, 0x6cd4583259de44a5ull, 0x8ce868b0105786e0ull, 0x3a23ea2dbf7b9ad7ull, 0xa82a032aa511f79aull, 2000, 700, 300, 380, 0x8e48c67f476e8691ull, 300}},
+         {0x141fcbddc7a1da88ull, 0x6cd4583259de44a5ull, 0x8ce868b0105786e0ull, 0x3a23ea2dbf7b9ad7ull, 0xa82a032aa511f79aull, 2000, 700, 300, 380, 0x8e48c67f476e8691ull, 300}},
         {4, 2000, 700,
-         {0x13bd1d8b30163328ull, 0xb5476bfa952ea346ull, 0x3523dffc1f1c0117ull, 0xa27a7a59456271e6ull, 0x9ac85e6fa368fa42ull, 2000, 700, 301, 396, 0x8794e982f7832b5aull, 301}},
+         {0x0689b9ccd71b757full, 0xb5476bfa952ea346ull, 0x3523dffc1f1c0117ull, 0xa27a7a59456271e6ull, 0x9ac85e6fa368fa42ull, 2000, 700, 301, 396, 0x8794e982f7832b5aull, 301}},
         {5, 300, 3000,
-         {0x0d6ba03464522e62ull, 0x5a47d320fcf48708ull, 0x38076d4b1cd2884dull, 0x22ce8a5f06a18441ull, 0x62f4157142c906d0ull, 300, 3000, 172, 376, 0xc7c30580f3ddf66cull, 172}},
+         {0xcf96466fd94737b8ull, 0x5a47d320fcf48708ull, 0x38076d4b1cd2884dull, 0x22ce8a5f06a18441ull, 0x62f4157142c906d0ull, 300, 3000, 172, 376, 0xc7c30580f3ddf66cull, 172}},
         {6, 40, 10,
          {0x6f47c30b57271873ull, 0xc81eda8b957aa9abull, 0x7b84e8dc334109c4ull, 0xe772e6a03c5a9c6full, 0x6fc7efb0b126cec4ull, 40, 10, 31, 6, 0x577a18978cfdc2a2ull, 31}},
     };

@@ -199,6 +199,7 @@ void store_date_line(const char* value) {
         case 4: field = cur_family.marriage_date; break;
         default: break;
     }
-    if (field) copy_trimmed(field, 16, value, 15);
+    // GEDCOM lists the preferred of repeated facts first: a field once filled keeps its date.
+    if (field && !field[0]) copy_trimmed(field, 16, value, 15);
     event_code = 0;
 }
