@@ -71,6 +71,14 @@ const std::vector<person_def> kin_persons = {
     {63, "Zack", "Cc", 'M', 30},     {64, "Zeb", "Cc", 'M', 30},      {65, "Zoe", "Dd", 'F', 31},
     {66, "Fred", "Cc", 'M', 32},     {67, "Moll", "Ee", 'F', 33},     {68, "Pete", "Cc", 'M', 34},
     {69, "Zeb's wife", "Ff", 'F', 0}, {70, "Zoe's man", "Ee", 'M', 0},
+    // Half, step and in-law kin (see half_family below).
+    {200, "Gus", "Kin", 'M', 0},     {201, "Gwen", "Kin", 'F', 0},    {202, "Al", "Kin", 'M', 200},
+    {203, "Bea", "Kin", 'F', 200},   {204, "Wyn", "Kin", 'F', 0},     {205, "Hank", "Kin", 'M', 201},
+    {206, "Ann", "Kin", 'F', 0},     {207, "Cal", "Kin", 'M', 202},   {208, "Hil", "Kin", 'F', 0},
+    {209, "Hugh", "Kin", 'M', 203},  {210, "Ben", "Kin", 'M', 0},     {211, "Dee", "Kin", 'F', 204},
+    {212, "Cy", "Kin", 'M', 205},    {213, "Cora", "Kin", 'F', 0},    {214, "Hex", "Kin", 'M', 206},
+    {215, "Hwen", "Kin", 'F', 0},    {216, "Hy", "Kin", 'F', 207},    {217, "Hyla", "Kin", 'F', 0},
+    {218, "Odd", "Kin", 'F', 208},   {219, "Ex", "Kin", 'M', 0},      {220, "Sten", "Kin", 'M', 209},
     {100, "Top", "Line", 'M', 0},    {101, "P0", "Line", 'M', 40},    {102, "P1", "Line", 'M', 41},
     {103, "P2", "Line", 'M', 42},    {104, "P3", "Line", 'M', 43},    {105, "P4", "Line", 'M', 44},
     {106, "P5", "Line", 'M', 45},    {107, "P6", "Line", 'M', 46},    {108, "P7", "Line", 'F', 47},
@@ -82,6 +90,12 @@ const std::vector<family_def> kin_families = {
     {9, 22, 18, {21}},     {20, 40, 41, {42, 43}}, {21, 44, 45, {46, 47}}, {22, 42, 46, {48}},
     {23, 43, 47, {49}},    {30, 60, 61, {63, 64}}, {31, 62, 61, {65}},   {32, 64, 69, {66}},
     {33, 70, 65, {67}},    {34, 66, 67, {68}},
+    // Gus has Al and Bea by Gwen, Hank by Wyn and Odd by nobody recorded;
+    // Wyn has Sten by Ex. Al and Ann have Cal, who has Cy by Cora; Bea and
+    // Ben have Dee; Hank's line goes Hugh, Hex, Hy.
+    {200, 200, 201, {202, 203}}, {201, 200, 204, {205}}, {202, 202, 206, {207}}, {203, 205, 208, {209}},
+    {204, 210, 203, {211}},      {205, 207, 213, {212}}, {206, 209, 215, {214}}, {207, 214, 217, {216}},
+    {208, 200, 0, {218}},        {209, 219, 204, {220}},
     {40, 100, 0, {101}},   {41, 101, 0, {102, 111}}, {42, 102, 0, {103}}, {43, 103, 0, {104}},
     {44, 104, 0, {105}},   {45, 105, 0, {106}},  {46, 106, 0, {107}},    {47, 107, 0, {108}},
     {48, 0, 108, {109}},   {49, 0, 109, {110}},
@@ -222,7 +236,7 @@ TEST_F(RelateKin, DetailFormOverTheFamily) {
         {1, 19, " SECOND GREAT-GRAND FATHER"},
         {3, 4, " BROTHER"},
         {5, 3, " SISTER"},
-        {13, 14, " SISTER"},  // through their mother alone
+        {13, 14, " HALF-SISTER"},  // through their mother alone
         {4, 10, " UNCLE"},
         {10, 4, " NEPHEW"},
         {5, 17, " GRAND AUNT"},
@@ -248,6 +262,90 @@ TEST_F(RelateKin, DetailFormOverTheFamily) {
     for (const kin_case& c : cases) EXPECT_EQ(words(c.first, c.second), c.words) << c.first << " and " << c.second;
 }
 
+TEST_F(RelateKin, HalfWordsThroughOneAncestorOnly) {
+    struct kin_case {
+        int first, second;
+        const char* words;
+    };
+    const kin_case cases[] = {
+        {202, 205, " HALF-BROTHER"},  // the same father, two wives
+        {203, 205, " HALF-SISTER"},
+        {202, 203, " BROTHER"},       // the same couple
+        {202, 218, " HALF-BROTHER"},  // Odd's mother is not recorded
+        {205, 207, " HALF-UNCLE"},
+        {207, 205, " HALF-NEPHEW"},
+        {211, 205, " HALF-NIECE"},
+        {212, 205, " HALF-GRAND NEPHEW"},
+        {207, 211, ", his FIRST COUSIN "},
+        {207, 209, ", his HALF-FIRST COUSIN "},
+        {211, 209, ", his HALF-FIRST COUSIN "},
+        {212, 209, ", his HALF-FIRST COUSIN - ONCE REMOVED "},
+        {212, 214, ", his HALF-SECOND COUSIN "},
+        {212, 216, ", his HALF-SECOND COUSIN - ONCE REMOVED "},
+        {202, 200, " SON"},  // the direct line has no half form
+        {216, 200, " SECOND GREAT-GRAND DAUGHTER"},
+        {220, 205, " HALF-BROTHER"},  // Wyn's sons by two husbands
+    };
+    for (const kin_case& c : cases) EXPECT_EQ(words(c.first, c.second), c.words) << c.first << " and " << c.second;
+}
+
+TEST_F(RelateKin, OneMarriageAwayOnTheScreen) {
+    struct kin_case {
+        int first, second;
+        const char* words;
+    };
+    const kin_case cases[] = {
+        {206, 202, " WIFE"},
+        {206, 200, " DAUGHTER-IN-LAW"},  // a child's spouse
+        {200, 206, " FATHER-IN-LAW"},    // a spouse's parent
+        {201, 206, " MOTHER-IN-LAW"},
+        {210, 202, " BROTHER-IN-LAW"},   // a sibling's spouse
+        {202, 210, " BROTHER-IN-LAW"},   // a spouse's sibling
+        {206, 203, " SISTER-IN-LAW"},
+        {220, 200, " STEPSON"},          // a spouse's child by another marriage
+        {205, 219, " STEPSON"},
+        {200, 220, " STEPFATHER"},       // a parent's spouse, not a parent
+        {204, 202, " STEPMOTHER"},
+        {213, 211, " WIFE OF FIRST COUSIN"},
+        {211, 213, " FIRST COUSIN OF HUSBAND"},
+        {210, 207, " HUSBAND OF AUNT"},
+        {213, 209, " WIFE OF HALF-FIRST COUSIN"},
+        {208, 200, " DAUGHTER-IN-LAW"},
+        {219, 216, " HUSBAND OF SECOND GREAT-GRAND MOTHER"},
+    };
+    for (const kin_case& c : cases) {
+        win_clear(30);
+        relate_persons(c.first, c.second, RELATE_SCREEN);
+        std::vector<std::string> rows = window_rows();
+        ASSERT_EQ(rows.size(), 9u) << c.first << " and " << c.second;
+        EXPECT_EQ(rows[3], c.words) << c.first << " and " << c.second;
+        EXPECT_EQ(rows[7], "    is NOT a blood relative") << c.first << " and " << c.second;
+    }
+    win_clear(30);
+    relate_persons(206, 200, RELATE_SCREEN);
+    EXPECT_EQ(window_rows(), (std::vector<std::string>{"", "   Ann Kin is the:", "", " DAUGHTER-IN-LAW", "", "  Ann Kin", "",
+                                                       "    is NOT a blood relative", " of Gus Kin."}));
+    // Two marriages away (a stepbrother) is no relationship here.
+    win_clear(30);
+    relate_persons(220, 202, RELATE_SCREEN);
+    EXPECT_EQ(window_rows(),
+              (std::vector<std::string>{"", "  Sten Kin", "", "    is NOT a relative", " of Al Kin."}));
+    // The detail report's short form names blood relatives only.
+    EXPECT_EQ(words(206, 200), "");
+}
+
+TEST_F(RelateKin, OneMarriageAwayOnPaper) {
+    output_route = 2;
+    relate_persons(213, 211, RELATE_PRINT);
+    EXPECT_EQ(printed(), "\r\n\r\n   Cora Kin is the:\r\n       WIFE OF FIRST COUSIN\r\n   of Dee Kin.\r\n\r\n");
+    EXPECT_EQ(window_rows(), (std::vector<std::string>{"", "", "  Cora Kin", "", "    is NOT a blood relative",
+                                                       " of Dee Kin."}));
+    // Double first cousins: the double line ends the printout too.
+    relate_persons(48, 49, RELATE_PRINT);
+    std::string paper = printed();
+    EXPECT_EQ(paper.substr(paper.size() - 29), "\r\n    (a double relationship)") << paper;
+}
+
 TEST_F(RelateKin, ScreenShowsEveryLineWithGenerationsAndAncestor) {
     relate_persons(48, 49, RELATE_SCREEN);
     EXPECT_EQ(window_rows(), (std::vector<std::string>{
@@ -257,6 +355,7 @@ TEST_F(RelateKin, ScreenShowsEveryLineWithGenerationsAndAncestor) {
                                  " FIRST COUSIN" + blanks(26) + "(3-3)   Gf Aa",
                                  " FIRST COUSIN" + blanks(26) + "(3-3)   Hf Bb",
                                  " of Tina Aa.",
+                                 "    (a double relationship)",
                              }))
         << "double first cousins: once through each grandfather, never through a grandmother";
     win_clear(30);
@@ -272,7 +371,7 @@ TEST_F(RelateKin, ScreenShowsEveryLineWithGenerationsAndAncestor) {
     EXPECT_EQ(window_rows()[3], " BROTHER" + blanks(31) + "(2-2)   Adam Old");
     win_clear(30);
     relate_persons(13, 14, RELATE_SCREEN);
-    EXPECT_EQ(window_rows()[3], " SISTER" + blanks(32) + "(2-2)   Dina Old");
+    EXPECT_EQ(window_rows()[3], " HALF-SISTER" + blanks(27) + "(2-2)   Dina Old");
     win_clear(30);
     relate_persons(3, 30, RELATE_SCREEN);
     EXPECT_EQ(window_rows(),
@@ -286,14 +385,15 @@ TEST_F(RelateKin, RelatedTwoWaysThroughAWomanAfterTheFirstLine) {
     // Pete's father is a grandson of Zack's full brother; his mother a
     // granddaughter of Zack's half-sister, a child of Zack's mother Mary by
     // her second husband. Mary is reported for the second line, not for the
-    // first, where her husband Hal already stands for the couple.
+    // first, where her husband Hal already stands for the couple; that line
+    // is half, and the two lines' words differ, so it is no double one.
     relate_persons(68, 63, RELATE_SCREEN);
     EXPECT_EQ(window_rows(), (std::vector<std::string>{
                                  "",
                                  "   Pete Cc is the:",
                                  "",
                                  " GRAND NEPHEW" + blanks(26) + "(4-2)   Hal Cc",
-                                 " GRAND NEPHEW" + blanks(26) + "(4-2)   Mary Cc",
+                                 " HALF-GRAND NEPHEW" + blanks(21) + "(4-2)   Mary Cc",
                                  " of Zack Cc.",
                              }));
 }
@@ -347,6 +447,8 @@ struct pedigree {
     std::map<int, int> parent_family;
     std::map<int, std::pair<int, int>> couple;
     std::vector<int> persons;
+    std::map<int, char> sex;
+    std::map<int, int> famc_count;
 };
 
 int xref_number(const std::string& s, char letter) {
@@ -371,6 +473,9 @@ pedigree read_pedigree(const std::string& path) {
             if (person) p.persons.push_back(person);
         } else if (level == "1" && person && a == "FAMC") {
             p.parent_family[person] = xref_number(b, 'F');
+            ++p.famc_count[person];
+        } else if (level == "1" && person && a == "SEX") {
+            p.sex[person] = b.empty() ? '?' : b[0];
         } else if (level == "1" && family && a == "HUSB") {
             p.couple[family].first = xref_number(b, 'I');
         } else if (level == "1" && family && a == "WIFE") {
@@ -459,6 +564,69 @@ TEST_F(RelateOracle, CorpusFamilySampledPairs) {
     std::ifstream in(file, std::ios::binary);
     write_host("willis.ged", std::string((std::istreambuf_iterator<char>(in)), {}));
     check_pairs(file, 13);
+}
+
+// Half-siblings, full siblings and parents-in-law found in the GEDCOM text
+// of a real family file, and the words the screen gives them.
+TEST_F(RelateOracle, CorpusHalfSiblingsAndParentsInLaw) {
+    std::string file = KS_SOURCE_DIR "/../shared/corpus/willis.ged";
+    if (!std::filesystem::exists(file)) GTEST_SKIP() << "the shared corpus is not beside the source tree";
+    std::ifstream in(file, std::ios::binary);
+    write_host("willis.ged", std::string((std::istreambuf_iterator<char>(in)), {}));
+    pedigree p = read_pedigree(file);
+    convert_path("C:\\willis.ged");
+    headless_start();
+    win_open(6, 0, 23, 79, 0, 23, 30);
+    auto words_on_screen = [](int first, int second) {
+        win_clear(30);
+        relate_persons(first, second, RELATE_SCREEN);
+        std::string row = headless_row(10).substr(1, 38);
+        return row.erase(row.find_last_not_of(' ') + 1);
+    };
+    // Persons with one parent family only, so that no choice between two is involved.
+    std::map<int, std::vector<int>> children;
+    for (const auto& [child, family] : p.parent_family)
+        if (p.famc_count[child] == 1 && p.couple.count(family)) children[family].push_back(child);
+    auto male = [&](int id) { return p.sex.count(id) && p.sex.at(id) == 'M'; };
+
+    int half = 0, full = 0, in_law = 0;
+    for (const auto& [f1, kids1] : children) {
+        auto [h1, w1] = p.couple.at(f1);
+        if (full < 5 && kids1.size() > 1 && h1 && w1) {
+            EXPECT_EQ(words_on_screen(kids1[0], kids1[1]), male(kids1[0]) ? " BROTHER" : " SISTER") << kids1[0];
+            ++full;
+        }
+        for (const auto& [f2, kids2] : children) {
+            auto [h2, w2] = p.couple.at(f2);
+            bool one_parent_shared = (h1 && h1 == h2) != (w1 && w1 == w2);
+            if (f1 == f2 || !one_parent_shared || half >= 8) continue;
+            EXPECT_EQ(words_on_screen(kids1[0], kids2[0]), male(kids1[0]) ? " HALF-BROTHER" : " HALF-SISTER")
+                << kids1[0] << " and " << kids2[0];
+            ++half;
+        }
+    }
+    // A parent of a married child is the parent-in-law of the child's spouse
+    // when the two share no ancestor.
+    for (const auto& [family, spouses] : p.couple) {
+        for (int child : {spouses.first, spouses.second}) {
+            int spouse = child == spouses.first ? spouses.second : spouses.first;
+            if (in_law >= 8 || !child || !spouse || !p.parent_family.count(child) || p.famc_count[child] != 1) continue;
+            auto parents = p.couple.find(p.parent_family.at(child));
+            if (parents == p.couple.end()) continue;
+            std::map<int, int> spouse_up = ancestors_within(p, spouse, 8);
+            for (int parent : {parents->second.first, parents->second.second}) {
+                bool blood = false;
+                for (const auto& [id, up] : ancestors_within(p, parent, 8)) blood = blood || spouse_up.count(id);
+                if (!parent || blood || parent == spouse) continue;
+                EXPECT_EQ(words_on_screen(parent, spouse), male(parent) ? " FATHER-IN-LAW" : " MOTHER-IN-LAW")
+                    << parent << " and " << spouse;
+                ++in_law;
+            }
+        }
+    }
+    EXPECT_GT(half, 0);
+    EXPECT_GT(full, 0);
+    EXPECT_GT(in_law, 0);
 }
 
 // A damaged file in which a man is his own father: every table and list

@@ -25,6 +25,11 @@ constexpr int RELATE_ANCESTORS = 3;  // the ancestor list: second table only
 extern int relative_found;
 // 1 when the first person is male: chooses the male or female words.
 extern int first_is_male;
+// 1 while the line being named comes through one ancestor only, not a
+// couple common to both lines: its words take HALF-.
+extern int line_is_half;
+// 1 when two lines of the same words came through two different couples.
+extern int double_relationship;
 // Set by the detail report from the person it describes: "his" or "her"
 // before cousin words in mode 0.
 extern int described_is_male;

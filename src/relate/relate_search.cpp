@@ -9,16 +9,10 @@
 #include "db/database.h"
 #include "platform/kit/kit.h"
 #include "relate/relate.h"
+#include "relate/relate_internal.h"
 #include "ui/output.h"
 
 namespace {
-
-// Generation of a table entry: 1 for entry 1, 2 for entries 2 and 3, ...
-int generation_of(int entry) {
-    int g = 0;
-    for (; entry > 0; entry /= 2) ++g;
-    return g;
-}
 
 void copy_name(char* to, std::size_t size, const char* from) {
     std::snprintf(to, size, "%s", from);
@@ -54,12 +48,6 @@ void fill_table(int16_t* table, bool list) {
             life_span_line(1);
         }
     }
-}
-
-bool in_table(const int16_t* table, int id) {
-    for (int k = 1; k <= ANCESTOR_SEARCH_LIMIT; ++k)
-        if (table[k] != 0 && table[k] == id) return true;
-    return false;
 }
 
 // Printout only: the common ancestor, then below it one row per generation,
@@ -107,7 +95,9 @@ void report_pair(const int16_t* inner, const int16_t* outer, int i, int d, bool 
     if (mode == RELATE_PRINT) print_chart(inner, outer, i, d);
     report_heading(mode);
     relative_found = 1;
+    line_is_half = pair_is_half(inner, outer, i, d);
     name_relationship(first_distance, second_distance, mode);
+    line_is_half = 0;
     if (mode == RELATE_DETAIL) return;
     int row, col;
     win_read_cursor(&row, &col);
@@ -122,10 +112,49 @@ void report_pair(const int16_t* inner, const int16_t* outer, int i, int d, bool 
         out_printf("\n   of %s %s.\n\n", subject_given, subject_surname);
 }
 
+// A line as the double test compares it: its generations, whether it is
+// half, and the couple it comes through (the partner 0 for a half line).
+struct line_seen {
+    int gi, go;
+    bool half;
+    int ancestor, partner;
+};
+constexpr int MAX_LINES_COMPARED = 64;
+
+line_seen line_of(const int16_t* inner, const int16_t* outer, int i, int d) {
+    bool half = pair_is_half(inner, outer, i, d);
+    return {generation_of(i), generation_of(d), half, inner[i], half || i < 2 ? 0 : inner[i ^ 1]};
+}
+
+// Two lines of the same words through two different couples.
+bool has_double(const line_seen* seen, int lines) {
+    for (int x = 0; x < lines; ++x)
+        for (int y = x + 1; y < lines; ++y)
+            if (seen[x].gi == seen[y].gi && seen[x].go == seen[y].go && seen[x].half == seen[y].half &&
+                (seen[x].ancestor != seen[y].ancestor || seen[x].partner != seen[y].partner))
+                return true;
+    return false;
+}
+
+// No common ancestor: the nearest relationship one marriage away, when there
+// is one, then the statement that there is no blood relationship.
+void report_not_blood(int mode) {
+    char words[96];
+    if (!in_law_words(words, sizeof words)) {
+        win_printf("\n  %s %s\n\n    is NOT a relative", first_given, first_surname);
+        return;
+    }
+    report_heading(mode);
+    out_printf(" %s", words);
+    if (mode == RELATE_PRINT) out_printf("\n   of %s %s.\n\n", subject_given, subject_surname);
+    win_printf("\n\n  %s %s\n\n    is NOT a blood relative", first_given, first_surname);
+}
+
 }  // namespace
 
 void relate_persons(int first_id, int second_id, int mode) {
     relative_found = 0;
+    double_relationship = 0;
     std::memset(first_ancestors, 0, sizeof first_ancestors);
     std::memset(second_ancestors, 0, sizeof second_ancestors);
 
@@ -147,6 +176,7 @@ void relate_persons(int first_id, int second_id, int mode) {
         out_printf("\n of %s %s.", subject_given, subject_surname);
     else if (mode == RELATE_PRINT && relative_found == 0)
         win_printf("\n of %s %s.", subject_given, subject_surname);
+    if (mode != RELATE_DETAIL && double_relationship) out_printf("\n    (a double relationship)");
 }
 
 void trace_ancestors(int second_id, int mode) {
@@ -176,26 +206,21 @@ void find_relationships(int second_id, int mode) {
 
     // Case 1: the second person is an ancestor of the first; case 2: the
     // first is an ancestor of the second.
-    bool first_is_ancestor = !in_table(first_ancestors, second_id) && in_table(second_ancestors, first_id);
+    bool first_is_ancestor = !table_holds(first_ancestors, second_id) && table_holds(second_ancestors, first_id);
     const int16_t* outer = first_is_ancestor ? first_ancestors : second_ancestors;
     const int16_t* inner = first_is_ancestor ? second_ancestors : first_ancestors;
 
-    for (int d = 1; d <= ANCESTOR_SEARCH_LIMIT; ++d) {
-        int e = outer[d];
-        if (e == 0) continue;
-        for (int i = 1; i <= ANCESTOR_SEARCH_LIMIT; ++i) {
-            if (inner[i] != e) continue;
-            // Two children below the common ancestor that are one person:
-            // a closer common ancestor exists.
-            if (inner[i / 2] == outer[d / 2]) continue;
-            // A mother whose husband is the common ancestor of the same two
-            // lines was reported through him.
-            if (i % 2 == 1 && d % 2 == 1 && inner[i - 1] != 0 && inner[i - 1] == outer[d - 1]) continue;
-            report_pair(inner, outer, i, d, first_is_ancestor, mode);
-            if (mode == RELATE_DETAIL) return;
-        }
+    int lines = 0;
+    line_seen seen[MAX_LINES_COMPARED];
+    int d = 1, i = 0;
+    while (next_common_pair(inner, outer, &d, &i)) {
+        report_pair(inner, outer, i, d, first_is_ancestor, mode);
+        if (mode == RELATE_DETAIL) return;
+        if (lines < MAX_LINES_COMPARED) seen[lines++] = line_of(inner, outer, i, d);
     }
+    double_relationship = has_double(seen, lines);
 
-    if (relative_found == 0 && mode != RELATE_DETAIL)
-        win_printf("\n  %s %s\n\n    is NOT a relative", first_given, first_surname);
+    if (relative_found == 0 && mode != RELATE_DETAIL) report_not_blood(mode);
 }
+
+void fill_ancestor_table(int16_t* table) { fill_table(table, false); }

@@ -1,81 +1,95 @@
 // The relationship words for two generation distances.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "relate/relate.h"
+#include "relate/relate_internal.h"
 #include "ui/output.h"
 
 namespace {
 
+void append(char* text, std::size_t size, const char* word) {
+    std::size_t used = std::strlen(text);
+    if (used < size) std::snprintf(text + used, size - used, "%s", word);
+}
+
 // Distances come from nine-generation tables (at most 8), so the word tables
 // suffice there; a larger distance from another caller gets a numbered word
 // rather than a read past the table.
-void put_ordinal(const char* fmt, int index) {
+void append_ordinal(char* text, std::size_t size, int index) {
     if (index >= 0 && index < 8) {
-        out_printf(fmt, cousin_ordinals[index]);
+        append(text, size, cousin_ordinals[index]);
         return;
     }
     char word[16];
     std::snprintf(word, sizeof word, "%dTH", index + 1);
-    out_printf(fmt, word);
+    append(text, size, word);
 }
 
-void put_removal(int index) {
+void append_removal(char* text, std::size_t size, int index) {
+    append(text, size, "- ");
     if (index >= 0 && index < 8) {
-        out_printf("- %s ", removal_words[index]);
-        return;
+        append(text, size, removal_words[index]);
+    } else {
+        char word[16];
+        std::snprintf(word, sizeof word, "%d", index + 1);
+        append(text, size, word);
     }
-    out_printf("- %d ", index + 1);
+    append(text, size, " ");
 }
 
 // The generations between an ancestor and the descendant, as a prefix:
 // nothing for a parent, GRAND, GREAT-GRAND, then SECOND GREAT-GRAND and on.
-void put_greats(int d) {
+void append_greats(char* text, std::size_t size, int d) {
     if (d == 2) {
-        out_printf(" GRAND");
+        append(text, size, "GRAND ");
     } else if (d == 3) {
-        out_printf(" GREAT-GRAND");
+        append(text, size, "GREAT-GRAND ");
     } else if (d >= 4) {
-        put_ordinal(" %s", d - 3);
-        out_printf(" GREAT-");
-        out_printf("GRAND");
+        append_ordinal(text, size, d - 3);
+        append(text, size, " GREAT-GRAND ");
     }
 }
 
 }  // namespace
 
-void name_relationship(int a, int b, int mode) {
+void relationship_words(char* text, std::size_t size, int a, int b, bool male, bool half) {
+    if (size == 0) return;
+    text[0] = '\0';
     int d = std::abs(a - b);
     if (a == 0 && b == 0) {
         // A person set beside himself: no kinship word applies.
-        out_printf(" SAME PERSON");
+        append(text, size, "SAME PERSON");
         return;
     }
     if (a == 0 || b == 0) {
-        put_greats(d);
-        if (a != 0)
-            out_printf(" %s", first_is_male ? "SON" : "DAUGHTER");
-        else
-            out_printf(" %s", first_is_male ? "FATHER" : "MOTHER");
+        append_greats(text, size, d);
+        append(text, size, a != 0 ? (male ? "SON" : "DAUGHTER") : (male ? "FATHER" : "MOTHER"));
         return;
     }
+    if (half) append(text, size, "HALF-");
     if (a == 1 || b == 1) {
         if (a == 1 && b == 1) {
-            out_printf(" %s", first_is_male ? "BROTHER" : "SISTER");
+            append(text, size, male ? "BROTHER" : "SISTER");
             return;
         }
-        put_greats(d);
-        if (a > b)
-            out_printf(" %s", first_is_male ? "NEPHEW" : "NIECE");
-        else
-            out_printf(" %s", first_is_male ? "UNCLE" : "AUNT");
+        append_greats(text, size, d);
+        append(text, size, a > b ? (male ? "NEPHEW" : "NIECE") : (male ? "UNCLE" : "AUNT"));
         return;
     }
-    if (mode == RELATE_DETAIL) out_printf(", %s", described_is_male ? "his" : "her");
-    put_ordinal(" %s COUSIN ", (a < b ? a : b) - 2);
+    append_ordinal(text, size, (a < b ? a : b) - 2);
+    append(text, size, " COUSIN ");
     if (d != 0) {
-        put_removal(d - 1);
-        if (d > 2) out_printf("TIMES ");
-        out_printf("REMOVED ");
+        append_removal(text, size, d - 1);
+        if (d > 2) append(text, size, "TIMES ");
+        append(text, size, "REMOVED ");
     }
+}
+
+void name_relationship(int a, int b, int mode) {
+    if (mode == RELATE_DETAIL && a >= 2 && b >= 2) out_printf(", %s", described_is_male ? "his" : "her");
+    char words[80];
+    relationship_words(words, sizeof words, a, b, first_is_male != 0, line_is_half != 0);
+    out_printf(" %s", words);
 }

@@ -1,0 +1,131 @@
+// Relationships by marriage: when two persons share no ancestor, the nearest
+// blood relationship between one of them and a spouse of the other, named as
+// the in-law, step or "WIFE OF" words it makes.
+#include <cstdio>
+#include <cstring>
+
+#include "db/database.h"
+#include "relate/relate.h"
+#include "relate/relate_internal.h"
+
+namespace {
+
+struct spouse_of {
+    int id;
+    bool male;
+};
+
+// The spouses of a person, from the families it is a partner in.
+int collect_spouses(int person, spouse_of* spouses) {
+    get_person(person);
+    int families[PERSON_SPOUSE_SLOTS];
+    for (int s = 0; s < PERSON_SPOUSE_SLOTS; ++s) families[s] = person_spouse_family(cur_person, s);
+    int count = 0;
+    for (int s = 0; s < PERSON_SPOUSE_SLOTS; ++s) {
+        if (families[s] < 0) continue;
+        get_family(families[s]);
+        int husband = family_husband(cur_family), wife = family_wife(cur_family);
+        int other = husband == person ? wife : husband;
+        if (other <= 0 || (husband != person && wife != person)) continue;
+        spouses[count++] = {other, other == husband};
+    }
+    for (int s = 0; s < count; ++s) {
+        get_person(spouses[s].id);
+        spouses[s].male = cur_person.sex[0] == 'M';
+    }
+    return count;
+}
+
+// The table of a spouse, in a table of its own so that both persons'
+// tables stay as the blood search left them.
+int16_t spouse_ancestors[ANCESTOR_TABLE_SIZE];
+
+void fill_spouse_table(int id) {
+    std::memset(spouse_ancestors, 0, sizeof spouse_ancestors);
+    spouse_ancestors[1] = static_cast<int16_t>(id);
+    fill_ancestor_table(spouse_ancestors);
+}
+
+// Blood words without a cousin's trailing blank, to be joined with others.
+void joined_words(char* text, std::size_t size, int a, int b, bool male, bool half) {
+    relationship_words(text, size, a, b, male, half);
+    std::size_t n = std::strlen(text);
+    if (n > 0 && text[n - 1] == ' ') text[n - 1] = '\0';
+}
+
+// The first person is the partner of a blood relative of the second; a is
+// that relative's distance, b the second person's.
+void partner_of_relative(char* text, std::size_t size, int a, int b, bool relative_male, bool half) {
+    bool male = first_is_male != 0;
+    if (a == 0 && b == 1)
+        std::snprintf(text, size, "%s", male ? "STEPFATHER" : "STEPMOTHER");
+    else if (a == 1 && b == 0)
+        std::snprintf(text, size, "%s", male ? "SON-IN-LAW" : "DAUGHTER-IN-LAW");
+    else if (a == 1 && b == 1)
+        std::snprintf(text, size, "%s", male ? "BROTHER-IN-LAW" : "SISTER-IN-LAW");
+    else {
+        char blood[64];
+        joined_words(blood, sizeof blood, a, b, relative_male, half);
+        std::snprintf(text, size, "%s OF %s", male ? "HUSBAND" : "WIFE", blood);
+    }
+}
+
+// The first person is a blood relative of a partner of the second; a is the
+// first person's distance, b the partner's.
+void relative_of_partner(char* text, std::size_t size, int a, int b, bool partner_male, bool half) {
+    bool male = first_is_male != 0;
+    if (a == 0 && b == 1)
+        std::snprintf(text, size, "%s", male ? "FATHER-IN-LAW" : "MOTHER-IN-LAW");
+    else if (a == 1 && b == 0)
+        std::snprintf(text, size, "%s", male ? "STEPSON" : "STEPDAUGHTER");
+    else if (a == 1 && b == 1)
+        std::snprintf(text, size, "%s", male ? "BROTHER-IN-LAW" : "SISTER-IN-LAW");
+    else {
+        char blood[64];
+        joined_words(blood, sizeof blood, a, b, male, half);
+        std::snprintf(text, size, "%s OF %s", blood, partner_male ? "HUSBAND" : "WIFE");
+    }
+}
+
+}  // namespace
+
+bool in_law_words(char* text, std::size_t size) {
+    int first = first_ancestors[1], second = second_ancestors[1];
+    if (first <= 0 || second <= 0 || size == 0) return false;
+    spouse_of spouses[PERSON_SPOUSE_SLOTS];
+    int best = -1;  // the sum of both distances of the nearest found
+
+    // The first person's spouses related to the second.
+    int count = collect_spouses(first, spouses);
+    for (int s = 0; s < count; ++s) {
+        if (spouses[s].id == second) {
+            std::snprintf(text, size, "%s", first_is_male ? "HUSBAND" : "WIFE");
+            return true;
+        }
+        fill_spouse_table(spouses[s].id);
+        int a, b;
+        bool half;
+        if (!nearest_kin(spouse_ancestors, second_ancestors, &a, &b, &half)) continue;
+        if (best >= 0 && a + b >= best) continue;
+        best = a + b;
+        partner_of_relative(text, size, a, b, spouses[s].male, half);
+    }
+
+    // The first person related to the second's spouses.
+    count = collect_spouses(second, spouses);
+    for (int s = 0; s < count; ++s) {
+        // A marriage recorded on the second person's side only.
+        if (spouses[s].id == first) {
+            std::snprintf(text, size, "%s", first_is_male ? "HUSBAND" : "WIFE");
+            return true;
+        }
+        fill_spouse_table(spouses[s].id);
+        int a, b;
+        bool half;
+        if (!nearest_kin(first_ancestors, spouse_ancestors, &a, &b, &half)) continue;
+        if (best >= 0 && a + b >= best) continue;
+        best = a + b;
+        relative_of_partner(text, size, a, b, spouses[s].male, half);
+    }
+    return best >= 0;
+}
