@@ -43,6 +43,16 @@ const meaning_case cases[] = {
      "0 @I1@ INDI\n1 DEAT\n1 DEAT\n2 DATE 1 JAN 1900\n1 DEAT\n2 DATE 1901\n", DEATH, 1, "1 JAN 1900"},
     {"events: the first dated marriage",
      "0 @F1@ FAM\n1 MARR\n2 DATE 4 JUN 1880\n1 MARR\n2 DATE 1881\n", MARRIAGE, 1, "4 JUN 1880"},
+    {"dates: a calendar escape is dropped before the date is cut",
+     "0 @I1@ INDI\n1 BIRT\n2 DATE @#DJULIAN@ 24 APR 1827\n", BIRTH, 1, "24 APR 1827"},
+    {"dates: an escape with a blank inside it",
+     "0 @I1@ INDI\n1 DEAT\n2 DATE @#DFRENCH R@  12 VEND 0005\n", DEATH, 1, "12 VEND 0005"},
+    {"dates: the escape of a marriage",
+     "0 @F1@ FAM\n1 MARR\n2 DATE @#DGREGORIAN@ 1 FEB 1700/01\n", MARRIAGE, 1, "1 FEB 1700/01"},
+    {"dates: an escape left open is kept as written",
+     "0 @I1@ INDI\n1 CHR\n2 DATE @#DJULIAN 1827\n", CHR, 1, "@#DJULIAN 1827"},
+    {"dates: an escape inside a range stays",
+     "0 @I1@ INDI\n1 BIRT\n2 DATE BET @#DJULIAN@ 1700\n", BIRTH, 1, "BET @#DJULIAN@"},
 };
 
 std::string field_text(field f) {

@@ -45,6 +45,17 @@ void start_person() {
     parents_by_birth = false;
 }
 
+// The date text after a leading calendar escape such as "@#DJULIAN@" and the
+// blanks after it, so that the stored characters are the date's own.
+const char* without_calendar_escape(const char* value) {
+    if (std::strncmp(value, "@#D", 3) != 0) return value;
+    const char* close = std::strchr(value + 3, '@');
+    if (!close) return value;
+    ++close;
+    while (*close == ' ' || *close == '\t') ++close;
+    return close;
+}
+
 void start_event(int code, int level) {
     event_code = code;
     event_level = level;
@@ -199,6 +210,7 @@ void store_date_line(const char* value) {
         case 4: field = cur_family.marriage_date; break;
         default: break;
     }
+    value = without_calendar_escape(value);
     // GEDCOM lists the preferred of repeated facts first: a field once filled keeps its date.
     if (field && !field[0]) copy_trimmed(field, 16, value, 15);
     event_code = 0;
