@@ -40,3 +40,62 @@ TEST(TermCharset, Cp437TableRoundTrips) {
     for (int a = 1; a < 256; ++a)
         for (int b = a + 1; b < 256; ++b) ASSERT_NE(CP437_TO_UNICODE[a], CP437_TO_UNICODE[b]) << a << " " << b;
 }
+
+TEST(TermColours, EveryAttributeHasAPairTheTerminalHas) {
+    const struct {
+        int colours, pairs, depth;
+    } depths[] = {
+        {256, 65536, TERM_COLOURS_16}, {16, 256, TERM_COLOURS_16}, {16, 128, TERM_COLOURS_8},
+        {8, 64, TERM_COLOURS_8},       {8, 63, TERM_COLOURS_NONE}, {-1, -1, TERM_COLOURS_NONE},
+    };
+    for (const auto& d : depths) EXPECT_EQ(term_colour_depth(d.colours, d.pairs), d.depth) << d.colours << " " << d.pairs;
+    // 8 colours: 64 pairs, 0 to 63, one for each foreground and background
+    // (the bright foregrounds share the pair of their colour); pair 0 is the
+    // terminal's default, which is made light grey on black.
+    int owner[64];
+    for (int& o : owner) o = -1;
+    for (int attr = 0; attr < 128; ++attr) {
+        int pair = term_colour_pair(attr, TERM_COLOURS_8);
+        ASSERT_GE(pair, 0);
+        ASSERT_LT(pair, 64) << attr;
+        int key = attr & 0x77;
+        if (owner[pair] < 0) owner[pair] = key;
+        EXPECT_EQ(owner[pair], key) << "attributes " << owner[pair] << " and " << attr << " share pair " << pair;
+    }
+    EXPECT_EQ(term_colour_pair(7, TERM_COLOURS_8), 0);
+    // 16 colours: pairs 1 to 128, all different.
+    bool used[129] = {};
+    for (int attr = 0; attr < 128; ++attr) {
+        int pair = term_colour_pair(attr, TERM_COLOURS_16);
+        ASSERT_GE(pair, 1);
+        ASSERT_LE(pair, 128);
+        EXPECT_FALSE(used[pair]) << attr;
+        used[pair] = true;
+    }
+    EXPECT_EQ(term_ansi_colour(1, TERM_COLOURS_16), 4) << "PC blue is the terminal's colour 4";
+    EXPECT_EQ(term_ansi_colour(14, TERM_COLOURS_16), 11);
+    EXPECT_EQ(term_ansi_colour(14, TERM_COLOURS_8), 3);
+}
+
+TEST(TermColours, WithoutColoursAttributesShowAsOnAMonochromeScreen) {
+    const struct {
+        int attr;
+        bool reverse, bold, underline;
+    } cases[] = {
+        {112, true, false, false},  // menus and lists: black on light grey
+        {7, false, false, false},   // the menu bar
+        {15, false, true, false},   // the lists' bar
+        {116, true, false, false},  // key names in the hint bars
+        {48, true, false, false},   // help: black on cyan
+        {30, false, true, false},   // yellow on blue
+        {79, false, true, false},   // white on red
+        {1, false, false, true},    // blue on black underlines
+        {9, false, true, true},
+    };
+    for (const auto& c : cases) {
+        term_mono_look look = term_mono(c.attr);
+        EXPECT_EQ(look.reverse, c.reverse) << c.attr;
+        EXPECT_EQ(look.bold, c.bold) << c.attr;
+        EXPECT_EQ(look.underline, c.underline) << c.attr;
+    }
+}

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace e2e {
 
@@ -30,6 +31,54 @@ inline std::string quote(const std::string& s) {
     return q + "'";
 }
 
+// One cell of a captured pane with the colours and attributes tmux reports.
+struct styled_cell {
+    std::string ch;  // the character's bytes
+    int fg = -1, bg = -1;  // 0-15, or -1 for the default
+    bool bold = false, reverse = false;
+};
+
+// Reads capture-pane -p -e -N output: text with SGR codes, one line a row.
+inline std::vector<std::vector<styled_cell>> parse_styled(const std::string& text) {
+    std::vector<std::vector<styled_cell>> rows(1);
+    styled_cell pen;
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            rows.emplace_back();
+        } else if (c == 0x1b && i + 1 < text.size() && text[i + 1] == '[') {
+            size_t end = text.find('m', i);
+            if (end == std::string::npos) break;
+            std::string params = text.substr(i + 2, end - i - 2);
+            i = end;
+            size_t at = 0;
+            do {
+                int n = std::atoi(params.c_str() + at);
+                if (n == 0) pen = styled_cell();
+                else if (n == 1) pen.bold = true;
+                else if (n == 22) pen.bold = false;
+                else if (n == 7) pen.reverse = true;
+                else if (n == 27) pen.reverse = false;
+                else if (n >= 30 && n <= 37) pen.fg = n - 30;
+                else if (n >= 90 && n <= 97) pen.fg = n - 90 + 8;
+                else if (n == 39) pen.fg = -1;
+                else if (n >= 40 && n <= 47) pen.bg = n - 40;
+                else if (n >= 100 && n <= 107) pen.bg = n - 100 + 8;
+                else if (n == 49) pen.bg = -1;
+                at = params.find(';', at);
+                if (at != std::string::npos) ++at;
+            } while (at != std::string::npos);
+        } else if ((c & 0xC0) == 0x80 && !rows.back().empty()) {
+            rows.back().back().ch += static_cast<char>(c);  // the rest of a UTF-8 character
+        } else {
+            styled_cell cell = pen;
+            cell.ch = std::string(1, static_cast<char>(c));
+            rows.back().push_back(cell);
+        }
+    }
+    return rows;
+}
+
 struct tmux_session {
     std::string socket;
 
@@ -46,6 +95,7 @@ struct tmux_session {
     void keys(const std::string& args) const { tmux("send-keys " + args); }
     std::string screen() const { return tmux("capture-pane -p"); }
     std::string screen_with_colours() const { return tmux("capture-pane -p -e -N"); }
+    std::vector<std::vector<styled_cell>> styled_screen() const { return parse_styled(screen_with_colours()); }
     std::string format(const std::string& f) const { return tmux("display-message -p " + quote(f)); }
 
     // Polls the screen until it holds text; false after the timeout.

@@ -7,10 +7,12 @@
 
 #include "platform/kit/kit.h"
 #include "platform/printer/printer.h"
+#include "platform/term/term.h"
 
 int video_mode = 3;
 
-void video_init() { video_mode = 3; }
+// A terminal without colours is the monochrome display of text mode 7.
+void video_init() { video_mode = term_colours() == TERM_COLOURS_NONE ? 7 : 3; }
 
 void print_string(const char* text) {
     std::string out;

@@ -150,6 +150,10 @@ void stdout_write(const char* text) {
         return;
     }
     term_restore();
+    // Light grey on black is the console's normal text: the terminal's own colours.
+    bool coloured = con_attr != 7 && isatty(STDOUT_FILENO);
+    if (coloured) std::fputs(curses_console_colours(con_attr).c_str(), stdout);
     std::fputs(text, stdout);
+    if (coloured) std::fputs(curses_console_colours_off().c_str(), stdout);
     std::fflush(stdout);
 }

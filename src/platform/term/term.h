@@ -53,3 +53,19 @@ void term_invalidate();
 // Pure translation of terminal input to PC key codes, kept apart so it can be
 // tested from tables: a curses key or character code to a PC key (0 if none).
 int term_key_to_pc(int curses_key, bool is_function_key);
+
+// Colour depths of a terminal: attributes only, 8 colours (a bright
+// foreground shown bold), 16 colours.
+constexpr int TERM_COLOURS_NONE = 0, TERM_COLOURS_8 = 1, TERM_COLOURS_16 = 2;
+int term_colour_depth(int colours, int pairs);
+// The terminal's colour number of a PC colour (red and blue bits swapped).
+int term_ansi_colour(int pc, int depth);
+// The colour pair of a PC attribute, below 64 with 8 colours and below 129 with 16.
+int term_colour_pair(int attr, int depth);
+// A PC attribute on a screen without colours.
+struct term_mono_look {
+    bool reverse, bold, underline;
+};
+term_mono_look term_mono(int attr);
+// The depth of the running terminal (16 headless and before the start).
+int term_colours();

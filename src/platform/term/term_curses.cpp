@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <curses.h>
 
@@ -23,40 +24,42 @@ const char* const MOUSE_MOTION_ON = "\033[?1003h";
 const char* const MOUSE_MOTION_OFF = "\033[?1003l";
 
 bool running;
-bool sixteen_colours;
+// Set once curses has read the terminal's description.
+bool terminal_known;
+int depth = TERM_COLOURS_NONE;
 int held_buttons;
 screen_cell shown[SCREEN_ROWS][SCREEN_COLS];
 bool size_ok = true;
 
-// PC colours are BGR, ANSI colours RGB: swap the red and blue bits.
-int ansi_colour(int pc) {
-    static const int SWAP[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    return SWAP[pc & 7] | (sixteen_colours ? (pc & 8) : 0);
-}
-
-short pair_of(int attr) {
-    int fg = attr & 15, bg = (attr >> 4) & 7;
-    return static_cast<short>(sixteen_colours ? 1 + bg * 16 + fg : 1 + bg * 8 + (fg & 7));
-}
-
 void init_colours() {
+    depth = TERM_COLOURS_NONE;
     if (!has_colors()) return;
     start_color();
-    sixteen_colours = COLORS >= 16 && COLOR_PAIRS >= 129;
-    int fgs = sixteen_colours ? 16 : 8;
+    depth = term_colour_depth(COLORS, COLOR_PAIRS);
+    if (depth == TERM_COLOURS_NONE) return;
+    if (depth == TERM_COLOURS_8) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    int fgs = depth == TERM_COLOURS_16 ? 16 : 8;
     for (int bg = 0; bg < 8; ++bg)
         for (int fg = 0; fg < fgs; ++fg) {
-            short pair = pair_of(bg * 16 + fg);
-            if (pair < COLOR_PAIRS) init_pair(pair, static_cast<short>(ansi_colour(fg)), static_cast<short>(ansi_colour(bg)));
+            int pair = term_colour_pair(bg * 16 + fg, depth);
+            if (pair > 0)
+                init_pair(static_cast<short>(pair), static_cast<short>(term_ansi_colour(fg, depth)),
+                          static_cast<short>(term_ansi_colour(bg, depth)));
         }
+}
+
+attr_t curses_attrs(int attr) {
+    if (depth == TERM_COLOURS_8) return attr & 8 ? A_BOLD : A_NORMAL;
+    if (depth != TERM_COLOURS_NONE) return A_NORMAL;
+    term_mono_look look = term_mono(attr);
+    return (look.reverse ? A_REVERSE : A_NORMAL) | (look.bold ? A_BOLD : A_NORMAL) |
+           (look.underline ? A_UNDERLINE : A_NORMAL);
 }
 
 void draw_cell(int row, int col, screen_cell cell) {
     wchar_t glyph[2] = {static_cast<wchar_t>(CP437_TO_UNICODE[cell.ch]), 0};
-    attr_t attrs = A_NORMAL;
-    if (!sixteen_colours && (cell.attr & 8)) attrs |= A_BOLD;
     cchar_t cc;
-    setcchar(&cc, glyph, attrs, has_colors() ? pair_of(cell.attr) : 0, nullptr);
+    setcchar(&cc, glyph, curses_attrs(cell.attr), static_cast<short>(term_colour_pair(cell.attr, depth)), nullptr);
     mvadd_wch(row, col, &cc);
 }
 
@@ -78,6 +81,7 @@ bool curses_start() {
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
     if (!initscr()) return false;
     running = true;
+    terminal_known = true;
     cbreak();
     noecho();
     nonl();
@@ -98,6 +102,50 @@ bool curses_start() {
 }
 
 bool curses_running() { return running; }
+
+int term_colours() { return running ? depth : TERM_COLOURS_16; }
+
+namespace {
+
+// A terminal capability, empty where the terminal has none.
+std::string capability(const char* name, int param = -1) {
+    char* cap = tigetstr(name);
+    if (!cap || cap == reinterpret_cast<char*>(-1)) return "";
+    const char* text = param >= 0 ? tiparm(cap, param) : cap;
+    return text ? text : "";
+}
+
+}  // namespace
+
+std::string curses_console_colours(int attr) {
+    if (!terminal_known) return "";
+    std::string sgr;
+    if (depth == TERM_COLOURS_NONE) {
+        term_mono_look look = term_mono(attr);
+        if (look.reverse) sgr += capability("rev");
+        if (look.bold) sgr += capability("bold");
+        if (look.underline) sgr += capability("smul");
+        return sgr;
+    }
+    if (depth == TERM_COLOURS_8 && (attr & 8)) sgr += capability("bold");
+    sgr += capability("setaf", term_ansi_colour(attr & 15, depth));
+    sgr += capability("setab", term_ansi_colour((attr >> 4) & 7, depth));
+    return sgr;
+}
+
+std::string curses_console_colours_off() {
+    if (!terminal_known) return "";
+    return capability("sgr0") + capability("op");
+}
+
+int curses_pair_for(int fg, int bg) {
+    // The eight basic colours have pairs of the text screen already, and with
+    // only 64 pairs a new one would take the place of one of those.
+    if (depth != TERM_COLOURS_NONE && fg >= 0 && fg < 8 && bg >= 0 && bg < 8)
+        return term_colour_pair(term_ansi_colour(bg, depth) * 16 + term_ansi_colour(fg, depth), depth);
+    int pair = alloc_pair(fg, bg);
+    return pair < 0 ? 0 : pair;
+}
 
 void curses_stop() {
     if (!running) return;

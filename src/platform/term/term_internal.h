@@ -20,3 +20,9 @@ term_event curses_read();
 // Drops what the terminal has already sent.
 void curses_drop_input();
 void curses_beep();
+// Standard output in a console attribute once curses has stopped: the
+// terminal's sequences to start it and to go back to the default colours.
+std::string curses_console_colours(int attr);
+std::string curses_console_colours_off();
+// A colour pair for terminal colour numbers, sharing the text screen's pairs.
+int curses_pair_for(int fg, int bg);

@@ -60,8 +60,7 @@ void draw_symbols(ChafaCanvas* canvas, int w, int h, int left, int top, bool ind
             if (!indexed) fg = COLOR_WHITE, bg = COLOR_BLACK;
             if (bg < 0) bg = COLOR_BLACK;
             if (fg < 0) fg = bg;  // a cell without foreground shows its background only
-            int pair = alloc_pair(fg, bg);
-            if (pair < 0) pair = 0;
+            int pair = curses_pair_for(fg, bg);
             cchar_t cell;
             setcchar(&cell, text, A_NORMAL, 0, &pair);
             mvadd_wch(top + y, left + x, &cell);
