@@ -195,6 +195,43 @@ TEST_F(GedcomFlow, GedcomRenumberedRecordsAreReported) {
     EXPECT_EQ(text_at(19, 17, 38), "    Finished reading, press any key...");
 }
 
+TEST_F(GedcomFlow, GedcomWhatWasNotKeptIsSaidOneRowEach) {
+    std::string text = "0 @I0@ INDI\n1 NAME Abcdefghij Klmnopqrst Uvwxyzabcd /Long/\n";
+    for (int f = 1; f <= 6; ++f) text += "1 FAMS @F" + std::to_string(f) + "@\n";
+    for (int f = 1; f <= 2; ++f) {
+        text += "0 @F" + std::to_string(f) + "@ FAM\n";
+        for (int c = 1; c <= 16 + f; ++c) text += "1 CHIL @I" + std::to_string(c) + "@\n";
+    }
+    write_host("LOSSES.GED", text + "0 TRLR\n");
+    ASSERT_TRUE(run_menu({'c', 'c', PC_ENTER}));
+    // The window grows to hold every row whole: down to row 23, and wide
+    // enough for the longest row.
+    const char* const rows[] = {
+        "    1 record given new numbers.",
+        "    2 families had more than 15 children: 5 not kept.",
+        "    1 person had more than 5 marriages: 1 not kept.",
+        "    1 name was longer than its field and was cut.",
+        "    Finished reading, press any key...",
+    };
+    int left = -1;
+    for (int c = 0; c < SCREEN_COLS; ++c)
+        if (headless_char(8, c) == 213) {
+            left = c;
+            break;
+        }
+    ASSERT_GE(left, 0);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(rows[i]);
+        std::string want = rows[i];
+        EXPECT_EQ(text_at(18 + i, left + 2, want.size()), want);
+        int right = left + 2 + static_cast<int>(want.size());
+        while (right < SCREEN_COLS && headless_char(18 + i, right) == ' ') ++right;
+        EXPECT_EQ(headless_char(18 + i, right), 179) << "the row ends inside the window";
+    }
+    EXPECT_EQ(headless_char(23, left), 212) << "the bottom border";
+    EXPECT_EQ(text_at(13, left + 11, 16), "Individuals:  1 ");
+}
+
 TEST_F(GedcomFlow, GedcomOpenDatabaseRebuildsMissingLastNames) {
     write_host("SMITH.GED", smith_ged);
     ASSERT_TRUE(run_menu({'c', 'c', PC_ENTER, 'x'}));

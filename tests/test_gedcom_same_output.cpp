@@ -292,7 +292,7 @@ TEST_F(GedcomOutput, CorpusFilesGiveTheSameDatabases) {
         {"Harry_Potter.ged",
          {0xf5d3eb051089f0bbull, 0xd85c808fec6f7473ull, 0xbe6cbe8665a9a9aeull, 0xb6202e155eee29c7ull, 0x385436a5a271a6a7ull, 23, 7, 7, 0, 0x7545641a92bf18f7ull, 7}},
         {"TGC55CLF.ged",
-         {0x9cfe71d1c529ba0aull, 0x2352ab35d9db0be2ull, 0x36798a277ed9631aull, 0xf3882025c5137f37ull, 0xa3c52caff967cdb8ull, 15, 7, 7, 12, 0xf83f4652d72ce3f3ull, 7}},
+         {0x82467304316e39eeull, 0x2352ab35d9db0be2ull, 0x36798a277ed9631aull, 0xf3882025c5137f37ull, 0xa3c52caff967cdb8ull, 15, 7, 7, 12, 0xf83f4652d72ce3f3ull, 7}},
         {"a31486.ged",
          {0xeb0317be829904cfull, 0xce2568dbae37e4e2ull, 0x7cd4b0ce455f4381ull, 0x40b0b62a6ac50e21ull, 0x573d92c9875cd172ull, 64, 17, 7, 0, 0x8a65f8a895ee8f3full, 7}},
         {"gramps-sample.ged",
@@ -306,7 +306,7 @@ TEST_F(GedcomOutput, CorpusFilesGiveTheSameDatabases) {
         {"willis-unicode-littleendian.ged",
          {0xcbf29ce484222325ull, 0xcbf29ce484222325ull, 0x7e3a33b1b341196cull, 0x7e3a33b1b341196cull, 0x7e3a33b1b341196cull, 0, 0, 0, 0, 0xcbf29ce484222325ull, 0}},
         {"willis.ged",
-         {0x70b4082c049c7dddull, 0x92cee45058269794ull, 0xe8accbeacbe99143ull, 0xae608e61f57acfd8ull, 0x568f1cd985729b25ull, 761, 293, 194, 0, 0xe56ec2f99ea72148ull, 194}},
+         {0x839c2875e7a9fee4ull, 0x92cee45058269794ull, 0xe8accbeacbe99143ull, 0xae608e61f57acfd8ull, 0xea9a816cd5bcfc54ull, 761, 293, 195, 0, 0x47905d1d61c0cecbull, 195}},
     };
     for (const auto& c : cases) {
         std::ifstream in(shared_corpus / c.file, std::ios::binary);

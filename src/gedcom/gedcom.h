@@ -113,6 +113,30 @@ void ged_show_counter(int row, int value);
 // Empties the memory of names already in lnames.idx (at the start of each reading).
 void ged_forget_recent_names();
 
+// ---- what the records cannot hold ----
+// Each kind counts the records that lost something and the items not kept;
+// the reader says every kind with a count above "Finished reading", one row
+// each, after the row of renumbered records. A pass that drops what does not
+// fit adds its kind before GED_LOSS_KINDS, its texts to the table of
+// read_losses.cpp, and calls ged_loss_note once per record that lost items.
+enum ged_loss_kind {
+    GED_LOSS_CHILDREN,  // families with more than 15 children, children not kept
+    GED_LOSS_MARRIAGES,  // persons with more than 5 marriages, marriages not kept
+    GED_LOSS_NAMES_CUT,  // names longer than their fields
+    GED_LOSS_PERSONS,  // persons beyond the numbers there are
+    GED_LOSS_FAMILIES,  // families likewise
+    GED_LOSS_KINDS
+};
+extern int ged_loss_records[GED_LOSS_KINDS], ged_loss_items[GED_LOSS_KINDS];
+// Zeroes every count; ged_build_begin calls it.
+void ged_losses_reset();
+// One more record of the kind lost items; nothing when items is 0.
+void ged_loss_note(int kind, int items);
+constexpr int GED_RESULT_ROW = 72;  // bytes of a row of the reading's result
+constexpr int GED_RESULT_ROWS = GED_LOSS_KINDS + 1;
+// The rows that say what was renumbered and what was not kept, in order; their count.
+int ged_result_rows(char (*rows)[GED_RESULT_ROW]);
+
 // Reads a whole file through both passes; 0, or -1 when the tables or the
 // name list cannot be had.
 int ged_read_file(FILE* file);

@@ -28,6 +28,53 @@ void name_list_opened() {
     win_title(title, 2, READER_ATTR);
 }
 
+constexpr int FIRST_RESULT_ROW = 9, FINISHED_ROW = 10;
+constexpr int LOWEST_BOTTOM = SCREEN_ROWS - 2;  // the window stays clear of the hint bar's row
+const char finished_text[] = "    Finished reading, press any key...";
+
+// Grows the window, downwards and then upwards, and widens it about its middle
+// until the rows fit, each on one row.
+void fit_window(int rows, int widest) {
+    int top, left, bottom, right;
+    win_get_position(&top, &left, &bottom, &right);
+    int grow = rows - (bottom - top - 1);
+    if (grow > 0) {
+        bottom += grow;
+        if (bottom > LOWEST_BOTTOM) {
+            top -= bottom - LOWEST_BOTTOM;
+            bottom = LOWEST_BOTTOM;
+        }
+    }
+    int width = right - left + 1;
+    int wanted = widest + 3;  // the borders and a blank before the right one
+    if (wanted > width) {
+        width = wanted < SCREEN_COLS ? wanted : SCREEN_COLS;
+        left = (SCREEN_COLS - width) / 2;
+        right = left + width - 1;
+    }
+    win_move(top, left);
+    win_resize(bottom, right);
+}
+
+// The rows that say what was renumbered or not kept, then "Finished reading".
+void show_result() {
+    char rows[GED_RESULT_ROWS][GED_RESULT_ROW];
+    int n = ged_result_rows(rows);
+    int finished = FIRST_RESULT_ROW + n > FINISHED_ROW ? FIRST_RESULT_ROW + n : FINISHED_ROW;
+    int widest = static_cast<int>(sizeof finished_text);
+    for (int i = 0; i < n; ++i) {
+        int w = 1 + static_cast<int>(std::strlen(rows[i]));
+        if (w > widest) widest = w;
+    }
+    fit_window(finished + 1, widest);
+    for (int i = 0; i < n; ++i) {
+        win_goto(FIRST_RESULT_ROW + i, 1);
+        win_puts(rows[i]);
+    }
+    win_goto(finished, 1);
+    win_puts(finished_text);
+}
+
 // Reads the chosen file into the prepared window, then shows the result.
 void read_chosen(FILE* file, const char* path) {
     if (preview_mode && !preview_names_begin()) {
@@ -51,12 +98,7 @@ void read_chosen(FILE* file, const char* path) {
         program_exit(0);
     }
     close_database(0);
-    if (count_renumbered) {
-        win_goto(9, 1);
-        win_printf("    %d record%s given new numbers.", count_renumbered, count_renumbered == 1 ? "" : "s");
-    }
-    win_goto(10, 1);
-    win_printf("    Finished reading, press any key...");
+    show_result();
     std::fclose(file);
     key_get();
     if (preview_mode) {

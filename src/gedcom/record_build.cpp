@@ -21,15 +21,21 @@ bool person_pending, family_pending;
 // lines are being read (0 none), and whether a PEDI of birth chose the parents.
 int famc_open;
 bool parents_by_birth;
+bool person_named;  // the person's first NAME, its primary name, is read
+int marriages_dropped, children_dropped;  // links of the pending records beyond their slots
 
-void copy_trimmed(char* to, int size, const char* from, int max_chars) {
+// Copies at most max_chars of the from_len characters, trimmed; false when
+// characters other than blanks were left behind.
+bool copy_trimmed(char* to, int size, const char* from, int from_len, int max_chars) {
     int n = 0;
-    while (n < max_chars && n < size - 1 && from[n]) {
+    while (n < max_chars && n < size - 1 && n < from_len && from[n]) {
         to[n] = from[n];
         ++n;
     }
     to[n] = 0;
     text_trim_right(text_trim_left(to));
+    while (n < from_len && from[n] && (from[n] == ' ' || from[n] == '\t')) ++n;
+    return n >= from_len || !from[n];
 }
 
 // Whether a value is the word, in any letter case, with nothing but blanks after it.
@@ -41,6 +47,7 @@ bool value_is(const char* value, const char* word) {
 }
 
 void start_person() {
+    person_named = false;
     famc_open = 0;
     parents_by_birth = false;
 }
@@ -86,7 +93,8 @@ void person_line(const ged_line& l) {
     if (l.level == 1) famc_open = 0;
     parent_family_line(l);
     if (ged_tag_is(l, "NAME")) {
-        parse_name_line(l.value);
+        if (!person_named) parse_name_line(l.value);
+        person_named = true;
     } else if (ged_tag_is(l, "SEX")) {
         cur_person.sex[0] = l.value[0];
         cur_person.sex[1] = 0;
@@ -98,7 +106,10 @@ void person_line(const ged_line& l) {
         start_event(3, l.level);
     } else if (ged_tag_is(l, "FAMS")) {
         int id = link_number(GED_KIND_FAMILY, l.value);
-        if (id && person_fams_count < PERSON_SPOUSE_SLOTS) set_person_spouse_family(cur_person, person_fams_count++, id);
+        if (id && person_fams_count < PERSON_SPOUSE_SLOTS)
+            set_person_spouse_family(cur_person, person_fams_count++, id);
+        else if (id)
+            ++marriages_dropped;
     }
 }
 
@@ -111,10 +122,27 @@ void family_line(const ged_line& l) {
         if (id) set_family_wife(cur_family, id);
     } else if (ged_tag_is(l, "CHIL")) {
         int id = link_number(GED_KIND_PERSON, l.value);
-        if (id && family_child_count < FAMILY_CHILD_SLOTS) set_family_child(cur_family, family_child_count++, id);
+        if (id && family_child_count < FAMILY_CHILD_SLOTS)
+            set_family_child(cur_family, family_child_count++, id);
+        else if (id)
+            ++children_dropped;
     } else if (ged_tag_is(l, "MARR")) {
         start_event(4, l.level);
     }
+}
+
+void flush_person() {
+    ged_loss_note(GED_LOSS_MARRIAGES, marriages_dropped);
+    marriages_dropped = 0;
+    if (!cur_person_id) ged_loss_note(GED_LOSS_PERSONS, 1);
+    ged_flush_person();
+}
+
+void flush_family() {
+    ged_loss_note(GED_LOSS_CHILDREN, children_dropped);
+    children_dropped = 0;
+    if (!cur_family_id) ged_loss_note(GED_LOSS_FAMILIES, 1);
+    ged_flush_family();
 }
 
 void record_header(int kind, const ged_line& l) {
@@ -122,13 +150,13 @@ void record_header(int kind, const ged_line& l) {
     int id = ged_ids_record_number(kind, l.xref, l.xref_len, &renumbered);
     if (renumbered) ++count_renumbered;
     if (kind == GED_KIND_PERSON) {
-        if (person_pending) ged_flush_person();
+        if (person_pending) flush_person();
         person_pending = true;
         start_person();
         cur_person_id = id;
         record_kind = IN_PERSON;
     } else {
-        if (family_pending) ged_flush_family();
+        if (family_pending) flush_family();
         family_pending = true;
         cur_family_id = id;
         record_kind = IN_FAMILY;
@@ -136,8 +164,8 @@ void record_header(int kind, const ged_line& l) {
 }
 
 void flush_pending() {
-    if (family_pending) ged_flush_family();
-    if (person_pending) ged_flush_person();
+    if (family_pending) flush_family();
+    if (person_pending) flush_person();
     family_pending = person_pending = false;
 }
 
@@ -148,6 +176,8 @@ void ged_build_begin() {
     event_level = 0;
     record_kind = IN_OTHER;
     person_pending = family_pending = false;
+    marriages_dropped = children_dropped = 0;
+    ged_losses_reset();
     cur_person_id = cur_family_id = 0;
     family_child_count = 0;
     start_person();
@@ -189,16 +219,19 @@ void ged_build_end() { flush_pending(); }
 void parse_name_line(const char* value) {
     const char* slash = std::strchr(value, '/');
     int given_len = slash ? static_cast<int>(slash - value) : static_cast<int>(std::strlen(value));
-    copy_trimmed(cur_person.given_names, sizeof cur_person.given_names, value, given_len);
+    bool whole = copy_trimmed(cur_person.given_names, sizeof cur_person.given_names, value, given_len, 30);
     cur_person.surname[0] = 0;
-    if (!slash) return;
-    const char* last = slash + 1;
-    int n = 0;
-    while (n < 20 && last[n] && last[n] != '/') {
-        cur_person.surname[n] = last[n];
-        ++n;
+    if (slash) {
+        const char* last = slash + 1;
+        int n = 0;
+        while (n < 20 && last[n] && last[n] != '/') {
+            cur_person.surname[n] = last[n];
+            ++n;
+        }
+        cur_person.surname[n] = 0;
+        whole = whole && (!last[n] || last[n] == '/');
     }
-    cur_person.surname[n] = 0;
+    if (!whole) ged_loss_note(GED_LOSS_NAMES_CUT, 1);
 }
 
 void store_date_line(const char* value) {
@@ -212,6 +245,6 @@ void store_date_line(const char* value) {
     }
     value = without_calendar_escape(value);
     // GEDCOM lists the preferred of repeated facts first: a field once filled keeps its date.
-    if (field && !field[0]) copy_trimmed(field, 16, value, 15);
+    if (field && !field[0]) copy_trimmed(field, 16, value, GED_LINE_MAX, 15);
     event_code = 0;
 }

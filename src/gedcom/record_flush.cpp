@@ -85,7 +85,8 @@ void ged_flush_person() {
         }
     }
     ged_show_counter(ROW_INDIVIDUALS, ++count_individuals);
-    if (cur_person.surname[0]) {
+    // A person that could not be stored lists no last name either.
+    if (cur_person.surname[0] && cur_person_id) {
         if (preview_mode) {
             int added = preview_names_add(cur_person.surname);
             if (added < 0) {

@@ -1,0 +1,53 @@
+// The counts of what the fixed records could not hold, and the rows that say
+// them when the reading ends.
+#include <cstdio>
+
+#include "gedcom/gedcom.h"
+
+int ged_loss_records[GED_LOSS_KINDS], ged_loss_items[GED_LOSS_KINDS];
+
+namespace {
+
+// The texts of a row, for one record and for several; a %d is the count of
+// records, a second %d that of the items not kept.
+struct loss_text {
+    const char* one;
+    const char* many;
+};
+const loss_text loss_texts[GED_LOSS_KINDS] = {
+    {"    1 family had more than 15 children: %d not kept.", "    %d families had more than 15 children: %d not kept."},
+    {"    1 person had more than 5 marriages: %d not kept.", "    %d persons had more than 5 marriages: %d not kept."},
+    {"    1 name was longer than its field and was cut.", "    %d names were longer than their fields and were cut."},
+    {"    1 person beyond the 32,767 the database holds was not kept.",
+     "    %d persons beyond the 32,767 the database holds were not kept."},
+    {"    1 family beyond the 32,767 the database holds was not kept.",
+     "    %d families beyond the 32,767 the database holds were not kept."},
+};
+
+}  // namespace
+
+void ged_losses_reset() {
+    for (int k = 0; k < GED_LOSS_KINDS; ++k) ged_loss_records[k] = ged_loss_items[k] = 0;
+}
+
+void ged_loss_note(int kind, int items) {
+    if (items <= 0) return;
+    ++ged_loss_records[kind];
+    ged_loss_items[kind] += items;
+}
+
+int ged_result_rows(char (*rows)[GED_RESULT_ROW]) {
+    int n = 0;
+    if (count_renumbered)
+        std::snprintf(rows[n++], GED_RESULT_ROW, "    %d record%s given new numbers.", count_renumbered,
+                      count_renumbered == 1 ? "" : "s");
+    for (int k = 0; k < GED_LOSS_KINDS; ++k) {
+        int records = ged_loss_records[k];
+        if (!records) continue;
+        if (records == 1)
+            std::snprintf(rows[n++], GED_RESULT_ROW, loss_texts[k].one, ged_loss_items[k]);
+        else
+            std::snprintf(rows[n++], GED_RESULT_ROW, loss_texts[k].many, records, ged_loss_items[k]);
+    }
+    return n;
+}

@@ -1,0 +1,106 @@
+// What the fixed records cannot hold: the first NAME is the one kept, and
+// children, marriages, name characters and records beyond the numbers there
+// are that are not kept are counted for the reader's result rows.
+#include "gedcom_generate.h"
+#include "gedcom_text.h"
+#include "test_gedcom_support.h"
+
+namespace {
+
+std::vector<std::string> result_rows() {
+    char rows[GED_RESULT_ROWS][GED_RESULT_ROW];
+    int n = ged_result_rows(rows);
+    return std::vector<std::string>(rows, rows + n);
+}
+
+}  // namespace
+
+TEST_F(GedcomDrive, GedcomFirstNameIsThePrimaryName) {
+    using namespace gedcom_text;
+    const std::string text = gedcom(indi(1, "Lewis Anderson /Garner von Zielinski/", 'M') +
+                                    "1 NAME Louie /Garner/\n2 TYPE aka\n1 NAME Lew /Married/\n" +
+                                    indi(2, "Nobody", 'F') + "1 NAME Late /Surname/\n");
+    convert(text);
+    EXPECT_EQ(given(1), "Lewis Anderson");
+    EXPECT_EQ(surname(1), "Garner von Zielinski");
+    EXPECT_EQ(given(2), "Nobody") << "a first NAME without a last name still wins";
+    EXPECT_EQ(surname(2), "");
+    EXPECT_EQ(count_last_names, 1);
+    EXPECT_EQ(preview(text), std::vector<std::string>{"Garner von Zielinski"});
+    EXPECT_EQ(result_rows(), std::vector<std::string>{}) << "nothing was lost";
+}
+
+TEST_F(GedcomDrive, GedcomWhatTheRecordsCannotHoldIsCounted) {
+    using namespace gedcom_text;
+    std::string six_fams, seven_fams;
+    for (int f = 1; f <= 6; ++f) six_fams += fams(f);
+    for (int f = 1; f <= 7; ++f) seven_fams += fams(f);
+    std::vector<int> sixteen, seventeen;
+    for (int c = 1; c <= 16; ++c) sixteen.push_back(100 + c);
+    for (int c = 1; c <= 17; ++c) seventeen.push_back(200 + c);
+    const std::string thirty = "Abcdefghij Klmnopqrst Uvwxyzabc";  // 31 characters
+    const std::string text =
+        gedcom(indi(1, "Six /Marriages/", 'M', six_fams) + indi(2, "Seven /Marriages/", 'F', seven_fams) +
+               indi(3, "Five /Marriages/", 'F', fams(1) + fams(2) + fams(3) + fams(4) + fams(5)) +
+               indi(4, thirty + " /Short/", 'M') + indi(5, "Given /Abcdefghijklmnopqrstu/", 'M') +
+               indi(6, thirty.substr(0, 30) + "    /Abcdefghijklmnopqrst/", 'M') +
+               indi(7, "Later /Abcdefghijklmnopqrstuvwxyz/", 'M', "1 NAME " + thirty + thirty + "\n") +
+               indi(8, thirty + thirty, 'F') +
+               fam(1, 1, 2, sixteen) + fam(2, 0, 0, seventeen) + fam(3, 0, 0, {1, 2, 3}) +
+               "0 @F4@ FAM\n1 CHIL @I0@\n");
+    const std::vector<std::string> want = {
+        "    2 families had more than 15 children: 3 not kept.",
+        "    2 persons had more than 5 marriages: 3 not kept.",
+        "    4 names were longer than their fields and were cut.",
+    };
+    convert(text);
+    EXPECT_EQ(result_rows(), want);
+    get_family(2);
+    EXPECT_EQ(family_child(cur_family, 14), 215);
+    EXPECT_EQ(given(6), thirty.substr(0, 30)) << "blanks cut from the end of a name are no loss";
+    EXPECT_EQ(surname(6), "Abcdefghijklmnopqrst");
+    EXPECT_EQ(surname(7), "Abcdefghijklmnopqrst");
+    preview(text);
+    EXPECT_EQ(result_rows(), want) << "preview counts the same";
+
+    database_close_files();
+    write_host("ONE.GED", gedcom(indi(1, "One /Marriage/", 'M', six_fams) + indi(4, thirty + " /Short/", 'M') +
+                                 fam(1, 0, 0, seventeen)));
+    convert_path("C:\\ONE.GED", "T1");
+    EXPECT_EQ(result_rows(), (std::vector<std::string>{
+                                 "    1 family had more than 15 children: 2 not kept.",
+                                 "    1 person had more than 5 marriages: 1 not kept.",
+                                 "    1 name was longer than its field and was cut.",
+                             }))
+        << "each reading counts afresh";
+}
+
+TEST_F(GedcomDrive, GedcomPersonsBeyondTheNumbersAreCountedAndNotKept) {
+    // Family k is husband 3k-2, wife 3k-1 and child 3k; family 10923 has the
+    // last person that fits as its husband and two persons beyond as wife and child.
+    ASSERT_EQ(generate_gedcom((root / "BIG.GED").c_str(), 40000, 13000), 0);
+    convert_path("C:\\BIG.GED");
+    EXPECT_EQ(count_individuals, 40000);
+    EXPECT_EQ(count_families, 13000);
+    EXPECT_EQ(result_rows(),
+              std::vector<std::string>{"    7233 persons beyond the 32,767 the database holds were not kept."});
+    EXPECT_EQ(host_bytes("T0/indiv.dta").size(), 32767u * INDIV_REC_SIZE);
+    get_family(10923);
+    EXPECT_EQ(family_husband(cur_family), 32767);
+    EXPECT_EQ(family_wife(cur_family), 0) << "no link to a person not kept";
+    EXPECT_EQ(family_child(cur_family, 0), 0);
+    ASSERT_EQ(get_person(32767), 1);
+    EXPECT_EQ(person_spouse_family(cur_person, 0), 10923);
+    EXPECT_EQ(index_check_file((root / "T0" / "ind.idx").c_str(), 1), "");
+
+    std::string families = "0 HEAD\r\n";
+    for (int f = 1; f <= 32769; ++f) families += "0 @F" + std::to_string(f) + "@ FAM\r\n";
+    families += "0 @F0@ FAM\r\n0 TRLR\r\n";
+    database_close_files();
+    write_host("FAMS.GED", families);
+    convert_path("C:\\FAMS.GED", "T1");
+    EXPECT_EQ(count_families, 32770);
+    EXPECT_EQ(result_rows(),
+              std::vector<std::string>{"    3 families beyond the 32,767 the database holds were not kept."});
+    EXPECT_EQ(host_bytes("T1/families.dta").size(), 32767u * FAM_REC_SIZE);
+}
