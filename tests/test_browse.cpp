@@ -11,8 +11,10 @@
 #include "platform/kit/kit.h"
 #include "platform/term/headless.h"
 #include "platform/term/term.h"
+#include "relate/relate.h"
 #include "ui/output.h"
 #include "gedcom_text.h"
+#include "printer_capture.h"
 #include "test_gedcom_support.h"
 
 namespace {
@@ -306,6 +308,77 @@ TEST_F(Browse, BrowseScrollsRowsBelowAndAbove) {
     EXPECT_EQ(line(15).substr(0, 15), " SON Kid10 Big ");
     EXPECT_EQ(line(15).substr(70, 6), "<more>");
     EXPECT_EQ(line_attr(0, 5), 113);
+}
+
+// A subject with five marriages of 15 children, each child married with one
+// child of their own: 150 rows in children mode.
+std::string five_marriages() {
+    std::string records;
+    std::string subject_links;
+    std::string families;
+    for (int m = 0; m < 5; ++m) {
+        subject_links += fams(1 + m);
+        records += indi(2 + m, "Wife" + std::to_string(m) + " /Many/", 'F', fams(1 + m));
+        std::vector<int> kids;
+        for (int i = 0; i < 15; ++i) {
+            int n = m * 15 + i;
+            int kid = 100 + n, partner = 200 + n, grandchild = 300 + n, family = 10 + n;
+            kids.push_back(kid);
+            records += indi(kid, "Child" + std::to_string(n) + " /Many/", 'M', famc(1 + m) + fams(family));
+            records += indi(partner, "Partner" + std::to_string(n) + " /Other/", 'F', fams(family));
+            records += indi(grandchild, "Grandchild" + std::to_string(n) + " /Many/", 'F', famc(family));
+            families += fam(family, kid, partner, {grandchild});
+        }
+        families += fam(1 + m, 1, 2 + m, kids);
+    }
+    return gedcom(indi(1, "Pa /Many/", 'M', subject_links) + records + families);
+}
+
+// Every row is kept: End and PgDn reach the last one, and the full family
+// report prints all 150.
+TEST_F(Browse, BrowseEndAndPageDownReachTheLastOf150Rows) {
+    convert(five_marriages());
+    run(1, {PC_END});
+    ASSERT_EQ(box_rows, 150);
+    EXPECT_EQ(hl_row, 149);
+    EXPECT_EQ(hl_line, box_last_row);
+    EXPECT_EQ(hl_id, 374);
+    EXPECT_EQ(line(box_last_row).substr(0, 27), "   GRANDDAUGHTER Grandchild");
+    EXPECT_NE(line(box_last_row).find("Grandchild74 Many"), std::string::npos);
+    EXPECT_EQ(line(box_last_row).substr(70, 6), "      ") << "no marker below the last row";
+    EXPECT_EQ(line(0).substr(70, 6), "<more>");
+    EXPECT_EQ(line_attr(box_last_row, 17), 113);
+    EXPECT_EQ(std::string(box_row[148].text), " SON Child74 Many & Partner74 Other");
+
+    // A page is the window's rows; pages stop at the last row.
+    run(1, {PC_PGDN});
+    EXPECT_EQ(hl_row, box_last_row + 1);
+    EXPECT_EQ(hl_line, box_last_row);
+    std::vector<int> pages(static_cast<size_t>(150 / (box_last_row + 1) + 2), PC_PGDN);
+    headless_start();
+    subject_window = win_open(0, 0, DEFAULT_SUBJECT_BOTTOM, 79, 0, 23, 23);
+    family_window = win_open(DEFAULT_FAMILY_TOP, 0, DEFAULT_FAMILY_BOTTOM, 79, 0, 23, 30);
+    shown_subject = -1;
+    for (int k : pages) headless_keys({k});
+    headless_keys({PC_UP});
+    EXPECT_THROW(browse_subject(1), headless_out_of_keys);
+    EXPECT_EQ(hl_row, 148);
+    EXPECT_EQ(hl_id, 174);
+
+    // The printout holds every row of the children mode, in order.
+    printer_capture printer;
+    printer.start("ks_browse_rows_");
+    output_route = 0;
+    EXPECT_EQ(full_family_report(), 0);
+    std::string paper = printer.printed();
+    printer.stop();
+    size_t at = 0;
+    for (int n = 0; n < 75; ++n) {
+        std::string son = "\r\n SON Child" + std::to_string(n) + " Many & Partner" + std::to_string(n) + " Other\r\n";
+        std::string grandchild = "   GRANDDAUGHTER Grandchild" + std::to_string(n) + " Many";
+        at = paper.find(son + grandchild, at);
+        ASSERT_NE(at, std::string::npos) << "row of child " << n << " missing from the printout";
+    }
 }
 
 TEST_F(Browse, BrowseDetailHelpAndPrintMenuReturnToTheSameHighlight) {

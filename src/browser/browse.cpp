@@ -226,6 +226,11 @@ void browse_subject(int subject) {
             move_down();
         } else if (scan == (PC_UP >> 8)) {
             move_up();
+        } else if (scan == (PC_PGDN >> 8)) {
+            // A window's worth of rows further down, or as far as the last.
+            for (int i = 0; i <= box_last_row; ++i) move_down();
+        } else if (scan == (PC_END >> 8)) {
+            while (box_rows != 0 && hl_row < box_rows - 1) move_down();
         } else if (scan == (PC_RIGHT >> 8)) {
             move_right();
         } else if (scan == (PC_LEFT >> 8)) {

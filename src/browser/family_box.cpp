@@ -12,7 +12,7 @@
 
 int box_mode = BOX_CHILDREN;
 int box_rows;
-box_row_t box_row[MAX_BOX_ROWS];
+std::vector<box_row_t> box_row;
 
 namespace {
 
@@ -180,8 +180,7 @@ const char* box_mode_title(int mode) {
 }
 
 void emit_box_row() {
-    if (box_rows >= MAX_BOX_ROWS) return;  // the table is full: later rows are dropped
-    box_row[box_rows] = building;
+    box_row.push_back(building);
     if (box_rows <= box_last_row) {
         if (box_rows > 0) win_printf("\n");
         win_text_attr(building.attr);
@@ -234,7 +233,7 @@ void list_spouse_side(int k) {
 
 void fill_family_box(int subject) {
     box_rows = 0;
-    for (auto& r : box_row) r.right_id = -1;
+    box_row.clear();
     if (output_route == 0) show_subject_box(subject);
     win_activate(family_window);
     win_clear(30);

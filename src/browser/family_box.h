@@ -1,13 +1,13 @@
 // The family box: one circle of the subject's relatives per mode, a row per
 // person or marriage, with the children of each marriage indented under it.
 #pragma once
+#include <vector>
 
 // Modes of the box.
 constexpr int BOX_SIBLINGS = 0;
 constexpr int BOX_UNCLES = 1;
 constexpr int BOX_CHILDREN = 2;
 
-constexpr int MAX_BOX_ROWS = 100;
 constexpr int BOX_ROW_TEXT = 79;
 // The family window shows 78 columns: a row's text is cut there so that it
 // never wraps onto the next line.
@@ -24,9 +24,9 @@ struct box_row_t {
 
 // Current mode: 2 children, 1 uncles, 0 siblings.
 extern int box_mode;
-// Rows stored by the last fill.
+// Rows stored by the last fill: every one, however many the circle holds.
 extern int box_rows;
-extern box_row_t box_row[MAX_BOX_ROWS];
+extern std::vector<box_row_t> box_row;
 
 // The family window's title for a mode.
 const char* box_mode_title(int mode);

@@ -15,7 +15,7 @@ void print_box_mode(int subject, int mode) {
     print_formatted("\n");
     box_mode = mode;
     fill_family_box(subject);
-    for (int r = 0; r < box_rows && r < MAX_BOX_ROWS; ++r) print_formatted("\n%s", box_row[r].text);
+    for (int r = 0; r < box_rows; ++r) print_formatted("\n%s", box_row[r].text);
 }
 
 }  // namespace
