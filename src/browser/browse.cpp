@@ -243,8 +243,10 @@ void browse_subject(int subject) {
     }
 }
 
-void browse_families() {
-    int opened = open_database();
+namespace {
+
+// The family screen on the database that open_database or open_database_at gave.
+void browse_opened(int opened) {
     if (opened == -2) return;
     if (opened == -1) {
         sorry_box("KINSCRIBE files not found!");
@@ -279,3 +281,8 @@ void browse_families() {
     close_family_screen();
     hint_bar_main();
 }
+
+}  // namespace
+
+void browse_families() { browse_opened(open_database()); }
+void browse_families_at(const char* dir) { browse_opened(open_database_at(dir)); }

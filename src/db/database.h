@@ -3,6 +3,7 @@
 // opening and closing such a directory.
 #pragma once
 #include <cstdio>
+#include <ctime>
 
 #include "db/records.h"
 #include "index/index.h"
@@ -40,6 +41,8 @@ void forget_person_walk();
 // was chosen; -1 when the chosen one cannot be entered or holds no database
 // (the previous directory is current again).
 int open_database();
+// The same for a directory named by the caller instead of the chooser.
+int open_database_at(const char* dir);
 // Opens the five files of the current directory, rebuilding a missing
 // lnames.idx: 0, or -1 with none left open.
 int database_open_files();
@@ -48,6 +51,13 @@ int database_open_files();
 int create_database(const char* path);
 // The subdirectory name for a GEDCOM path with the given digit (9 + 1 bytes).
 void database_dir_name(const char* path, int digit, char* name);
+// The databases made from the GEDCOM file at path in the current directory:
+// for each digit, when its indiv.dta was last written, or a zero time when
+// that directory holds none.
+constexpr int DATABASE_DIGITS = 10;
+void database_times(const char* path, struct timespec times[DATABASE_DIGITS]);
+// The digit of the newest of them written after the time, or -1.
+int database_newest_after(const struct timespec times[DATABASE_DIGITS], const struct timespec& after);
 // Creates (or empties) the five files in the directory dir and opens them;
 // false when any cannot be created.
 bool database_create_files(const char* dir);

@@ -1,16 +1,16 @@
-// Opening a database directory that the user chooses.
+// Opening a database directory, chosen by the user or named by the caller.
 #include <cstdio>
 
 #include "choose/choose.h"
 #include "db/database.h"
 #include "platform/kit/kit.h"
 
-int open_database() {
+static void save_current_dir() {
     if (dos_getcwd(saved_dir, sizeof saved_dir) != 0)
         std::snprintf(saved_dir, sizeof saved_dir, "%c:\\", 'A' + dos_get_drive());
-    char mask[] = "*.*";
-    const char* dir = choose_file(0, 0, 10, 12, 20, 68, 0, 112, 112, 15, 1, mask, nullptr);
-    if (!dir) return -2;
+}
+
+static int enter_database(const char* dir) {
     if (dos_chdir(dir) != 0) {
         win_printf("ERROR: chdir");
         return -1;
@@ -20,4 +20,17 @@ int open_database() {
         return -1;
     }
     return 0;
+}
+
+int open_database() {
+    save_current_dir();
+    char mask[] = "*.*";
+    const char* dir = choose_file(0, 0, 10, 12, 20, 68, 0, 112, 112, 15, 1, mask, nullptr);
+    if (!dir) return -2;
+    return enter_database(dir);
+}
+
+int open_database_at(const char* dir) {
+    save_current_dir();
+    return enter_database(dir);
 }

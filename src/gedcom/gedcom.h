@@ -9,6 +9,13 @@
 // Asks for a drive, lets the user choose a *.ged file and reads it; returns
 // when the user leaves the drive prompt with Esc. preview_mode chooses the mode.
 void read_gedcom();
+// Reads the GEDCOM file at a DOS path in the reader's window, without the
+// drive prompt and the chooser: 0 when it was read to its end, 1 when it
+// cannot be opened or no database was made (the reader's messages shown).
+// show_names shows the preview's list of names while it is still held.
+int read_gedcom_path(const char* path, void (*show_names)());
+// The preview's list of names in the reader's pick list.
+void show_preview_names();
 
 // ---- lines ----
 constexpr int GED_LINE_MAX = 80;  // characters of a line that are read

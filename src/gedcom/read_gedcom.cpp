@@ -76,7 +76,7 @@ void show_result() {
 }
 
 // Reads the chosen file into the prepared window, then shows the result.
-void read_chosen(FILE* file, const char* path) {
+void read_chosen(FILE* file, const char* path, void (*show_names)()) {
     if (preview_mode && !preview_names_begin()) {
         sorry_box("Can't allocate array");
         program_exit(0);
@@ -102,16 +102,50 @@ void read_chosen(FILE* file, const char* path) {
     std::fclose(file);
     key_get();
     if (preview_mode) {
-        pick_string(8, 8, 21, 71, 0, READER_ATTR, READER_ATTR, 15, preview_names, 0, name_list_opened);
+        show_names();
         preview_names_end();
     }
 }
 
-}  // namespace
+// Opens the file at a DOS path, makes its database and reads it into the
+// reader's window: 0 when read to its end, 1 when it cannot be opened or no
+// database was made.
+int read_path(const char* path, void (*show_names)()) {
+    FILE* file = dos_fopen(path, "rb");
+    if (!file) {
+        sorry_box("Error opening GED file");
+        return 1;
+    }
+    cursor_hide();
+    win_clear(READER_ATTR);
+    if (create_database(path) != 0) {
+        std::fclose(file);
+        return 1;
+    }
+    read_chosen(file, path, show_names);
+    return 0;
+}
 
-void read_gedcom() {
+void open_reader_window() {
     esc_enabled = 1;
     win_open(8, 15, 20, 65, 3, READER_ATTR, READER_ATTR);
+}
+
+}  // namespace
+
+void show_preview_names() {
+    pick_string(8, 8, 21, 71, 0, READER_ATTR, READER_ATTR, 15, preview_names, 0, name_list_opened);
+}
+
+int read_gedcom_path(const char* path, void (*show_names)()) {
+    open_reader_window();
+    int read = read_path(path, show_names);
+    leave_reader();
+    return read;
+}
+
+void read_gedcom() {
+    open_reader_window();
     for (;;) {
         cursor_show();
         win_clear(READER_ATTR);
@@ -132,18 +166,7 @@ void read_gedcom() {
         }
         char path[GED_LINE_MAX + 1];
         std::snprintf(path, sizeof path, "%s", chosen);
-        FILE* file = dos_fopen(path, "rb");
-        if (!file) {
-            sorry_box("Error opening GED file");
-            continue;
-        }
-        cursor_hide();
-        win_clear(READER_ATTR);
-        if (create_database(path) != 0) {
-            std::fclose(file);
-            continue;
-        }
-        read_chosen(file, path);
+        if (read_path(path, show_preview_names) != 0) continue;
         leave_reader();
         return;
     }

@@ -42,3 +42,21 @@ int unicode_to_cp437(char32_t u) {
         if (CP437_TO_UNICODE[code] == u) return code;
     return -1;
 }
+
+std::string cp437_to_utf8(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        char32_t u = c < 0x20 || c == 0x7F ? c : CP437_TO_UNICODE[c];
+        if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}

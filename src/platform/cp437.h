@@ -1,7 +1,10 @@
 // The PC character set and Unicode.
 #pragma once
+#include <string>
 
 extern const char32_t CP437_TO_UNICODE[256];
 // The code of a typed character: printable ASCII as itself, the letters and
 // signs of the upper half by their code; -1 for anything else.
 int unicode_to_cp437(char32_t u);
+// A text of CP437 characters as UTF-8, for plain lines outside the screen.
+std::string cp437_to_utf8(const std::string& text);

@@ -1,11 +1,39 @@
-// The shell: start-up, the main menu, its handlers and the closing notice.
+// The shell: start-up, the main menu, its handlers and the closing notice,
+// and what the command line asks for around them.
 #pragma once
 
 // Start-up routine: returns the main menu's result as the program's status.
 int start_up(int argc, char** argv);
+// Run once by the start-up just before the main menu first waits, when set
+// (the command line named a file or a database to start on).
+extern void (*start_up_first)();
 void show_closing_notice();
 
 void menu_view_families();
 void menu_preview_gedcom();
 void menu_convert_gedcom();
 void menu_quit();
+// View families on the database in dir, or on one the user chooses when dir is null.
+void view_families_in(const char* dir);
+
+// ---- the command line ----
+enum command_action { RUN_MENU, RUN_OPEN, RUN_CONVERT, RUN_PREVIEW, RUN_HELP, RUN_VERSION, RUN_USAGE_ERROR };
+struct command_line {
+    command_action action;
+    const char* path;  // the file or directory to open, convert or preview
+    const char* into;  // --into's directory, or null
+    char error[160];   // what was wrong, for RUN_USAGE_ERROR
+};
+void parse_command_line(int argc, char** argv, command_line* out);
+const char* usage_text();
+const char* version_text();
+
+// ---- without a screen ----
+// --convert and --preview: the reader run without a terminal on a host
+// file, its window's lines printed; the program's exit status.
+int batch_read(const char* host_file, const char* into, bool preview);
+
+// ---- starting on a file or a database ----
+// Mounts drive C: for the host path named on the command line and sets
+// start_up_first to open it; 0, or 1 with a message on standard error.
+int start_path_prepare(const char* host_path);

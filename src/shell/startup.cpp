@@ -17,6 +17,8 @@
 #include "ui/output.h"
 #include "ui/ui.h"
 
+void (*start_up_first)();
+
 namespace {
 
 void centre_title_line(int row, const char* text) {
@@ -57,16 +59,22 @@ int start_up(int /*argc*/, char** /*argv*/) {
     menu_item(5, 2, "Graphics viewer", 'G', 45, 0, menu_graphics_viewer, 0, 0);
     menu_item(6, 2, "Quit", 'Q', 46, MENU_FLAG_CLOSE, menu_quit, 0, 0);
     menu_end(41, 8, 0, 0, 112, 117, 0, 7);
+    if (start_up_first) start_up_first();
     return menu_get();
 }
 
-void menu_view_families() {
+void view_families_in(const char* dir) {
     output_route = 0;
     box_mode = 2;
     esc_enabled = 1;
-    browse_families();
+    if (dir)
+        browse_families_at(dir);
+    else
+        browse_families();
     esc_enabled = 0;
 }
+
+void menu_view_families() { view_families_in(nullptr); }
 
 void menu_preview_gedcom() {
     preview_mode = 1;

@@ -374,6 +374,16 @@ int dos_host_path(const char* dos_path, bool may_create, char* host, int size) {
     return copy_out(r.host.empty() ? "/" : r.host, host, size);
 }
 
+int dos_name_of(const char* dir, const char* host_name, char* name, int size) {
+    resolved r;
+    if (!resolve(dir, false, &r) || !r.is_dir) return -1;
+    const std::vector<dos_dir_entry>* t = table_of(r.host);
+    if (!t) return -1;
+    for (const dos_dir_entry& e : *t)
+        if (e.host == host_name) return copy_out(e.dos, name, size);
+    return -1;
+}
+
 int dos_find_first(const char* mask, int attrib, dos_find* f) {
     if (!mask || !f) return -1;
     f->search_slot = -1;

@@ -70,6 +70,11 @@ int dos_split_path(const char* path, char* drive, char* dir, char* name, char* e
 // True when name matches a DOS mask with * and ? (8.3 rules: "*" matches names
 // without an extension, "*.*" every name).
 bool dos_mask_match(const char* mask, const char* name);
+// True when DOS accepts c in a name: letters, digits and !#$%&'()-@^_`{}~.
+bool dos_name_char(char c);
+// The DOS name that the host entry host_name of the DOS directory dir is shown
+// under (name: 13 bytes). 0, or -1 when dir holds no such entry.
+int dos_name_of(const char* dir, const char* host_name, char* name, int size);
 
 // ---- directory search ----
 struct dos_find {

@@ -9,8 +9,7 @@
 
 static char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
-// Characters DOS accepts in a name besides letters and digits.
-static bool name_char(char c) {
+bool dos_name_char(char c) {
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
     return c != 0 && std::strchr("!#$%&'()-@^_`{}~", c) != nullptr;
 }
@@ -22,9 +21,9 @@ bool dos_is_short_name(const std::string& name) {
     if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
     if (dot != std::string::npos && ext.empty()) return false;  // "NAME." is not a DOS name
     for (char c : base)
-        if (!name_char(c)) return false;
+        if (!dos_name_char(c)) return false;
     for (char c : ext)
-        if (!name_char(c)) return false;
+        if (!dos_name_char(c)) return false;
     return true;
 }
 
@@ -40,7 +39,7 @@ static std::string clean_part(const std::string& s) {
     std::string out;
     for (char c : s) {
         if (c == ' ' || c == '.') continue;
-        out += name_char(c) ? upper(c) : '_';
+        out += dos_name_char(c) ? upper(c) : '_';
     }
     return out;
 }

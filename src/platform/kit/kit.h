@@ -54,6 +54,8 @@ int win_getc_echo();
 void win_get_position(int* top, int* left, int* bottom, int* right);
 // The handle of the active window, 0 when none is open.
 int win_active_handle();
+// How many windows are open.
+int win_count();
 
 // ---- menus ----
 constexpr int MENU_FLAG_CLOSE = 4;  // end the menu after the item's function

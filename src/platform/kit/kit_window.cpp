@@ -183,6 +183,7 @@ void win_get_position(int* top, int* left, int* bottom, int* right) {
 }
 
 int win_active_handle() { return stack.empty() ? 0 : stack.back().handle; }
+int win_count() { return static_cast<int>(stack.size()); }
 
 void kit_reset_windows() {
     stack.clear();

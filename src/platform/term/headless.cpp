@@ -11,12 +11,15 @@ void headless_start() {
     term_pending.clear();
     term_captured_stdout.clear();
     term_frame_presenter = nullptr;
+    term_headless_answer = nullptr;
     screen_clear(7);
     cursor_visible = true;
     con_attr = 7;
     kit_reset_windows();
     kit_reset_keys();
 }
+
+void headless_answer_with(int (*answer)()) { term_headless_answer = answer; }
 
 void headless_keys(std::initializer_list<int> keys) {
     for (int key : keys) term_pending.push_back({key, 0, 0, 0});

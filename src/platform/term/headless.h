@@ -21,6 +21,10 @@ constexpr int HEADLESS_WAIT = -1;
 
 // Starts a fresh headless run: blank screen, no windows, no hot keys, empty queues.
 void headless_start();
+// A run without a terminal that serves a batch job rather than a test: when
+// the program waits for a key and none is queued, answer gives the key (or
+// throws to end the run). headless_start takes it away again.
+void headless_answer_with(int (*answer)());
 void headless_keys(std::initializer_list<int> keys);
 // Queues the characters of text as typed keys.
 void headless_type(const char* text);

@@ -20,6 +20,7 @@ void (*term_frame_presenter)();
 bool term_headless_mode;
 std::deque<term_event> term_pending;
 std::string term_captured_stdout;
+int (*term_headless_answer)();
 
 namespace {
 
@@ -85,7 +86,10 @@ term_event term_next_event() {
             if (ev.key == HEADLESS_WAIT) continue;
             return ev;
         }
-        if (term_headless_mode) throw headless_out_of_keys();
+        if (term_headless_mode) {
+            if (term_headless_answer) return {term_headless_answer(), 0, 0, 0};
+            throw headless_out_of_keys();
+        }
         if (!started) term_start();
         if (!curses_running()) {
             // The terminal was already put back: a plain line read stands in.

@@ -9,6 +9,8 @@
 extern bool term_headless_mode;
 extern std::deque<term_event> term_pending;
 extern std::string term_captured_stdout;
+// Gives the key for a headless wait with nothing queued, when set.
+extern int (*term_headless_answer)();
 
 // Starts curses; false when there is no usable terminal.
 bool curses_start();

@@ -1,0 +1,30 @@
+// Finding the databases already made from a GEDCOM file, by the time their
+// person records were written.
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "db/database.h"
+
+static bool later(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+void database_times(const char* path, struct timespec times[DATABASE_DIGITS]) {
+    for (int digit = 0; digit < DATABASE_DIGITS; ++digit) {
+        times[digit] = {};
+        char dir[12], records[24], host[4096];
+        database_dir_name(path, digit, dir);
+        std::snprintf(records, sizeof records, "%s\\indiv.dta", dir);
+        struct stat st;
+        if (dos_host_path(records, false, host, sizeof host) == 0 && stat(host, &st) == 0 && S_ISREG(st.st_mode))
+            times[digit] = st.st_mtim;
+    }
+}
+
+int database_newest_after(const struct timespec times[DATABASE_DIGITS], const struct timespec& after) {
+    int newest = -1;
+    for (int digit = 0; digit < DATABASE_DIGITS; ++digit)
+        if (later(times[digit], after) && (newest < 0 || later(times[digit], times[newest]))) newest = digit;
+    return newest;
+}

@@ -1,0 +1,207 @@
+// --convert and --preview of the real program: the same five files as the
+// reader's Convert from the main menu, the counters as plain lines, and the
+// refusals of files that cannot be read.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "db/database.h"
+#include "e2e/tmux_session.h"
+#include "gedcom/gedcom.h"
+#include "platform/dos/dos.h"
+#include "platform/term/headless.h"
+#include "platform/term/term.h"
+#include "shell/shell.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path corpus_dir = fs::path(KS_SOURCE_DIR) / ".." / "shared" / "corpus";
+const char* const database_files[] = {"indiv.dta", "families.dta", "ind.idx", "fam.idx", "lnames.idx"};
+
+std::string bytes_of(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct run_result {
+    int status;
+    std::string out, err;
+};
+
+// The program with the arguments (quoted by the caller), its status and both outputs.
+run_result run_program(const std::string& args, const fs::path& scratch) {
+    fs::path out = scratch / "stdout.txt", err = scratch / "stderr.txt";
+    std::string cmd = std::string(KS_BINARY) + " " + args + " >" + e2e::quote(out.string()) + " 2>" +
+                      e2e::quote(err.string()) + " </dev/null";
+    int raw = std::system(cmd.c_str());
+    run_result r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, bytes_of(out), bytes_of(err)};
+    fs::remove(out);
+    fs::remove(err);
+    return r;
+}
+
+struct Batch : ::testing::Test {
+    fs::path root;
+    void SetUp() override {
+        char tmpl[] = "/tmp/ks_batch_XXXXXX";
+        root = mkdtemp(tmpl);
+    }
+    void TearDown() override {
+        headless_start();
+        database_close_files();
+        dos_reset();
+        fs::remove_all(root);
+    }
+    fs::path dir(const std::string& name) {
+        fs::create_directories(root / name);
+        return root / name;
+    }
+};
+
+// Convert from the main menu on drive C: holding only the file; the name of the directory made.
+std::string convert_from_menu(const fs::path& drive) {
+    dos_reset();
+    dos_mount(2, drive.c_str());
+    dos_set_drive(2);
+    // As when the program starts: the reader keeps the event code and the
+    // bytes behind the names of its record buffers from one reading to the next.
+    event_code = 0;
+    std::memset(&cur_person, 0, sizeof cur_person);
+    std::memset(&cur_family, 0, sizeof cur_family);
+    headless_start();
+    headless_keys({'c', 'c', PC_ENTER, 'x'});
+    EXPECT_THROW(start_up(0, nullptr), headless_out_of_keys);
+    for (const auto& e : fs::directory_iterator(drive))
+        if (e.is_directory()) return e.path().filename().string();
+    return "";
+}
+
+}  // namespace
+
+TEST_F(Batch, ConvertGivesTheFilesOfTheMenusConvert) {
+    if (!fs::is_directory(corpus_dir)) GTEST_SKIP() << "no shared corpus at " << corpus_dir;
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(corpus_dir)) {
+        std::string name = entry.path().filename().string();
+        std::string ext = entry.path().extension().string();
+        if (ext != ".ged" && ext != ".GED") continue;
+        SCOPED_TRACE(name);
+        ++files;
+        fs::path by_menu = dir("menu" + std::to_string(files)), by_option = dir("option" + std::to_string(files));
+        fs::copy_file(entry.path(), by_menu / name);
+        fs::copy_file(entry.path(), by_option / name);
+        std::string made = convert_from_menu(by_menu);
+        ASSERT_FALSE(made.empty()) << "the menu's Convert made no directory";
+        int persons = count_individuals;
+
+        run_result r = run_program("--convert " + e2e::quote((by_option / name).string()), root);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_NE(r.out.find("Placing files in subdirectory '" + made + "'."), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Individuals:  " + std::to_string(persons) + "\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Families:     "), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Family names: "), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("press any key"), std::string::npos) << "no key is awaited: " << r.out;
+        for (const char* f : database_files)
+            EXPECT_TRUE(bytes_of(by_menu / made / f) == bytes_of(by_option / made / f)) << f << " differs";
+    }
+    EXPECT_GE(files, 10);
+}
+
+TEST_F(Batch, ConvertKeepsAnExistingDatabaseAndWritesInto) {
+    fs::path here = dir("here"), into = dir("into");
+    fs::copy_file(fs::path(KS_SOURCE_DIR) / "demo" / "DEMO.GED", here / "demo.ged");
+    std::string file = e2e::quote((here / "demo.ged").string());
+    run_result first = run_program("--convert " + file, root);
+    ASSERT_EQ(first.status, 0) << first.err;
+    std::string before = bytes_of(here / "DEMO0" / "indiv.dta");
+    run_result second = run_program("--convert " + file, root);
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_NE(second.out.find("Subdirectory 'DEMO0' already exists!"), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("Placing files in subdirectory 'DEMO1'."), std::string::npos) << second.out;
+    EXPECT_EQ(bytes_of(here / "DEMO0" / "indiv.dta"), before) << "DEMO0 kept as it was";
+    EXPECT_EQ(bytes_of(here / "DEMO1" / "indiv.dta"), before);
+
+    run_result elsewhere = run_program("--convert " + file + " --into " + e2e::quote(into.string()), root);
+    EXPECT_EQ(elsewhere.status, 0) << elsewhere.err;
+    EXPECT_EQ(bytes_of(into / "DEMO0" / "indiv.dta"), before);
+    EXPECT_FALSE(fs::exists(here / "DEMO2"));
+}
+
+TEST_F(Batch, PreviewPrintsTheCountsAndTheSortedNames) {
+    fs::path here = dir("here");
+    std::ofstream(here / "names.ged", std::ios::binary)
+        << "0 @I1@ INDI\r\n1 NAME Ann /Zeller/\r\n0 @I2@ INDI\r\n1 NAME Bo /Abel/\r\n"
+           "0 @I3@ INDI\r\n1 NAME Cy /M\x81ller/\r\n0 TRLR\r\n";
+    run_result r = run_program("--preview " + e2e::quote((here / "names.ged").string()), root);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Individuals:  3\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Family names: 3\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Abel\nM\xC3\xBCller\nZeller\n"), std::string::npos) << "sorted, as UTF-8: " << r.out;
+    EXPECT_EQ(fs::directory_iterator(here)->path().filename(), "names.ged") << "nothing written";
+}
+
+TEST_F(Batch, FilesThatCannotBeReadAreRefused) {
+    fs::path into = dir("into");
+    fs::path locked = root / "locked.ged";
+    std::ofstream(locked) << "0 TRLR\r\n";
+    // Root reads a file whatever its mode: then a file whose reading the
+    // kernel itself refuses stands in.
+    std::string unreadable = locked.string();
+    if (geteuid() == 0)
+        unreadable = "/proc/self/mem";
+    else
+        chmod(locked.c_str(), 0);
+    struct row {
+        std::string file;
+        const char* reason;
+    };
+    const row rows[] = {
+        {(root / "missing.ged").string(), "No such file or directory"},
+        {into.string(), "Is a directory"},
+        {unreadable, geteuid() == 0 ? "Input/output error" : "Permission denied"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.file);
+        for (const char* option : {"--convert", "--preview"}) {
+            run_result got = run_program(std::string(option) + " " + e2e::quote(r.file) + " --into " + e2e::quote(into.string()), root);
+            if (std::string(option) == "--preview") break;  // --into goes with --convert only
+            EXPECT_EQ(got.status, 1);
+            EXPECT_EQ(got.out, "");
+            EXPECT_EQ(got.err, "kinscribe: cannot read " + r.file + ": " + r.reason + "\n");
+        }
+        run_result got = run_program("--preview " + e2e::quote(r.file), root);
+        EXPECT_EQ(got.status, 1);
+        EXPECT_EQ(got.err, "kinscribe: cannot read " + r.file + ": " + r.reason + "\n");
+        EXPECT_TRUE(fs::is_empty(into)) << "nothing written";
+    }
+    fs::copy_file(fs::path(KS_SOURCE_DIR) / "demo" / "DEMO.GED", root / "DEMO.GED");
+    run_result nowhere = run_program("--convert " + e2e::quote((root / "DEMO.GED").string()) + " --into " +
+                                         e2e::quote((root / "absent").string()), root);
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_NE(nowhere.err.find("cannot make a database in"), std::string::npos) << nowhere.err;
+    EXPECT_FALSE(fs::exists(root / "absent"));
+}
+
+TEST_F(Batch, HelpVersionAndAWrongCommandLine) {
+    run_result help = run_program("--help", root);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, usage_text());
+    EXPECT_EQ(help.err, "");
+    run_result version = run_program("--version", root);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string(version_text()) + "\n");
+    run_result wrong = run_program("--frobnicate", root);
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(wrong.out, "");
+    EXPECT_EQ(wrong.err, "kinscribe: unknown option '--frobnicate'\n" + std::string(usage_text()));
+}
