@@ -99,3 +99,31 @@ TEST(TermColours, WithoutColoursAttributesShowAsOnAMonochromeScreen) {
         EXPECT_EQ(look.underline, c.underline) << c.attr;
     }
 }
+
+TEST(TermKeys, SequencesOfEveryFamilyDecodeToPcKeys) {
+    const struct {
+        const char* seq;
+        int pc;
+    } cases[] = {
+        {"\033OP", PC_F1},        {"\033OS", PC_F4},       {"\033[11~", PC_F1},     {"\033[15~", PC_F5},
+        {"\033[17~", PC_F6},      {"\033[21~", PC_F10},    {"\033[23~", 0x8500},    {"\033[24~", 0x8600},
+        {"\033[[A", PC_F1},       {"\033[[E", PC_F5},      {"\033[A", PC_UP},       {"\033OA", PC_UP},
+        {"\033[D", PC_LEFT},      {"\033OC", PC_RIGHT},    {"\033[H", PC_HOME},     {"\033[F", PC_END},
+        {"\033OH", PC_HOME},      {"\033OF", PC_END},      {"\033[1~", PC_HOME},    {"\033[4~", PC_END},
+        {"\033[7~", PC_HOME},     {"\033[8~", PC_END},     {"\033[5~", PC_PGUP},    {"\033[6~", PC_PGDN},
+        {"\033[2~", PC_INSERT},   {"\033[3~", PC_DELETE},  {"\033[1;5A", 0x8D00},   {"\033[1;5B", 0x9100},
+        {"\033[1;5D", 0x7300},    {"\033[1;5C", 0x7400},   {"\033[1;2A", PC_UP},    {"\033[1;3A", 0x9800},
+        {"\033[1;7A", 0x9800},    {"\033[1;6C", 0x7400},   {"\033[1;5H", 0x7700},   {"\033[1;5F", 0x7500},
+        {"\033[5;5~", 0x8400},    {"\033[6;5~", 0x7600},   {"\033[1;2P", 0x5400},   {"\033[15;5~", 0x6200},
+        {"\033[21;3~", 0x7100},   {"\033[24;2~", 0x8800},  {"\033[3;5~", 0x9300},   {"\033[Z", 0x0F00},
+        {"\033OM", PC_ENTER},     {"\033[P", 0},           {"\033[16~", 0},         {"\033[9~", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(term_sequence_to_pc(c.seq), c.pc) << c.seq + 1;
+    // Each sequence once, each with a key, and its code decodes as that key.
+    const auto& table = term_key_sequences();
+    for (size_t i = 0; i < table.size(); ++i) {
+        EXPECT_NE(table[i].pc, 0) << table[i].sequence.substr(1);
+        EXPECT_EQ(term_key_to_pc(TERM_SEQUENCE_KEYS + static_cast<int>(i), true), table[i].pc);
+        for (size_t j = i + 1; j < table.size(); ++j) ASSERT_NE(table[i].sequence, table[j].sequence);
+    }
+}

@@ -78,5 +78,26 @@ TEST_P(E2eTerminals, ColoursFitWhatTheTerminalHas) {
     EXPECT_TRUE(found) << s.screen();
 }
 
+TEST_P(E2eTerminals, KeysWhateverTheDescriptionSays) {
+    e2e::tmux_session s(command(), dir.string());
+    ASSERT_TRUE(s.wait_for("Convert GEDCOM file")) << s.screen();
+    std::string menu = s.screen();
+    // F1 as xterm-like terminals send it and as the VT220 family does.
+    for (const char* f1 : {"\x1bOP", "\x1b[11~"}) {
+        s.keys("-l " + e2e::quote(f1));
+        ASSERT_TRUE(s.wait_for("[ KINSCRIBE HELP ]")) << f1 + 1 << "\n" << s.screen();
+        s.keys("Escape");
+        ASSERT_TRUE(s.wait_gone("[ KINSCRIBE HELP ]")) << s.screen();
+        EXPECT_EQ(s.screen(), menu) << "nothing else read from " << f1 + 1;
+    }
+    // Ctrl+Down and End in the forms of other terminals move the bar, they
+    // are not letters: Enter then runs Quit.
+    s.keys("-l " + e2e::quote("\x1b[1;5B"));
+    s.keys("-l " + e2e::quote("\x1b[4~"));
+    usleep(200000);
+    s.keys("Enter");
+    ASSERT_TRUE(s.wait_for("EXIT=0")) << s.screen();
+}
+
 INSTANTIATE_TEST_SUITE_P(Terms, E2eTerminals, ::testing::Values("xterm", "linux", "vt100"),
                          [](const auto& info) { return std::string(info.param); });

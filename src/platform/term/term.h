@@ -2,6 +2,8 @@
 // events as PC codes, and end the program with the terminal put back.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // PC key codes: scan code x 256 + character (named PC_ so as not to meet
 // the terminal library's own KEY_ names).
@@ -52,7 +54,21 @@ void term_invalidate();
 
 // Pure translation of terminal input to PC key codes, kept apart so it can be
 // tested from tables: a curses key or character code to a PC key (0 if none).
+// Codes from TERM_SEQUENCE_KEYS on stand for the entries of the table of
+// sequences below, which the terminal back end decodes itself.
 int term_key_to_pc(int curses_key, bool is_function_key);
+
+// The keys' sequences of every family of terminals (ESC O P, ESC [ 11~,
+// ESC [ 1;5A, ESC [ H, ESC [ 1~ and the rest) with their PC codes, decoded
+// whatever the terminal's description says.
+struct term_key_sequence {
+    std::string sequence;
+    int pc;
+};
+constexpr int TERM_SEQUENCE_KEYS = 0x1000;
+const std::vector<term_key_sequence>& term_key_sequences();
+// The PC code of one sequence, 0 when it is not in the table.
+int term_sequence_to_pc(const std::string& sequence);
 
 // Colour depths of a terminal: attributes only, 8 colours (a bright
 // foreground shown bold), 16 colours.

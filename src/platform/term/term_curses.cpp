@@ -88,9 +88,11 @@ bool curses_start() {
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
     set_escdelay(ESC_DELAY_MS);
-    // Home and End as some terminals send them without terminfo entries.
-    define_key("\033[1~", KEY_HOME);
-    define_key("\033[4~", KEY_END);
+    // Our own table of sequences, whatever the description of the terminal
+    // says, so that a wrong TERM never turns a key into letters.
+    const std::vector<term_key_sequence>& sequences = term_key_sequences();
+    for (size_t i = 0; i < sequences.size(); ++i)
+        define_key(sequences[i].sequence.c_str(), TERM_SEQUENCE_KEYS + static_cast<int>(i));
     init_colours();
     mouseinterval(0);
     if (mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr) != 0) {

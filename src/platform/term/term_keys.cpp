@@ -1,6 +1,9 @@
 // Terminal input to PC key codes: a pure function, tested from tables.
 #include <curses.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/cp437.h"
 #include "platform/term/term.h"
 
@@ -31,10 +34,108 @@ int function_key(int key) {
     return 0;
 }
 
+// The PC codes of a key plain and with Shift, Ctrl and Alt.
+struct pc_key {
+    int plain, shift, ctrl, alt;
+};
+constexpr pc_key UP{0x4800, 0x4800, 0x8D00, 0x9800}, DOWN{0x5000, 0x5000, 0x9100, 0xA000},
+    RIGHT{0x4D00, 0x4D00, 0x7400, 0x9D00}, LEFT{0x4B00, 0x4B00, 0x7300, 0x9B00},
+    HOME{0x4700, 0x4700, 0x7700, 0x9700}, END{0x4F00, 0x4F00, 0x7500, 0x9F00},
+    PGUP{0x4900, 0x4900, 0x8400, 0x9900}, PGDN{0x5100, 0x5100, 0x7600, 0xA100},
+    INS{0x5200, 0x5200, 0x9200, 0xA200}, DEL{0x5300, 0x5300, 0x9300, 0xA300},
+    CENTRE{0x4C00, 0x4C00, 0x8F00, 0x4C00}, NONE{0, 0, 0, 0};
+
+pc_key f_key(int n) {
+    if (n == 11) return {0x8500, 0x8700, 0x8900, 0x8B00};
+    if (n == 12) return {0x8600, 0x8800, 0x8A00, 0x8C00};
+    return {(0x3B + n - 1) << 8, (0x54 + n - 1) << 8, (0x5E + n - 1) << 8, (0x68 + n - 1) << 8};
+}
+
+// The code for the modifier parameter of a sequence (1 none, then 1 + a sum
+// of 1 Shift, 2 Alt, 4 Ctrl); Alt wins over Ctrl and Ctrl over Shift, as on the PC.
+int with_modifier(const pc_key& k, int modifier) {
+    int bits = modifier - 1;
+    if (bits & 2) return k.alt;
+    if (bits & 4) return k.ctrl;
+    if (bits & 1) return k.shift;
+    return k.plain;
+}
+
+// The final letter of ESC [ x or ESC O x.
+pc_key letter_key(char c) {
+    switch (c) {
+    case 'A': return UP;
+    case 'B': return DOWN;
+    case 'C': return RIGHT;
+    case 'D': return LEFT;
+    case 'H': return HOME;
+    case 'F': return END;
+    case 'E': return CENTRE;
+    case 'P': return f_key(1);
+    case 'Q': return f_key(2);
+    case 'R': return f_key(3);
+    case 'S': return f_key(4);
+    default: return NONE;
+    }
+}
+
+// The number of ESC [ n ~.
+pc_key tilde_key(int n) {
+    switch (n) {
+    case 1: case 7: return HOME;
+    case 2: return INS;
+    case 3: return DEL;
+    case 4: case 8: return END;
+    case 5: return PGUP;
+    case 6: return PGDN;
+    case 11: case 12: case 13: case 14: case 15: return f_key(n - 10);
+    case 17: case 18: case 19: case 20: case 21: return f_key(n - 11);
+    case 23: case 24: return f_key(n - 12);
+    default: return NONE;
+    }
+}
+
+std::vector<term_key_sequence> build_sequences() {
+    std::vector<term_key_sequence> table;
+    auto add = [&](const std::string& seq, int pc) { table.push_back({seq, pc}); };
+    for (char c : std::string("ABCDHFEPQRS")) {
+        pc_key k = letter_key(c);
+        add(std::string("\033O") + c, k.plain);
+        // ESC [ P to S are other terminals' editing functions, not F1 to F4.
+        if (c < 'P') add(std::string("\033[") + c, k.plain);
+        for (int m = 2; m <= 8; ++m) add("\033[1;" + std::to_string(m) + c, with_modifier(k, m));
+    }
+    for (int n = 1; n <= 24; ++n) {
+        pc_key k = tilde_key(n);
+        if (!k.plain) continue;
+        add("\033[" + std::to_string(n) + "~", k.plain);
+        for (int m = 2; m <= 8; ++m) add("\033[" + std::to_string(n) + ";" + std::to_string(m) + "~", with_modifier(k, m));
+    }
+    // The Linux console's F1 to F5.
+    for (int n = 1; n <= 5; ++n) add(std::string("\033[[") + char('A' + n - 1), f_key(n).plain);
+    add("\033[Z", 0x0F00);     // Shift+Tab
+    add("\033OM", PC_ENTER);   // Enter on the keypad
+    return table;
+}
+
 }  // namespace
+
+const std::vector<term_key_sequence>& term_key_sequences() {
+    static const std::vector<term_key_sequence> table = build_sequences();
+    return table;
+}
+
+int term_sequence_to_pc(const std::string& sequence) {
+    for (const term_key_sequence& k : term_key_sequences())
+        if (k.sequence == sequence) return k.pc;
+    return 0;
+}
 
 int term_key_to_pc(int key, bool is_function_key) {
     if (is_function_key) {
+        int own = key - TERM_SEQUENCE_KEYS;
+        const std::vector<term_key_sequence>& table = term_key_sequences();
+        if (own >= 0 && own < static_cast<int>(table.size())) return table[static_cast<size_t>(own)].pc;
         switch (key) {
         case KEY_UP: return PC_UP;
         case KEY_DOWN: return PC_DOWN;
