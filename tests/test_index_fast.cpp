@@ -81,6 +81,7 @@ TEST(IndexFast, AmongPlainIdsKeyOrderIsNumericOrder) {
 std::string facts_fault(const index_block* b, const index_block_facts* f) {
     const int used = block_used(b);
     int starts[INDEX_BLOCK_ENTRIES + 1];
+    int values[INDEX_BLOCK_ENTRIES + 1];
     int count = 0;
     bool plain = true;
     int last = 0;
@@ -95,6 +96,7 @@ std::string facts_fault(const index_block* b, const index_block_facts* f) {
             value = value * 10 + (key[i] - '0');
         }
         id = id && value <= 32767;
+        values[count - 1] = value;
         plain = plain && id && value >= last;
         last = value;
         pos += 8 + len + 1;
@@ -106,6 +108,8 @@ std::string facts_fault(const index_block* b, const index_block_facts* f) {
     if (f->count != count) return where + std::string("count");
     for (int i = 0; i < count; i++)
         if (f->start[i] != starts[i]) return where + std::string("start ") + std::to_string(i);
+    for (int i = 0; i < count; i++)
+        if (f->value[i] != values[i]) return where + std::string("value ") + std::to_string(i);
     return "";
 }
 

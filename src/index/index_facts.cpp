@@ -27,10 +27,6 @@ index_block_facts* facts_of(const index_block* b) {
     return nullptr;
 }
 
-static int value_at(const index_block* b, const index_block_facts* f, int i) {
-    return plain_id_value(entry_key_at(b, f->start[i]));
-}
-
 // Index of the first entry starting at or after pos.
 static int index_of(const index_block_facts* f, int pos) {
     int lo = 0, hi = f->count;
@@ -60,7 +56,8 @@ void facts_note_entry(index_block_facts* f, const index_block* b, int pos) {
         f->plain = 0;
         return;
     }
-    f->start[f->count++] = static_cast<int16_t>(pos);
+    f->start[f->count] = static_cast<int16_t>(pos);
+    f->value[f->count++] = static_cast<int16_t>(value);
     f->last = static_cast<int16_t>(value);
 }
 
@@ -77,21 +74,47 @@ void facts_after_insert(const index_block* b, int pos, int size) {
     // An entry added to a block that holds an odd key or keys out of order
     // leaves them there.
     if (!f || !f->plain) return;
-    const int i = index_of(f, pos);
+    // Ids added in ascending order go after the last entry.
+    const int i = f->count == 0 || pos > f->start[f->count - 1] ? f->count : index_of(f, pos);
     // The new entry went where an entry started or at the end; anything else
     // is measured afresh.
     if (f->count >= INDEX_BLOCK_ENTRIES || (i < f->count && f->start[i] != pos)) {
         facts_rebuild(b);
         return;
     }
-    for (int j = f->count; j > i; j--) f->start[j] = static_cast<int16_t>(f->start[j - 1] + size);
-    f->start[i] = static_cast<int16_t>(pos);
-    f->count++;
     // The block stays plain when the new key is a plain id in order with its neighbours.
     const int value = plain_id_value(entry_key_at(b, pos));
-    const bool after_prev = i == 0 || value_at(b, f, i - 1) <= value;
-    const bool before_next = i + 1 == f->count || value <= value_at(b, f, i + 1);
-    f->plain = value != 0 && after_prev && before_next;
+    const bool after_prev = i == 0 || f->value[i - 1] <= value;
+    const bool before_next = i == f->count || value <= f->value[i];
+    if (value == 0 || !after_prev || !before_next) {
+        f->plain = 0;
+        return;
+    }
+    for (int j = f->count; j > i; j--) {
+        f->start[j] = static_cast<int16_t>(f->start[j - 1] + size);
+        f->value[j] = f->value[j - 1];
+    }
+    f->start[i] = static_cast<int16_t>(pos);
+    f->value[i] = static_cast<int16_t>(value);
+    f->count++;
+}
+
+void facts_after_split(const index_block* b, int m, const index_block* n) {
+    index_block_facts* fb = facts_of(b);
+    index_block_facts* fn = facts_of(n);
+    if (!fb || !fn || !fb->plain) {
+        facts_rebuild(b);
+        facts_rebuild(n);
+        return;
+    }
+    // The entries from m on moved to the start of n, in the same order.
+    const int i = index_of(fb, m);
+    facts_begin(fn);
+    for (int j = i; j < fb->count; j++) {
+        fn->start[fn->count] = static_cast<int16_t>(fb->start[j] - m);
+        fn->value[fn->count++] = fb->value[j];
+    }
+    fb->count = static_cast<int16_t>(i);
 }
 
 void facts_after_remove(const index_block* b, int pos, int size) {
@@ -104,6 +127,9 @@ void facts_after_remove(const index_block* b, int pos, int size) {
         facts_rebuild(b);
         return;
     }
-    for (int j = i; j + 1 < f->count; j++) f->start[j] = static_cast<int16_t>(f->start[j + 1] - size);
+    for (int j = i; j + 1 < f->count; j++) {
+        f->start[j] = static_cast<int16_t>(f->start[j + 1] - size);
+        f->value[j] = f->value[j + 1];
+    }
     f->count--;
 }

@@ -36,8 +36,7 @@ static void split_block(int level, const index_entry* e, index_entry* s) {
     set_block_used(n, moved);
     set_block_left(n, s->link);
     s->link = block_self(n);
-    facts_rebuild(b);
-    facts_rebuild(n);
+    facts_after_split(b, m, n);
     if (p < m)
         block_insert_entry(b, e, p);
     else if (p > m)

@@ -195,6 +195,9 @@ void facts_note_entry(index_block_facts* f, const index_block* b, int pos);
 // inserted, or after the one of size bytes at pos was removed.
 void facts_after_insert(const index_block* b, int pos, int size);
 void facts_after_remove(const index_block* b, int pos, int size);
+// Keeping the facts of b and n right after the entries of b from position m
+// on moved to the start of n, b's used set to m and n's to the bytes moved.
+void facts_after_split(const index_block* b, int m, const index_block* n);
 // 1: searches halve blocks of plain ids. Tests set 0 to compare the results
 // and files of the same work done by the entry-by-entry walk alone.
 extern int index_fast_search;

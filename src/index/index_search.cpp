@@ -83,9 +83,8 @@ static int compare_entry(const search_key* key, const index_block* b, int pos, i
 // smaller than the key) is found by halving. The last entry is tried first:
 // ids added in ascending order each go past every key of their block.
 static int plain_block_search(const search_key* key, const index_block_facts* f, int* prev) {
-    const index_block* b = cur_block;
     const int n = f->count;
-    auto id = [&](int i) { return plain_id_value(entry_key_at(b, f->start[i])); };
+    auto id = [&](int i) { return static_cast<int>(f->value[i]); };
     index_stats.plain_searches++;
     int lo = 0;
     int hi = n;
