@@ -32,18 +32,36 @@ int database_index_open(const char* dos_path, index_handle* handle, int dups) {
     return index_at(dos_path, handle, dups, false);
 }
 
+// The name comes from the file's own name on the host, so that a long name
+// gives its first letters rather than the letters of its short DOS name.
 void database_dir_name(const char* path, int digit, char* name) {
-    char base[9];
-    dos_split_path(path, nullptr, nullptr, base, nullptr);
-    size_t n = std::strlen(base);
-    if (n == 8) n = 7;
-    std::memcpy(name, base, n);
+    char host[4096];
+    const char* base = host;
+    size_t len;
+    if (dos_host_path(path, false, host, sizeof host) == 0) {
+        const char* slash = std::strrchr(host, '/');
+        base = slash ? slash + 1 : host;
+        const char* dot = *base ? std::strrchr(base + 1, '.') : nullptr;  // a leading dot starts no extension
+        len = dot ? static_cast<size_t>(dot - base) : std::strlen(base);
+    } else {
+        dos_split_path(path, nullptr, nullptr, host, nullptr);
+        len = std::strlen(host);
+    }
+    size_t n = 0;
+    for (size_t i = 0; i < len && n < 7; ++i) {
+        char c = base[i];
+        if (c == '~' || !dos_name_char(c)) continue;
+        name[n++] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    if (n == 0) {
+        std::memcpy(name, "GEDCOM", 6);
+        n = 6;
+    }
     name[n] = static_cast<char>('0' + digit);
     name[n + 1] = 0;
 }
 
 static void close_files() {
-    forget_person_walk();
     if (indiv_file) std::fclose(indiv_file);
     if (families_file) std::fclose(families_file);
     indiv_file = families_file = nullptr;
@@ -54,11 +72,6 @@ static void close_files() {
     }
 }
 
-// A conversion writes the record files sequentially: buffers of their own,
-// far larger than stdio's default, make that a few large writes.
-constexpr size_t RECORD_WRITE_BUFFER = 65536;
-static char families_buffer[RECORD_WRITE_BUFFER], indiv_buffer[RECORD_WRITE_BUFFER];
-
 bool database_create_files(const char* dir) {
     char path[DOS_CWD_SIZE + 16];
     std::snprintf(path, sizeof path, "%s\\families.dta", dir);
@@ -66,8 +79,6 @@ bool database_create_files(const char* dir) {
     std::snprintf(path, sizeof path, "%s\\indiv.dta", dir);
     indiv_file = dos_fopen(path, "w+b");
     if (!families_file || !indiv_file) return false;
-    std::setvbuf(families_file, families_buffer, _IOFBF, sizeof families_buffer);
-    std::setvbuf(indiv_file, indiv_buffer, _IOFBF, sizeof indiv_buffer);
     const char* names[3] = {"ind.idx", "fam.idx", "lnames.idx"};
     index_handle* handles[3] = {&ind_index, &fam_index, &lnames_index};
     for (int i = 0; i < 3; ++i) {
