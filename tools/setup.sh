@@ -3,8 +3,9 @@
 # those that are missing only.
 set -euo pipefail
 
+# dpkg-dev computes the Debian package's dependencies; groff-base checks the manual page.
 packages=(build-essential cmake pkg-config libgtest-dev libbenchmark-dev libncurses-dev
-          libchafa-dev libglib2.0-dev libpng-dev tmux netpbm imagemagick)
+          libchafa-dev libglib2.0-dev libpng-dev tmux netpbm imagemagick dpkg-dev groff-base)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -15,5 +16,8 @@ done
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+# Another apt-get at work (an unattended upgrade) holds the package lock: wait
+# for it rather than fail.
+lock_wait=(-o DPkg::Lock::Timeout=600)
+$sudo apt-get "${lock_wait[@]}" update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get "${lock_wait[@]}" install -y -qq "${missing[@]}"
