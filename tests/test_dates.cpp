@@ -310,7 +310,13 @@ TEST(DatesLifeSpan, Lines) {
         {"12 JAN 1900", "", "Y", 2, " b 12 JAN 1900"},
         {"12 JAN 1900", "", "ABT", 2, " b 12 JAN 1900"},
         {"12 JAN 1900", "", "ABT 1950", 2, " b 12 JAN 1900 d ABT 1950"},
-        {"ABT 1900", "", "3 MAR 1950", 2, " d 3 MAR 1950"},
+        // A birth the reader does not accept is written as recorded, with no age.
+        {"ABT 1900", "", "3 MAR 1950", 2, " b ABT 1900 d 3 MAR 1950"},
+        {"BEF 1800", "", "", 2, " b BEF 1800"},
+        {"BET 1790 AND 17", "", "1850", 2, " b BET 1790 AND 17 d 1850"},
+        {"1790?", "", "3 MAR 1850", 2, " b 1790? d 3 MAR 1850"},
+        {"", "ABT 1784", "1850", 1, " bp ABT 1784 d 1850"},
+        {"Y", "", "1850", 2, " d 1850"},
         {"", "", "3 MAR 1950", 2, " d 3 MAR 1950"},
         {"", "", "", 2, ""},
         // Dates without a usable year are written but reckon no age.

@@ -150,6 +150,25 @@ TEST_F(Detail, DetailSentencesFollowTheRecordedDates) {
              fam(1, 0, 3, {1}),
          {" Flo Bee was born on Monday January 1, 1900"},
          {"mother", "died"}},
+        {"a birth the reader does not accept is written as recorded and gives no ages",
+         indi(1, "Al /Bee/", 'M', born("ABT 1784") + fams(1)) + indi(2, "Di /Cox/", 'F', born("1 JAN 1790") + fams(1)) +
+             indi(3, "Kid /Bee/", 'M', born("2 JAN 1812")) + fam(1, 1, 2, {3}, "5 JUN 1810"),
+         {" Al Bee was born ABT 1784", " He married Di Cox on Tuesday June 5, 1810"},
+         {"at age", "older", "younger", "Had "}},
+        {"a christening before 1800, as recorded",
+         indi(1, "Al /Bee/", 'M', event("CHR", "BEF 1800")),
+         {" Al Bee was baptised BEF 1800"},
+         {}},
+        {"a questioned year, as recorded",
+         indi(1, "Di /Bee/", 'F', born("1790?") + died("1850")),
+         {" Di Bee was born 1790?", " She died 1850"},
+         {"at age"}},
+        {"first and last child by their birth dates, an undated one aside",
+         indi(1, "Al /Bee/", 'M', born("1920") + fams(1)) + indi(2, "Di /Cox/", 'F', fams(1)) +
+             indi(3, "K1 /Bee/", 'M') + indi(4, "K2 /Bee/", 'M', born("1952")) + indi(5, "K3 /Bee/", 'M', born("1948")) +
+             indi(6, "K4 /Bee/", 'F', born("1950")) + fam(1, 1, 2, {3, 4, 5, 6}),
+         {" He married Di Cox", "   Had first of 4 children 1948 at age 28", "   Had last child 1952 at age 32"},
+         {"Had 4 children"}},
         {"a death recorded as a year",
          indi(1, "Al /Bee/", 'M', born("12 JAN 1900") + died("1975")),
          {" He died 1975  at age 74"},
@@ -196,6 +215,78 @@ TEST_F(Detail, DetailSpouseAgeComparison) {
                        "   She was the same age",
                    }));
     EXPECT_NE(headless_row(8).find("[ Detail ]"), std::string::npos);
+}
+
+// Three marriages with children and losses make a report longer than its
+// window: it shows the first page, and the scrolling keys reach every line.
+TEST_F(Detail, DetailLongerThanItsWindowScrolls) {
+    std::string records = indi(1, "Al /Bee/", 'M', born("1 JAN 1900") + died("1 JAN 1990") + fams(1) + fams(2) + fams(3));
+    for (int k = 0; k < 3; ++k) {
+        int wife = 10 + k;
+        records += indi(wife, "Wife" + std::to_string(k) + " /Cox/", 'F',
+                        born("1 JAN 190" + std::to_string(k + 1)) + died("1 JAN 19" + std::to_string(30 + 10 * k)) +
+                            fams(1 + k));
+        std::vector<int> kids = {20 + 2 * k, 21 + 2 * k};
+        for (int kid : kids) records += indi(kid, "Kid /Bee/", 'M', born("1 JAN 19" + std::to_string(kid)));
+        records += fam(1 + k, 1, wife, kids, "1 JUN 192" + std::to_string(k));
+    }
+    convert(gedcom(records));
+    screen_for(1);
+    ASSERT_EQ(spouse_count, 3);
+    EXPECT_THROW(show_detail(1), headless_out_of_keys);
+    const int rows = 23 - 8 - 1;
+    lines page = window_lines();
+    ASSERT_EQ(page.size(), static_cast<size_t>(rows));
+    EXPECT_EQ(page[0], " Al Bee was born on Monday January 1, 1900");
+    EXPECT_EQ(page[rows - 1].substr(70), "<more>");
+
+    struct scroll_case {
+        const char* what;
+        std::vector<int> keys;
+        const char* top_row;  // the window's first row after the keys
+    };
+    const std::vector<scroll_case> cases = {
+        {"End shows the last line at the bottom", {PC_END}, nullptr},
+        {"Home after End is the first page", {PC_END, PC_HOME}, " Al Bee was born on Monday January 1, 1900"},
+        {"Down moves one line", {PC_DOWN}, ""},
+        {"Up at the top stays", {PC_UP}, " Al Bee was born on Monday January 1, 1900"},
+        {"PgDn then PgUp", {PC_PGDN, PC_PGUP}, " Al Bee was born on Monday January 1, 1900"},
+    };
+    for (const scroll_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        screen_for(1);
+        for (int k : c.keys) headless_keys({k});
+        EXPECT_THROW(show_detail(1), headless_out_of_keys);
+        lines got = window_lines();
+        ASSERT_FALSE(got.empty());
+        std::string top = got[0].substr(0, 70);  // what lies left of a marker
+        top.erase(top.find_last_not_of(' ') + 1);
+        if (c.top_row)
+            EXPECT_EQ(top, c.top_row);
+        else
+            EXPECT_EQ(got.back(), " He died on Monday January 1, 1990 at age 89");
+    }
+
+    // The whole text across the pages: every marriage, none lost.
+    screen_for(1);
+    headless_keys({PC_PGDN});
+    EXPECT_THROW(show_detail(1), headless_out_of_keys);
+    std::string all;
+    for (const std::string& l : page) all += l + "\n";
+    for (const std::string& l : window_lines()) all += l + "\n";
+    for (const char* want : {" He married Wife0 Cox", " He married Wife1 Cox", " He married Wife2 Cox",
+                             "   Had last child on", " He was 29 when his wife died."})
+        EXPECT_NE(all.find(want), std::string::npos) << want << "\n" << all;
+
+    // The other keys act as before after scrolling: F1 help, Esc closes.
+    screen_for(1);
+    headless_keys({PC_END, PC_F1});
+    EXPECT_THROW(show_detail(1), headless_out_of_keys);
+    EXPECT_TRUE(screen_has("[ KINSCRIBE HELP ]"));
+    screen_for(1);
+    headless_keys({PC_END, PC_ESC});
+    show_detail(1);
+    EXPECT_FALSE(screen_has("[ Detail ]"));
 }
 
 TEST_F(Detail, DetailKeysReachHelpAndPicturesAndEscReturns) {

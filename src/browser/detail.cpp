@@ -4,7 +4,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "browser/detail_page.h"
 #include "browser/subject_box.h"
 #include "dates/dates.h"
 #include "db/database.h"
@@ -20,6 +23,8 @@ int32_t subject_death;
 int death_as_text;
 
 namespace {
+
+constexpr int DETAIL_WIDTH = 78;  // the window's interior
 
 // Ids of 0 or less name nobody: the empty record, without asking the index.
 void fetch_person(int id) {
@@ -121,25 +126,33 @@ void write_marriage(int person, int k, bool male) {
         if (child == 0) break;
         children[n++] = child;
     }
-    char text[sizeof cur_person.birth_date];
-    parsed_date first = child_birth(n > 0 ? children[0] : 0, text);
-    if (first.ok && subject_birth != 0) {
+    // First and last by the birth dates that can be reckoned with; the list
+    // order where none can, and among children born the same day.
+    char text[FAMILY_CHILD_SLOTS][sizeof cur_person.birth_date];
+    parsed_date born_on[FAMILY_CHILD_SLOTS] = {};
+    int first = 0, last = n - 1;
+    bool any_dated = false;
+    for (int i = 0; i < n; ++i) {
+        born_on[i] = child_birth(children[i], text[i]);
+        if (born_on[i].n == 0) continue;
+        if (!any_dated || born_on[i].n < born_on[first].n) first = i;
+        if (!any_dated || born_on[i].n >= born_on[last].n) last = i;
+        any_dated = true;
+    }
+    if (born_on[first].ok && subject_birth != 0) {
         out_printf("\n   Had first ");
         if (n == 1)
             out_printf("child ");
         else
             out_printf("of %d children ", n);
-        write_phrase("%s", text, first);
-        write_age_at(first.n);
-        if (n > 1) {
-            parsed_date last = child_birth(children[n - 1], text);
-            if (last.ok) {
-                out_printf("\n   Had last child ");
-                write_phrase("%s", text, last);
-                write_age_at(last.n);
-            }
+        write_phrase("%s", text[first], born_on[first]);
+        write_age_at(born_on[first].n);
+        if (n > 1 && last != first && born_on[last].ok) {
+            out_printf("\n   Had last child ");
+            write_phrase("%s", text[last], born_on[last]);
+            write_age_at(born_on[last].n);
         }
-    } else if (!first.ok && n != 0) {
+    } else if (!born_on[first].ok && n != 0) {
         out_printf("\n   Had %d child", n);
         if (n > 1) out_printf("ren");
     }
@@ -167,11 +180,18 @@ void write_parent_loss(int parent, bool male, const char* lead, const char* form
     }
 }
 
-void detail_keys() {
+void detail_keys(const std::vector<std::string>& rows, int window_rows) {
     hint_bar_detail();
+    int first = 0;
     for (;;) {
         int key = key_get();
         if ((key & 0xFF) == 27) break;
+        int scrolled = scroll_page(key, first, static_cast<int>(rows.size()), window_rows);
+        if (scrolled >= 0) {
+            if (scrolled != first) draw_page(rows, scrolled, window_rows);
+            first = scrolled;
+            continue;
+        }
         switch (key >> 8) {
             case PC_F1 >> 8: detail_help(); break;
             case PC_F2 >> 8: show_picture(); break;
@@ -193,6 +213,10 @@ void show_detail(int person) {
     int own = win_open(top, 0, 23, 79, 0, 23, 30);
     win_title("[ Detail ]", 2, 14);
     if (output_route == 0) hint_bar_continue();
+    // The whole text is kept and paged, so that a report longer than the
+    // window loses none of its first lines; the printer gets it as before.
+    std::string shown;
+    output_window_text = &shown;
 
     fetch_person(person);
     bool male = cur_person.sex[0] == 'M';
@@ -208,15 +232,17 @@ void show_detail(int person) {
     std::memcpy(death, cur_person.death_date, sizeof death);
     trim(death);
 
-    // A birth that was recognised is told even when its year cannot be
-    // reckoned with; it is then written as recorded and gives no ages.
-    if (birth_parsed) {
-        parsed_date b = read_date(birth);
-        if (b.ok) {
-            out_printf(" was ");
-            out_printf("%s ", baptised == 1 ? "baptised" : "born");
+    // A birth is told as the life-span line tells it: a recognised date in
+    // its phrase, any other recorded text ("ABT 1784") as recorded. Only a
+    // date with a usable year gives ages.
+    parsed_date b = read_date(birth);
+    if (b.ok || std::strlen(birth) > 3) {
+        out_printf(" was ");
+        out_printf("%s ", baptised == 1 ? "baptised" : "born");
+        if (b.ok)
             write_phrase("%s", birth, b);
-        }
+        else
+            out_printf("%s", birth);
     }
 
     parsed_date d = read_date(death);
@@ -243,7 +269,11 @@ void show_detail(int person) {
         write_age_at(subject_death);
     }
 
-    if (output_route == 0) detail_keys();
+    output_window_text = nullptr;
+    std::vector<std::string> rows = page_rows(shown, DETAIL_WIDTH);
+    int window_rows = 23 - top - 1;
+    draw_page(rows, 0, window_rows);
+    if (output_route == 0) detail_keys(rows, window_rows);
     hint_bar_browser();
     // The picture screens open and close windows of their own meanwhile.
     win_close_handle(own);

@@ -49,8 +49,10 @@ void life_span_line(int mode) {
         if (date_year_usable(date_year)) birth_day_number = day_number(date_day, date_month, date_year);
     }
 
-    // A recognised birth date is written even when its year cannot be reckoned with.
-    if (birth_parsed && mode != 0) out_printf(" %s %s", birth_from_chr ? "bp" : "b", birth);
+    // A birth date is written as recorded, like a death date, also when it is
+    // one the reader does not accept ("ABT 1784"); only a parsed one with a
+    // usable year gives ages.
+    if (mode != 0 && (birth_parsed || std::strlen(birth) > 3)) out_printf(" %s %s", birth_from_chr ? "bp" : "b", birth);
 
     field_text(cur_person.death_date, sizeof cur_person.death_date, death);
     if (std::strlen(death) <= 3) return;

@@ -9,6 +9,7 @@
 #include "platform/screen.h"
 
 int output_route;
+std::string* output_window_text;
 
 void out_printf(const char* fmt, ...) {
     char text[256];
@@ -16,7 +17,12 @@ void out_printf(const char* fmt, ...) {
     va_start(args, fmt);
     vsnprintf(text, sizeof text, fmt, args);
     va_end(args);
-    if (output_route < 2) win_puts(text);
+    if (output_route < 2) {
+        if (output_window_text)
+            *output_window_text += text;
+        else
+            win_puts(text);
+    }
     if (output_route == 0) return;
     while (printer_status() == PRINTER_OUT_OF_PAPER)
         if (!printer_not_ready_prompt()) return;

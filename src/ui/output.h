@@ -1,8 +1,13 @@
 // Routed report text: written once, shown in the active window, printed, or both.
 #pragma once
+#include <string>
 
 // 0 active window only, 1 window and printer, 2 printer only.
 extern int output_route;
+
+// While set, the text meant for the active window is kept here instead, for a
+// screen that pages a report longer than its window.
+extern std::string* output_window_text;
 
 // printf-style; the formatted text is cut at 255 characters.
 void out_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
