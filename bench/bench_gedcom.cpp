@@ -15,6 +15,7 @@
 #include "gedcom/gedcom.h"
 #include "gedcom_generate.h"
 #include "search/metaphone.h"
+#include "search/name_match.h"
 #include "search/subject_search.h"
 
 namespace {
@@ -144,6 +145,9 @@ void BM_subject_search_no_match(benchmark::State& state) {
     split_words("Zzyzx");
     const int typed_words = word_count;
     metaphone(name_words[0], surname_key, METAPH_GENERATE);
+    // The other keys, as the search makes them: Soundex and compound surnames.
+    begin_name_match();
+    make_other_keys(name_words[0]);
     int found = 0;
     for (auto _ : state) {
         records_read = 0;

@@ -263,6 +263,9 @@ TEST_F(SubjectSearch, LastNameListAppendsToTheLineAndSearches) {
 TEST_F(SubjectSearch, NameEntryHelpOnF1) {
     EXPECT_EQ(search("", {PC_F1, LOOK, ' ', '1', '2', PC_ENTER}), 12);
     EXPECT_TRUE(seen_has("Enter the name of the person you wish displayed"));
+    // What else can be typed, on the window's last rows.
+    EXPECT_NE(seen[20].find("la Rue.  A year after the name (John Smith 1850)"), std::string::npos);
+    EXPECT_NE(seen[22].find(" Names that only sound alike are offered last, marked (sounds alike)."), std::string::npos);
     EXPECT_FALSE(screen_has("Enter the name of the person you wish displayed"));
 }
 
@@ -362,4 +365,90 @@ TEST_F(SubjectSearchDatabase, LastNameListTakesTheFirst2000) {
     EXPECT_TRUE(seen_has("[ Last names - 2000 ]"));
     EXPECT_TRUE(seen_has("N2000")) << "the last entry of the list";
     EXPECT_FALSE(seen_has("N2001"));
+}
+
+// Beyond the Metaphone keys: names that sound alike by Soundex, compound
+// last names found by any of their words, and a year after the name. Three
+// John Smiths (born 1850, 1880, without a date), a Smyth christened 1852, a
+// Smithe born 1900, a Mary Smith born about 1847 and Leonard de la Rue.
+class SubjectSearchBeyond : public SubjectSearchDatabase {
+protected:
+    void SetUp() override {
+        SubjectSearchDatabase::SetUp();
+        convert("0 HEAD\n"
+                "0 @I1@ INDI\n1 NAME John /Smith/\n1 BIRT\n2 DATE 1850\n"
+                "0 @I2@ INDI\n1 NAME John /Smith/\n1 BIRT\n2 DATE 12 MAR 1880\n"
+                "0 @I3@ INDI\n1 NAME John /Smith/\n"
+                "0 @I4@ INDI\n1 NAME John /Smyth/\n1 CHR\n2 DATE 1852\n"
+                "0 @I5@ INDI\n1 NAME Leonard /de la Rue/\n"
+                "0 @I6@ INDI\n1 NAME Mary /Smith/\n1 BIRT\n2 DATE ABT 1847\n"
+                "0 @I7@ INDI\n1 NAME Jon /Smithe/\n1 BIRT\n2 DATE 1900\n"
+                "0 @I8@ INDI\n1 NAME Ann /Rule/\n"
+                "0 TRLR\n");
+        start_screen();
+    }
+};
+
+TEST_F(SubjectSearchBeyond, WhatEachLineOffersInOrder) {
+    struct Case {
+        const char* line;
+        std::vector<int> offered;
+    };
+    const Case cases[] = {
+        {"Smith", {1, 2, 3, 6, 7, 4}},       // SMYTH sounds alike: after the Smiths
+        {"John Smith", {1, 2, 3, 7, 4}},
+        {"John Smith 1850", {1, 3, 4}},      // within 5 years, then without a year, then alike
+        {"Smith 1848", {1, 6, 3, 4}},        // "ABT 1847" has its year too
+        {"Smith 1700", {3}},
+        {"Rue", {5}},
+        {"de la Rue", {5}},
+        {"De La Rue", {5}},
+        {"Leonard Rue", {5}},
+        {"Leonard de la Rue", {5}},
+        {"Ann de la Rue", {}},
+        {"Rule", {8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        start_screen();
+        std::vector<int> keys(c.offered.size(), NOTE_NO);
+        keys.push_back(LOOK);
+        keys.push_back(' ');
+        win_activate(family_window);
+        headless_type((std::string(c.line) + "\r").c_str());
+        for (int k : keys) headless_keys({k});
+        win_goto(5, 10);
+        esc_enabled = 1;
+        win_printf("%s", prompt.c_str());
+        int result;
+        try {
+            result = find_subject();
+        } catch (const headless_out_of_keys&) {
+            result = OUT_OF_KEYS;
+        }
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(offered, c.offered);
+        char message[64];
+        if (c.offered.empty())
+            std::snprintf(message, sizeof message, "No matching entries found in 8 records.");
+        else
+            std::snprintf(message, sizeof message, "No more matching entries found. %zu/8", c.offered.size());
+        EXPECT_TRUE(seen_has(message)) << "each offered person counted once, every record read once";
+    }
+}
+
+TEST_F(SubjectSearchBeyond, SoundsAlikeIsMarkedAfterTheName) {
+    EXPECT_EQ(search("John Smith\r", {NOTE_NO, NOTE_NO, NOTE_NO, NOTE_NO, LOOK, NOTE_NO, ' '}), -1);
+    EXPECT_EQ(offered, (std::vector<int>{1, 2, 3, 7, 4}));
+    // The look before the fifth answer: SMYTH on offer, marked.
+    EXPECT_EQ(seen[frow(11)].substr(26, 27), "John Smyth (sounds alike)  ");
+    EXPECT_EQ(seen[frow(12)].substr(26, 24), "Use this subject? (y/n) ");
+    EXPECT_EQ(text_at(frow(11), 1, 78), std::string(78, ' ')) << "the mark goes with the answer";
+    // Accepting a person that sounds alike returns it like any other.
+    start_screen();
+    EXPECT_EQ(search("Smith\r", {'n', 'n', 'n', 'n', 'n', 'y'}), 4);
+    // A navigation key there walks every person on from it.
+    start_screen();
+    EXPECT_EQ(search("Smith\r", {'n', 'n', 'n', 'n', 'n', NOTE_PGDN, NOTE_YES}), 5);
+    EXPECT_EQ(offered, (std::vector<int>{4, 5}));
 }

@@ -15,21 +15,26 @@ bool table_holds(const int16_t* table, int id) {
     return false;
 }
 
-bool next_common_pair(const int16_t* inner, const int16_t* outer, int* d, int* i) {
-    for (; *d <= ANCESTOR_SEARCH_LIMIT; ++*d, *i = 0) {
-        int e = outer[*d];
+bool next_common_pair(const int16_t* inner, const int16_t* outer, int* d_at, int* i_at) {
+    int d = *d_at, i = *i_at;
+    for (; d <= ANCESTOR_SEARCH_LIMIT; ++d, i = 0) {
+        int e = outer[d];
         if (e == 0) continue;
-        while (++*i <= ANCESTOR_SEARCH_LIMIT) {
-            if (inner[*i] != e) continue;
+        while (++i <= ANCESTOR_SEARCH_LIMIT) {
+            if (inner[i] != e) continue;
             // Two children below the common ancestor that are one person:
             // a closer common ancestor exists.
-            if (inner[*i / 2] == outer[*d / 2]) continue;
+            if (inner[i / 2] == outer[d / 2]) continue;
             // A mother whose husband is the common ancestor of the same two
             // lines was reported through him.
-            if (*i % 2 == 1 && *d % 2 == 1 && inner[*i - 1] != 0 && inner[*i - 1] == outer[*d - 1]) continue;
+            if (i % 2 == 1 && d % 2 == 1 && inner[i - 1] != 0 && inner[i - 1] == outer[d - 1]) continue;
+            *d_at = d;
+            *i_at = i;
             return true;
         }
     }
+    *d_at = d;
+    *i_at = i;
     return false;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/kit/kit.h"
 #include "platform/screen.h"
 #include "search/metaphone.h"
+#include "search/name_match.h"
 #include "search/subject_search.h"
 #include "ui/ui.h"
 
@@ -60,6 +61,7 @@ void make_keys() {
     default: surname_word = name_words[0]; break;
     }
     metaphone(surname_word, surname_key, METAPH_GENERATE);
+    make_other_keys(surname_word);
     win_goto(KEYS_ROW, KEYS_COL);
     if (first_word) {
         metaphone(first_word, first_name_key, METAPH_GENERATE);
@@ -69,14 +71,26 @@ void make_keys() {
     }
 }
 
-// Whether the person in cur_person matches the typed name's keys.
-bool candidate_matches(int typed_words) {
-    if (metaphone(cur_person.surname, surname_key, METAPH_COMPARE) != 0) return false;
-    if (typed_words == 0 || typed_words == 2 || typed_words == 3) {
-        split_words(cur_person.given_names);
-        if (metaphone(word_count > 0 ? name_words[0] : "", first_name_key, METAPH_COMPARE) != 0) return false;
+// The next person to offer: from the walk while it lasts, then the kept
+// candidates of a name search.
+int next_offer(int step, bool walk_all, int typed_words, bool* walk_ended, bool* alike) {
+    *alike = false;
+    if (!*walk_ended) {
+        int candidate = next_candidate(step, walk_all, typed_words);
+        if (candidate != 0) return candidate;
+        *walk_ended = true;
     }
-    return true;
+    return walk_all ? 0 : next_kept(alike);
+}
+
+// A candidate whose surname only sounds alike says so after the name, on
+// the row above the question.
+void mark_sounds_alike(int row) {
+    char text[80];
+    int len = std::snprintf(text, sizeof text, "%s %s (sounds alike)", subject_given, subject_surname);
+    int col = len < 78 - OFFER_COL ? OFFER_COL : (len < 78 ? 78 - len : 0);
+    win_goto(row, col);
+    win_printf("%.78s", text);
 }
 
 }  // namespace
@@ -88,7 +102,10 @@ int next_candidate(int step, bool walk_all, int typed_words) {
         read_person_walking(person_entry.data);
         // An entry that names no person cannot be drawn in the box.
         if (candidate <= 0) continue;
-        if (walk_all || candidate_matches(typed_words)) return candidate;
+        if (walk_all) return candidate;
+        int match = match_class(typed_words);
+        if (match == MATCH_NOW) return candidate;
+        if (match != MATCH_NONE) keep_candidate(candidate, match);
     }
     return 0;
 }
@@ -127,6 +144,7 @@ int find_subject() {
         int typed_words = 0;
         if (!walk_all) {
             split_words(line);
+            begin_name_match();
             typed_words = word_count;
             make_keys();
         }
@@ -134,10 +152,12 @@ int find_subject() {
         records_read = 0;
         matches_offered = 0;
         bool refused = false;
+        forget_kept();
         index_first(&ind_index);
         int step = index_next(&person_entry, &ind_index);
+        bool walk_ended = false, alike = false;
         int candidate;
-        while ((candidate = next_candidate(step, walk_all, typed_words)) != 0) {
+        while ((candidate = next_offer(step, walk_all, typed_words, &walk_ended, &alike)) != 0) {
             char key[INDEX_KEY_SIZE];
             std::snprintf(key, sizeof key, "%.*s", INDEX_KEY_MAX, person_entry.key);
             if (!walk_all) ++matches_offered;
@@ -146,6 +166,7 @@ int find_subject() {
             show_subject_box(candidate);
             win_activate(family_window);
             int row = message_row();
+            if (alike) mark_sounds_alike(row - 1);
             win_goto(row, OFFER_COL);
             win_printf("Use this subject? (y/n) ");
             cursor_show();
@@ -157,16 +178,24 @@ int find_subject() {
                 return candidate;
             }
             if (answer == -1) return -1;
+            if (alike) {
+                win_goto(row - 1, 0);
+                win_clear_eol();
+            }
             if (answer == 0) {
                 win_goto(row, OFFER_COL);
                 win_clear_eol();
                 refused = true;
-                find_key(key);
-                step = index_next(&person_entry, &ind_index);
+                // After the walk the kept candidates follow; the walk does not start again.
+                if (!walk_ended) {
+                    find_key(key);
+                    step = index_next(&person_entry, &ind_index);
+                }
                 continue;
             }
             // A navigation key: from here on every person is offered in id order.
             walk_all = true;
+            walk_ended = false;
             refused = false;
             if (answer == ANSWER_HOME) {
                 index_first(&ind_index);

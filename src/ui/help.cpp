@@ -40,6 +40,7 @@ const char* const BROWSER_HELP[] = {
     "\n keeping the current mode.",
     "\n\n Pressing 'PgUp' will trace back the chosen subjects, up to the last 25.",
     "\n Pressing 'Home' will return to the first subject chosen.",
+    "\n\n Pressing 'F7' will show the subject's pedigree of four generations.",
 };
 
 const char* const NAME_ENTRY_HELP[] = {
@@ -58,6 +59,10 @@ const char* const NAME_ENTRY_HELP[] = {
     "\n chosen, the subject's full data will display, depending on the",
     "\n current mode, which defaults to Children.  The three possible modes",
     "\n are Children, Siblings, and Uncles/Aunts.",
+    "\n   Any word of a last name finds it: Rue or de la Rue finds Leonard de",
+    "\n la Rue.  A year after the name (John Smith 1850) offers only those",
+    "\n born or christened within 5 years of it, then those without a year.",
+    "\n Names that only sound alike are offered last, marked (sounds alike).",
 };
 
 const char* const DETAIL_HELP[] = {
@@ -116,7 +121,9 @@ void browser_help() {
 }
 
 void name_entry_help() {
-    if (!open_help(2, 3, 23, 76, NAME_ENTRY_HELP, false)) return;
+    // Two rows higher than the other helps: the lines on compound names,
+    // years and names that sound alike need them.
+    if (!open_help(0, 3, 23, 76, NAME_ENTRY_HELP, false)) return;
     cursor_hide();
     mouse_hide();
     key_get();

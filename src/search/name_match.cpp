@@ -1,0 +1,205 @@
+// Compound surnames, Soundex and the wanted year of the subject search, and
+// the candidates kept for after the walk.
+#include "search/name_match.h"
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "dates/dates.h"
+#include "db/database.h"
+#include "search/metaphone.h"
+#include "search/soundex.h"
+#include "search/subject_search.h"
+
+int wanted_year;
+
+namespace {
+
+// Keys of the words taken together: all of them as one surname, and the
+// first as the first name before the rest as one surname.
+char whole_line_key[METAPH_KEY_MAX + 1];
+char compound_first_key[METAPH_KEY_MAX + 1];
+char compound_rest_key[METAPH_KEY_MAX + 1];
+bool whole_line_made, compound_made;
+char surname_code[SOUNDEX_SIZE];
+
+constexpr int SURNAME_CHARS = sizeof(indiv_rec::surname);
+
+bool four_digits(const char* word) {
+    if (std::strlen(word) != 4) return false;
+    for (int k = 0; k < 4; ++k)
+        if (!std::isdigit(static_cast<unsigned char>(word[k]))) return false;
+    return true;
+}
+
+// Words from..to-1 of name_words joined by blanks.
+void join_words(char* text, std::size_t size, int from, int to) {
+    std::size_t used = 0;
+    for (int w = from; w < to; ++w) {
+        if (w > from && used + 1 < size) text[used++] = ' ';
+        for (const char* c = name_words[w]; *c && used + 1 < size; ++c) text[used++] = *c;
+    }
+    text[used] = 0;
+}
+
+// Whether one word of a surname of several words has the key (or the
+// Soundex code when code is set).
+bool a_word_matches(const char* surname, char* key, const char* code) {
+    if (std::memchr(surname, ' ', SURNAME_CHARS) == nullptr) return false;
+    char word[SURNAME_CHARS + 1];
+    const char* p = surname;
+    while (*p) {
+        while (*p == ' ') ++p;
+        int len = 0;
+        for (; *p && *p != ' '; ++p) word[len++] = *p;
+        word[len] = 0;
+        if (len == 0) break;
+        if (code) {
+            char c[SOUNDEX_SIZE];
+            soundex(word, len, c);
+            if (std::strcmp(c, code) == 0) return true;
+        } else if (metaphone(word, key, METAPH_COMPARE) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool first_name_is(char* key) {
+    split_words(cur_person.given_names);
+    return metaphone(word_count > 0 ? name_words[0] : "", key, METAPH_COMPARE) == 0;
+}
+
+bool typed_first_name_fits(int typed_words) {
+    if (typed_words != 0 && typed_words != 2 && typed_words != 3) return true;
+    return first_name_is(first_name_key);
+}
+
+bool keys_match(int typed_words) {
+    const char* surname = cur_person.surname;
+    if ((metaphone(surname, surname_key, METAPH_COMPARE) == 0 || a_word_matches(surname, surname_key, nullptr)) &&
+        typed_first_name_fits(typed_words))
+        return true;
+    if (compound_made && metaphone(surname, compound_rest_key, METAPH_COMPARE) == 0 && first_name_is(compound_first_key))
+        return true;
+    return whole_line_made && metaphone(surname, whole_line_key, METAPH_COMPARE) == 0;
+}
+
+bool sounds_alike(int typed_words) {
+    if (surname_code[0] == 0) return false;
+    const char* surname = cur_person.surname;
+    // Soundex keeps the first letter: a name that begins otherwise and has
+    // one word only is passed over without coding it.
+    char first = static_cast<char>(std::toupper(static_cast<unsigned char>(surname[0])));
+    bool alike = false;
+    if (first == surname_code[0]) {
+        char code[SOUNDEX_SIZE];
+        soundex(surname, SURNAME_CHARS, code);
+        alike = std::strcmp(code, surname_code) == 0;
+    }
+    if (!alike) alike = a_word_matches(surname, nullptr, surname_code);
+    return alike && typed_first_name_fits(typed_words);
+}
+
+// A year in a date text: the parsed year, else a four-digit number in it
+// ("ABT 1850", "BET 1849 AND 1851" gives 1849); 0 when there is none.
+int year_in(const char* text) {
+    int month, day, year;
+    if (text[0] && parse_date(text, &month, &day, &year) == 1 && date_year_usable(year)) return year;
+    for (const char* p = text; *p; ++p) {
+        if (!std::isdigit(static_cast<unsigned char>(*p))) continue;
+        int len = 0;
+        while (std::isdigit(static_cast<unsigned char>(p[len]))) ++len;
+        if (len == 4) return (p[0] - '0') * 1000 + (p[1] - '0') * 100 + (p[2] - '0') * 10 + (p[3] - '0');
+        p += len - 1;
+    }
+    return 0;
+}
+
+// MATCH_NOW within the year (or without a wanted year), MATCH_NO_YEAR
+// without a usable year, MATCH_NONE outside.
+int year_fit() {
+    if (wanted_year == 0) return MATCH_NOW;
+    bool any = false;
+    for (const char* text : {cur_person.birth_date, cur_person.chr_date}) {
+        int year = year_in(text);
+        if (year == 0) continue;
+        any = true;
+        if (year >= wanted_year - YEAR_SPAN && year <= wanted_year + YEAR_SPAN) return MATCH_NOW;
+    }
+    return any ? MATCH_NONE : MATCH_NO_YEAR;
+}
+
+// Candidates kept for after the walk, in the order the walk found them.
+constexpr int KEPT_MAX = 32768;
+int16_t kept_ids[KEPT_MAX];
+uint8_t kept_match[KEPT_MAX];
+int kept_count;
+int kept_class, kept_at;
+
+}  // namespace
+
+void begin_name_match() {
+    wanted_year = 0;
+    whole_line_made = compound_made = false;
+    surname_code[0] = 0;
+    if (word_count >= 2 && four_digits(name_words[word_count - 1])) {
+        --word_count;
+        wanted_year = std::atoi(name_words[word_count]);
+    }
+}
+
+void make_other_keys(const char* surname_word) {
+    char joined[NAME_WORDS_MAX * (NAME_WORD_CHARS + 1)];
+    whole_line_made = word_count >= 2;
+    if (whole_line_made) {
+        join_words(joined, sizeof joined, 0, word_count);
+        whole_line_made = metaphone(joined, whole_line_key, METAPH_GENERATE) == 0;
+    }
+    compound_made = word_count >= 3;
+    if (compound_made) {
+        join_words(joined, sizeof joined, 1, word_count);
+        compound_made = metaphone(joined, compound_rest_key, METAPH_GENERATE) == 0 &&
+                        metaphone(name_words[0], compound_first_key, METAPH_GENERATE) == 0;
+    }
+    soundex(surname_word, NAME_WORD_CHARS, surname_code);
+}
+
+int match_class(int typed_words) {
+    bool by_keys = keys_match(typed_words);
+    if (!by_keys && !sounds_alike(typed_words)) return MATCH_NONE;
+    int year = year_fit();
+    if (year == MATCH_NONE) return MATCH_NONE;
+    if (by_keys) return year;
+    return year == MATCH_NOW ? MATCH_ALIKE : MATCH_ALIKE_NO_YEAR;
+}
+
+void forget_kept() {
+    kept_count = 0;
+    kept_class = MATCH_NO_YEAR;
+    kept_at = 0;
+}
+
+void keep_candidate(int id, int match) {
+    if (kept_count >= KEPT_MAX) return;
+    kept_ids[kept_count] = static_cast<int16_t>(id);
+    kept_match[kept_count] = static_cast<uint8_t>(match);
+    ++kept_count;
+}
+
+int next_kept(bool* alike) {
+    for (; kept_class <= MATCH_ALIKE_NO_YEAR; ++kept_class, kept_at = 0) {
+        while (kept_at < kept_count) {
+            int k = kept_at++;
+            if (kept_match[k] != kept_class) continue;
+            if (get_person(kept_ids[k]) != 1) continue;
+            *alike = kept_class >= MATCH_ALIKE;
+            return kept_ids[k];
+        }
+    }
+    return 0;
+}
