@@ -127,3 +127,28 @@ TEST(TermKeys, SequencesOfEveryFamilyDecodeToPcKeys) {
         for (size_t j = i + 1; j < table.size(); ++j) ASSERT_NE(table[i].sequence, table[j].sequence);
     }
 }
+
+TEST(TermCharset, EveryCodeHasAnAsciiStandInAndLinesHaveLineDrawing) {
+    for (int code = 0; code < 256; ++code) {
+        char c = CP437_TO_ASCII[code];
+        EXPECT_TRUE(c >= 0x20 && c < 0x7F) << code;
+        if (code >= 0x20 && code < 0x7F) {
+            EXPECT_EQ(c, code);
+        }
+    }
+    const struct {
+        int code;
+        char ascii;
+    } letters[] = {{0x81, 'u'}, {0x82, 'e'}, {0x8F, 'A'}, {0x94, 'o'}, {0xA4, 'n'}, {0xE1, 's'}, {0xC9, '+'}, {0xCD, '-'}};
+    for (const auto& l : letters) EXPECT_EQ(CP437_TO_ASCII[l.code], l.ascii) << l.code;
+    // Every line, corner, block and shade, single or double, has its letter
+    // of the line-drawing set; double lines are drawn as single ones.
+    for (int code = 0xB0; code <= 0xDF; ++code) EXPECT_NE(CP437_ACS[code], 0) << code;
+    EXPECT_EQ(CP437_ACS[0xC9], 'l');
+    EXPECT_EQ(CP437_ACS[0xDA], 'l');
+    EXPECT_EQ(CP437_ACS[0xBC], 'j');
+    EXPECT_EQ(CP437_ACS[0xBA], 'x');
+    EXPECT_EQ(CP437_ACS[0xCD], 'q');
+    EXPECT_EQ(CP437_ACS[24], '-') << "the up arrow";
+    EXPECT_EQ(CP437_ACS['A'], 0);
+}

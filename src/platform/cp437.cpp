@@ -36,6 +36,41 @@ const char32_t CP437_TO_UNICODE[256] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// The nearest ASCII character of each code, for terminals whose character
+// set has neither the letter nor the line.
+const char CP437_TO_ASCII[257] =
+    " oo******oo*****><|!PS_|^v><L-^v"
+    " !\"#$%&'()*+,-./0123456789:;<=>?"
+    "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_"
+    "`abcdefghijklmnopqrstuvwxyz{|}~^"
+    "CueaaaaceeeiiiAAEaAooouuyOUcLYPf"
+    "aiounNao?--//!<>###||||++||+++++"
+    "+++|-+||++++|-+++++++++++++#####"
+    "asGpSsutFOOd8fen=+><||/~o..vn2# ";
+
+// The line-drawing character (a letter of the terminal's alternate set) that
+// stands for a code where the character set has no such glyph; 0 for none.
+// Double lines become single ones, blocks and shades the solid block and the
+// checker board.
+const char CP437_ACS[256] = {
+    0, 0, 0, 0, '`', 0, 0, '~', 0, 0, 0, 0, 0, 0, 0, 0,
+    '+', ',', 0, 0, 0, 0, 0, 0, '-', '.', '+', ',', 0, 0, '-', '.',
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '}', 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    'a', 'a', '0', 'x', 'u', 'u', 'u', 'k', 'k', 'u', 'x', 'k', 'j', 'j', 'j', 'k',
+    'm', 'v', 'w', 't', 'q', 'n', 't', 't', 'm', 'l', 'v', 'w', 't', 'q', 'n', 'v',
+    'v', 'w', 'w', 'm', 'm', 'l', 'l', 'n', 'n', 'j', 'l', '0', '0', '0', '0', '0',
+    0, 0, 0, '{', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 'g', 'z', 'y', 0, 0, 0, 0, 'f', '~', '~', 0, 0, 0, 0, 0,
+};
+
 int unicode_to_cp437(char32_t u) {
     if (u >= 0x20 && u < 0x7F) return static_cast<int>(u);
     for (int code = 0x80; code < 256; ++code)

@@ -3,6 +3,11 @@
 #include <string>
 
 extern const char32_t CP437_TO_UNICODE[256];
+// For character sets without the PC's glyphs: the nearest ASCII character,
+// and the letter of the terminal's line-drawing set that draws a line,
+// corner, block or sign (0 for none).
+extern const char CP437_TO_ASCII[257];
+extern const char CP437_ACS[256];
 // The code of a typed character: printable ASCII as itself, the letters and
 // signs of the upper half by their code; -1 for anything else.
 int unicode_to_cp437(char32_t u);

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "e2e/tmux_session.h"
@@ -101,3 +103,57 @@ TEST_P(E2eTerminals, KeysWhateverTheDescriptionSays) {
 
 INSTANTIATE_TEST_SUITE_P(Terms, E2eTerminals, ::testing::Values("xterm", "linux", "vt100"),
                          [](const auto& info) { return std::string(info.param); });
+
+// In the plain ASCII locale: lines from the terminal's line-drawing set,
+// letters as their nearest ASCII, and no byte above 127 leaves the program
+// (its output recorded through a terminal of its own by script).
+TEST(E2eLocale, AsciiLocaleGetsLineDrawingAndNoEightBitBytes) {
+    if (!e2e::tmux_available() || std::system("command -v script >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "tmux or script is not installed: end-to-end tests skipped";
+    fs::path dir = fs::temp_directory_path() / ("ks_e2e_locale_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    {
+        // Last names with letters of the PC's upper half.
+        std::ofstream ged(dir / "ACCENT.GED", std::ios::binary);
+        ged << "0 HEAD\n1 CHAR IBMPC\n0 @I1@ INDI\n1 NAME Jos\x82 /M\x81ller/\n"
+               "0 @I2@ INDI\n1 NAME Ana /\x8Fstr\x94m/\n0 TRLR\n";
+    }
+    fs::path log = dir / "output.log";
+    {
+        e2e::tmux_session s("LANG=C LC_ALL=C script -qfc " + e2e::quote(KS_BINARY) + " " + e2e::quote(log.string()) +
+                                "; echo EXIT=$?; sleep 60",
+                            dir.string());
+        ASSERT_TRUE(s.wait_for("Convert GEDCOM file")) << s.screen();
+        usleep(300000);
+        std::string menu = s.screen();
+        // tmux marks cells of the line-drawing set with shift-out.
+        std::string colours = s.screen_with_colours();
+        EXPECT_NE(colours.find("\x0elqqqqqqqqqqqqqqqqqqqqqqqk"), std::string::npos) << "menu border" << colours;
+        EXPECT_EQ(menu.find("\xE2"), std::string::npos) << "no UTF-8";
+        s.keys("F1");
+        ASSERT_TRUE(s.wait_for("[ KINSCRIBE HELP ]")) << s.screen();
+        s.keys("Escape");
+        ASSERT_TRUE(s.wait_gone("[ KINSCRIBE HELP ]")) << s.screen();
+        EXPECT_EQ(s.screen(), menu) << "no key read that was not typed";
+        s.keys("P");
+        ASSERT_TRUE(s.wait_for("Enter letter of drive of GEDCOM file")) << s.screen();
+        s.keys("c");
+        ASSERT_TRUE(s.wait_for("ACCENT.GED")) << s.screen();
+        s.keys("Enter");
+        ASSERT_TRUE(s.wait_for("Finished reading")) << s.screen();
+        s.keys("Enter");
+        ASSERT_TRUE(s.wait_for("Muller")) << s.screen();
+        EXPECT_NE(s.screen().find("Astrom"), std::string::npos) << s.screen();
+        s.keys("Escape");
+        ASSERT_TRUE(s.wait_gone("Muller")) << s.screen();
+        s.keys("q");
+        ASSERT_TRUE(s.wait_for("EXIT=0")) << s.screen();
+    }
+    std::ifstream in(log, std::ios::binary);
+    std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_GT(out.size(), 2000u);
+    size_t high = 0;
+    for (char c : out) high += static_cast<unsigned char>(c) > 127;
+    EXPECT_EQ(high, 0u) << "bytes above 127 written";
+    fs::remove_all(dir);
+}

@@ -3,7 +3,9 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <climits>
 #include <clocale>
+#include <cwchar>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -56,10 +58,55 @@ attr_t curses_attrs(int attr) {
            (look.underline ? A_UNDERLINE : A_NORMAL);
 }
 
+// How each code is drawn in the locale's character set: a character, or a
+// letter of the terminal's line-drawing set.
+struct cell_glyph {
+    wchar_t wide;
+    char acs;
+};
+cell_glyph glyphs[256];
+bool utf8_locale;
+
+// Whether the locale's character set has the character: in plain ASCII only
+// the codes below 128 count, whatever the C library makes of the others.
+bool locale_has(char32_t u, bool ascii_only) {
+    if (u < 0x80) return true;
+    if (ascii_only) return false;
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    return std::wcrtomb(bytes, static_cast<wchar_t>(u), &state) != static_cast<size_t>(-1);
+}
+
+void init_glyphs() {
+    const char* codeset = nl_langinfo(CODESET);
+    utf8_locale = std::strcmp(codeset, "UTF-8") == 0;
+    bool ascii_only = std::strcmp(codeset, "ANSI_X3.4-1968") == 0 || std::strcmp(codeset, "ASCII") == 0;
+    for (int code = 0; code < 256; ++code) {
+        char32_t u = CP437_TO_UNICODE[code];
+        cell_glyph& g = glyphs[code];
+        g = {static_cast<wchar_t>(u), 0};
+        if (utf8_locale) continue;
+        // Lines, blocks and shades always from the line-drawing set; the
+        // other signs from it where the character set lacks them.
+        bool line = code >= 0xB0 && code <= 0xDF;
+        if (CP437_ACS[code] && (line || !locale_has(u, ascii_only)))
+            g.acs = CP437_ACS[code];
+        else if (!locale_has(u, ascii_only))
+            g.wide = static_cast<unsigned char>(CP437_TO_ASCII[code]);
+    }
+}
+
 void draw_cell(int row, int col, screen_cell cell) {
-    wchar_t glyph[2] = {static_cast<wchar_t>(CP437_TO_UNICODE[cell.ch]), 0};
+    const cell_glyph& g = glyphs[cell.ch];
+    attr_t attrs = curses_attrs(cell.attr);
+    int pair = term_colour_pair(cell.attr, depth);
+    if (g.acs) {
+        mvaddch(row, col, NCURSES_ACS(g.acs) | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
+        return;
+    }
+    wchar_t glyph[2] = {g.wide, 0};
     cchar_t cc;
-    setcchar(&cc, glyph, curses_attrs(cell.attr), static_cast<short>(term_colour_pair(cell.attr, depth)), nullptr);
+    setcchar(&cc, glyph, attrs, static_cast<short>(pair), nullptr);
     mvadd_wch(row, col, &cc);
 }
 
@@ -78,8 +125,8 @@ void check_size() {
 bool curses_start() {
     if (!isatty(0) || !isatty(1)) return false;
     std::setlocale(LC_ALL, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
     if (!initscr()) return false;
+    init_glyphs();
     running = true;
     terminal_known = true;
     cbreak();
@@ -139,6 +186,8 @@ std::string curses_console_colours_off() {
     if (!terminal_known) return "";
     return capability("sgr0") + capability("op");
 }
+
+bool curses_utf8() { return utf8_locale; }
 
 int curses_pair_for(int fg, int bg) {
     // The eight basic colours have pairs of the text screen already, and with

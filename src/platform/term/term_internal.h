@@ -26,5 +26,7 @@ void curses_beep();
 // terminal's sequences to start it and to go back to the default colours.
 std::string curses_console_colours(int attr);
 std::string curses_console_colours_off();
+// Whether the locale's character set is UTF-8.
+bool curses_utf8();
 // A colour pair for terminal colour numbers, sharing the text screen's pairs.
 int curses_pair_for(int fg, int bg);

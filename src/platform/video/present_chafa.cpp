@@ -87,7 +87,9 @@ void present_in_terminal() {
     bool indexed = true;
     if (kind == protocol::symbols) {
         ChafaSymbolMap* symbols = chafa_symbol_map_new();
-        chafa_symbol_map_add_by_tags(symbols, ChafaSymbolTags(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
+        // Outside UTF-8 the locale has no block symbols: letters and blanks.
+        int tags = curses_utf8() ? CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE : CHAFA_SYMBOL_TAG_ASCII | CHAFA_SYMBOL_TAG_SPACE;
+        chafa_symbol_map_add_by_tags(symbols, ChafaSymbolTags(tags));
         chafa_canvas_config_set_symbol_map(config, symbols);
         chafa_symbol_map_unref(symbols);
         chafa_canvas_config_set_canvas_mode(config, COLORS >= 256 ? CHAFA_CANVAS_MODE_INDEXED_240
