@@ -52,6 +52,9 @@ TEST_F(GedcomDrive, GedcomWhatTheRecordsCannotHoldIsCounted) {
         "    2 families had more than 15 children: 3 not kept.",
         "    2 persons had more than 5 marriages: 3 not kept.",
         "    4 names were longer than their fields and were cut.",
+        // Persons 1, 2 and 3 each name families 1 to 4 as their marriages:
+        // each family holds the first husband and wife, person 3 is the third.
+        "    4 families had more than 2 spouses: 4 not kept.",
     };
     convert(text);
     EXPECT_EQ(result_rows(), want);

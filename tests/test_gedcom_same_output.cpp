@@ -331,17 +331,17 @@ TEST_F(GedcomOutput, DemoAndGeneratedFilesGiveTheSameDatabases) {
         outcome expected;
     } cases[] = {
         {1, 2000, 700,
-         {0xb24dbea4ad6f628cull, 0x92954c0b0f5c6e30ull, 0xad075717edd8dc1dull, 0xb5afca3305d159b8ull, 0x71231fe1b4524ba5ull, 2000, 700, 299, 362, 0x59f06bbdaac7ca5dull, 299}},
+         {0x112f6a4c0d5e27c7ull, 0x9eb77bac5c684181ull, 0xad075717edd8dc1dull, 0xb5afca3305d159b8ull, 0x71231fe1b4524ba5ull, 2000, 700, 299, 362, 0x59f06bbdaac7ca5dull, 299}},
         {2, 2000, 700,
-         {0xa71735a53802876aull, 0x6de4aafcf729fd22ull, 0xa6fd8957ed7fc4dbull, 0xe833fab0da9c4e55ull, 0xdaaa609b2b18967dull, 2000, 700, 301, 337, 0x8794e982f7832b5aull, 301}},
+         {0xc60941964d311bd1ull, 0x5a94ab7931f093ceull, 0xa6fd8957ed7fc4dbull, 0xe833fab0da9c4e55ull, 0xdaaa609b2b18967dull, 2000, 700, 301, 337, 0x8794e982f7832b5aull, 301}},
         {3, 2000, 700,
-         {0x141fcbddc7a1da88ull, 0x6cd4583259de44a5ull, 0x8ce868b0105786e0ull, 0x3a23ea2dbf7b9ad7ull, 0xa82a032aa511f79aull, 2000, 700, 300, 380, 0x8e48c67f476e8691ull, 300}},
+         {0x2d011b87e1b02e54ull, 0xc51d2eab73b87a6cull, 0x8ce868b0105786e0ull, 0x3a23ea2dbf7b9ad7ull, 0xa82a032aa511f79aull, 2000, 700, 300, 380, 0x8e48c67f476e8691ull, 300}},
         {4, 2000, 700,
-         {0x0689b9ccd71b757full, 0xb5476bfa952ea346ull, 0x3523dffc1f1c0117ull, 0xa27a7a59456271e6ull, 0x9ac85e6fa368fa42ull, 2000, 700, 301, 396, 0x8794e982f7832b5aull, 301}},
+         {0xe6d3423b8aee0107ull, 0x15ef71b70ae701c0ull, 0x3523dffc1f1c0117ull, 0xa27a7a59456271e6ull, 0x9ac85e6fa368fa42ull, 2000, 700, 301, 396, 0x8794e982f7832b5aull, 301}},
         {5, 300, 3000,
-         {0xcf96466fd94737b8ull, 0x5a47d320fcf48708ull, 0x38076d4b1cd2884dull, 0x22ce8a5f06a18441ull, 0x62f4157142c906d0ull, 300, 3000, 172, 376, 0xc7c30580f3ddf66cull, 172}},
+         {0x4d22700a72c989daull, 0x50cce9fe80d74239ull, 0x38076d4b1cd2884dull, 0x22ce8a5f06a18441ull, 0x62f4157142c906d0ull, 300, 3000, 172, 376, 0xc7c30580f3ddf66cull, 172}},
         {6, 40, 10,
-         {0x6f47c30b57271873ull, 0xc81eda8b957aa9abull, 0x7b84e8dc334109c4ull, 0xe772e6a03c5a9c6full, 0x6fc7efb0b126cec4ull, 40, 10, 31, 6, 0x577a18978cfdc2a2ull, 31}},
+         {0x6a871658419651e9ull, 0x9def1042564cc8d8ull, 0x7b84e8dc334109c4ull, 0xe772e6a03c5a9c6full, 0x6fc7efb0b126cec4ull, 40, 10, 31, 6, 0x577a18978cfdc2a2ull, 31}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(convert_and_preview(rough_file(c.seed, c.persons, c.families)), c.expected) << "seed " << c.seed;

@@ -132,6 +132,7 @@ enum ged_loss_kind {
     GED_LOSS_NAMES_CUT,  // names longer than their fields
     GED_LOSS_PERSONS,  // persons beyond the numbers there are
     GED_LOSS_FAMILIES,  // families likewise
+    GED_LOSS_SPOUSES,  // families that a third spouse names, spouses not kept
     GED_LOSS_KINDS
 };
 extern int ged_loss_records[GED_LOSS_KINDS], ged_loss_items[GED_LOSS_KINDS];
@@ -143,6 +144,17 @@ constexpr int GED_RESULT_ROW = 72;  // bytes of a row of the reading's result
 constexpr int GED_RESULT_ROWS = GED_LOSS_KINDS + 1;
 // The rows that say what was renumbered and what was not kept, in order; their count.
 int ged_result_rows(char (*rows)[GED_RESULT_ROW]);
+
+// ---- links both ways ----
+// The links of each record are noted as it is written; once all are written,
+// ged_links_complete adds each link's missing other side where the records
+// have room, counts what has none as lost, and in conversion writes the
+// changed records again (0 when that fails).
+int ged_links_begin();  // 0 when the tables cannot be had
+void ged_links_end();
+void ged_links_note_person(int id, long offset);  // cur_person, at its offset in indiv.dta
+void ged_links_note_family(int id, long offset);  // cur_family likewise
+int ged_links_complete();
 
 // Reads a whole file through both passes; 0, or -1 when the tables or the
 // name list cannot be had.

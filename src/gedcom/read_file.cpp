@@ -1,6 +1,7 @@
 // Reading a whole GEDCOM file: a first pass notes every record's identifier
 // so that unusable numbers can be replaced before any link is read; the second
-// pass builds and writes the records.
+// pass builds and writes the records, and then the links that were written on
+// one side only get their other side.
 #include "gedcom/gedcom.h"
 
 static ged_input input;
@@ -25,10 +26,16 @@ int ged_read_file(FILE* file) {
         }
     }
     ged_ids_assign();
+    if (!ged_links_begin()) {
+        ged_ids_end();
+        return -1;
+    }
     ged_input_rewind(&input);
     ged_build_begin();
     while ((line = ged_next_line(&input, &len))) ged_build_line(line);
     ged_build_end();
+    ged_links_complete();
+    ged_links_end();
     ged_ids_end();
     return 0;
 }

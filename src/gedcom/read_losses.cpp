@@ -22,6 +22,7 @@ const loss_text loss_texts[GED_LOSS_KINDS] = {
      "    %d persons beyond the 32,767 the database holds were not kept."},
     {"    1 family beyond the 32,767 the database holds was not kept.",
      "    %d families beyond the 32,767 the database holds were not kept."},
+    {"    1 family had more than 2 spouses: %d not kept.", "    %d families had more than 2 spouses: %d not kept."},
 };
 
 }  // namespace

@@ -61,6 +61,7 @@ void ged_show_counter(int row, int value) {
 }
 
 void ged_flush_family() {
+    ged_links_note_family(cur_family_id, families_end);
     // A family for which no number was left is counted but cannot be stored.
     if (!preview_mode && cur_family_id) {
         family_entry.data = static_cast<int32_t>(families_end);
@@ -76,6 +77,7 @@ void ged_flush_family() {
 }
 
 void ged_flush_person() {
+    ged_links_note_person(cur_person_id, indiv_end);
     if (!preview_mode && cur_person_id) {
         person_entry.data = static_cast<int32_t>(indiv_end);
         decimal_key(person_entry.key, cur_person_id);

@@ -1,0 +1,209 @@
+// Links written on one side only: a FAMC whose family lists no such child, a
+// CHIL whose person names no parents, a FAMS or a HUSB or WIFE that the other
+// record does not repeat. The links of every record written are kept in
+// tables by number as the conversion writes them; once all are written, the
+// missing sides are added where the records have room, and the records that
+// changed are written again. The tables have a fixed size, so memory does not
+// grow with the file.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "gedcom/gedcom.h"
+
+namespace {
+
+// The link bytes of each record: those of a person start at its spouse
+// families (parent family after them), those of a family at its husband.
+constexpr int PERSON_LINKS_AT = offsetof(indiv_rec, spouse_families), PERSON_LINKS = 2 * PERSON_SPOUSE_SLOTS + 2;
+constexpr int FAMILY_LINKS_AT = offsetof(fam_rec, husband), FAMILY_LINKS = 4 + 2 * FAMILY_CHILD_SLOTS;
+constexpr int NUMBERS = GED_MAX_ID + 1;
+constexpr int REWRITE_BYTES = 65536;
+
+struct person_links {
+    uint8_t bytes[PERSON_LINKS];
+    bool male;
+};
+struct family_links {
+    uint8_t bytes[FAMILY_LINKS];
+};
+
+struct link_tables {
+    // The record number of the last record written with each number, which is
+    // the one its index finds; -1 when none was written.
+    int32_t person_at[NUMBERS], family_at[NUMBERS];
+    person_links person[NUMBERS];
+    family_links family[NUMBERS];
+    bool person_changed[NUMBERS], family_changed[NUMBERS];
+    int children_lost[NUMBERS];  // by family: children that found no free slot
+    int marriages_lost[NUMBERS];  // by person: marriages likewise
+    int spouses_lost[NUMBERS];  // by family: spouses beyond a husband and a wife
+    int order[NUMBERS];  // numbers of the changed records, by record number
+    uint8_t rewrite[REWRITE_BYTES];
+};
+
+link_tables* t;
+
+int spouse_family(int person, int slot) { return get_le16(t->person[person].bytes + 2 * slot); }
+int parent_family(int person) { return get_le16(t->person[person].bytes + 2 * PERSON_SPOUSE_SLOTS); }
+void set_parent_family(int person, int family) { put_le16(t->person[person].bytes + 2 * PERSON_SPOUSE_SLOTS, family); }
+uint8_t* spouse_field(int family, bool husband) { return t->family[family].bytes + (husband ? 0 : 2); }
+int child(int family, int slot) { return get_le16(t->family[family].bytes + 4 + 2 * slot); }
+
+bool person_written(int id) { return id >= 1 && id <= GED_MAX_ID && t->person_at[id] >= 0; }
+bool family_written(int id) { return id >= 1 && id <= GED_MAX_ID && t->family_at[id] >= 0; }
+
+// The family lists the person among its children, adding the person in the
+// first free slot when it does not; a full family counts the child as lost.
+void list_child(int family, int person) {
+    for (int slot = 0; slot < FAMILY_CHILD_SLOTS; ++slot) {
+        int c = child(family, slot);
+        if (c == person) return;
+        if (c == 0) {
+            put_le16(t->family[family].bytes + 4 + 2 * slot, person);
+            t->family_changed[family] = true;
+            return;
+        }
+    }
+    ++t->children_lost[family];
+}
+
+// The family names the person as husband or wife, taking the side of the
+// person's sex when it is free; otherwise the family keeps the spouses it
+// names and counts the person as lost.
+void name_spouse(int family, int person) {
+    uint8_t* husband = spouse_field(family, true);
+    uint8_t* wife = spouse_field(family, false);
+    if (get_le16(husband) == person || get_le16(wife) == person) return;
+    uint8_t* side = t->person[person].male ? husband : wife;
+    if (get_le16(side) != 0) {
+        ++t->spouses_lost[family];
+        return;
+    }
+    put_le16(side, person);
+    t->family_changed[family] = true;
+}
+
+// The person lists the family among the marriages, in the first free slot;
+// false when the five slots hold others.
+bool list_marriage(int person, int family) {
+    for (int slot = 0; slot < PERSON_SPOUSE_SLOTS; ++slot) {
+        int f = spouse_family(person, slot);
+        if (f == family) return true;
+        if (f == -1) {
+            put_le16(t->person[person].bytes + 2 * slot, family);
+            t->person_changed[person] = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+void complete_from_persons() {
+    for (int p = 1; p <= GED_MAX_ID; ++p) {
+        if (t->person_at[p] < 0) continue;
+        int parents = parent_family(p);
+        if (family_written(parents)) list_child(parents, p);
+        for (int slot = 0; slot < PERSON_SPOUSE_SLOTS; ++slot) {
+            int f = spouse_family(p, slot);
+            if (family_written(f)) name_spouse(f, p);
+        }
+    }
+}
+
+// The spouses a family names list it among their marriages. A child whose
+// record names no parents takes the first family that lists it; one that
+// names other parents keeps them, since a record holds one parent family.
+void complete_from_families() {
+    for (int f = 1; f <= GED_MAX_ID; ++f) {
+        if (t->family_at[f] < 0) continue;
+        for (bool husband : {true, false}) {
+            int p = get_le16(spouse_field(f, husband));
+            if (person_written(p) && !list_marriage(p, f)) ++t->marriages_lost[p];
+        }
+        for (int slot = 0; slot < FAMILY_CHILD_SLOTS; ++slot) {
+            int c = child(f, slot);
+            if (person_written(c) && parent_family(c) == -1) {
+                set_parent_family(c, f);
+                t->person_changed[c] = true;
+            }
+        }
+    }
+}
+
+void count_lost() {
+    for (int id = 1; id <= GED_MAX_ID; ++id) {
+        if (t->children_lost[id]) ged_loss_note(GED_LOSS_CHILDREN, t->children_lost[id]);
+        if (t->marriages_lost[id]) ged_loss_note(GED_LOSS_MARRIAGES, t->marriages_lost[id]);
+        if (t->spouses_lost[id]) ged_loss_note(GED_LOSS_SPOUSES, t->spouses_lost[id]);
+    }
+}
+
+// Writes the link bytes of the changed records into their file, reading and
+// writing the stretch from one changed record to the last one that lies
+// within REWRITE_BYTES of it, so that neighbouring records cost one write.
+bool rewrite_changed(FILE* file, int record_size, int links_at, int links_len, const int32_t* at,
+                     const bool* changed, const uint8_t* links, int links_stride) {
+    int n = 0;
+    for (int id = 1; id <= GED_MAX_ID; ++id)
+        if (changed[id]) t->order[n++] = id;
+    if (!n) return true;
+    std::sort(t->order, t->order + n, [at](int a, int b) { return at[a] < at[b]; });
+    const long span = REWRITE_BYTES / record_size;
+    for (int i = 0; i < n;) {
+        long first = at[t->order[i]];
+        int j = i;
+        while (j + 1 < n && at[t->order[j + 1]] - first < span) ++j;
+        size_t bytes = static_cast<size_t>(at[t->order[j]] - first + 1) * record_size;
+        if (std::fseek(file, first * record_size, SEEK_SET) != 0 || std::fread(t->rewrite, 1, bytes, file) != bytes)
+            return false;
+        for (; i <= j; ++i) {
+            int id = t->order[i];
+            std::memcpy(t->rewrite + (at[id] - first) * record_size + links_at, links + id * links_stride, links_len);
+        }
+        if (std::fseek(file, first * record_size, SEEK_SET) != 0 || std::fwrite(t->rewrite, 1, bytes, file) != bytes)
+            return false;
+    }
+    return std::fflush(file) == 0;
+}
+
+}  // namespace
+
+int ged_links_begin() {
+    t = static_cast<link_tables*>(std::calloc(1, sizeof(link_tables)));
+    if (!t) return 0;
+    std::fill(t->person_at, t->person_at + NUMBERS, -1);
+    std::fill(t->family_at, t->family_at + NUMBERS, -1);
+    return 1;
+}
+
+void ged_links_end() {
+    std::free(t);
+    t = nullptr;
+}
+
+void ged_links_note_person(int id, long offset) {
+    if (!t || id < 1 || id > GED_MAX_ID) return;
+    t->person_at[id] = static_cast<int32_t>(offset / INDIV_REC_SIZE);
+    std::memcpy(t->person[id].bytes, reinterpret_cast<const uint8_t*>(&cur_person) + PERSON_LINKS_AT, PERSON_LINKS);
+    t->person[id].male = cur_person.sex[0] == 'M';
+}
+
+void ged_links_note_family(int id, long offset) {
+    if (!t || id < 1 || id > GED_MAX_ID) return;
+    t->family_at[id] = static_cast<int32_t>(offset / FAM_REC_SIZE);
+    std::memcpy(t->family[id].bytes, reinterpret_cast<const uint8_t*>(&cur_family) + FAMILY_LINKS_AT, FAMILY_LINKS);
+}
+
+int ged_links_complete() {
+    if (!t) return 1;
+    complete_from_persons();
+    complete_from_families();
+    count_lost();
+    if (preview_mode) return 1;
+    bool written = rewrite_changed(indiv_file, INDIV_REC_SIZE, PERSON_LINKS_AT, PERSON_LINKS, t->person_at,
+                                   t->person_changed, t->person[0].bytes, sizeof(person_links));
+    written = rewrite_changed(families_file, FAM_REC_SIZE, FAMILY_LINKS_AT, FAMILY_LINKS, t->family_at,
+                              t->family_changed, t->family[0].bytes, sizeof(family_links)) && written;
+    return written ? 1 : 0;
+}
