@@ -246,6 +246,22 @@ TEST_F(ChooseFlow, ViewingModeShowsAndReturnsToTheList) {
     EXPECT_EQ(cwd(2), "C:\\");
 }
 
+// A file named as a picture that is none: the "[ Sorry ]" box, then the list
+// again with the bar on it.
+TEST_F(ChooseFlow, ViewingModeTellsOfAFileThatIsNoPicture) {
+    headless_keys({PC_ENTER, HEADLESS_WAIT, LOOK, PC_ENTER, LOOK, PC_ESC});
+    EXPECT_EQ(run(1, 1, "F:\\*.PCX"), nullptr);
+    EXPECT_EQ(kit_error, KIT_ERR_ESC);
+    EXPECT_EQ(headless_keys_left(), 0);
+    ASSERT_EQ(looks.size(), 2u);
+    EXPECT_NE(find_in(0, "[ Sorry ]", 20, 20), -1);
+    EXPECT_NE(find_in(0, " Error reading PCX file header", 21, 21), -1);
+    EXPECT_EQ(find_in(1, "[ Sorry ]"), -1);
+    EXPECT_EQ(attr_at(1, find_in(1, "A.PCX", 11, 19)), 15);
+    EXPECT_EQ(vga_mode, VIDEO_TEXT_MODE);
+    EXPECT_EQ(pcx_file, nullptr);
+}
+
 TEST_F(ChooseFlow, LongPathsKeepTheirEndInTheCaption) {
     // Nested directories until the path passes the caption's 64 characters.
     std::string host = (root / "c").string(), dos = "C:";

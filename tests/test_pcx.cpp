@@ -327,7 +327,9 @@ protected:
     }
 };
 
-TEST_F(PcxDamaged, HeaderFailuresEndTheProgram) {
+// A file that is not a usable picture is told in a "[ Sorry ]" box; the
+// caller's screen comes back, the file is closed and the program goes on.
+TEST_F(PcxDamaged, HeaderFailuresAreToldInASorryBoxAndReturn) {
     std::vector<uint8_t> cut_out = header(5, 4, 2, 15, 3);
     cut_out[4] = 1;  // X1 = 1
     std::vector<uint8_t> top_cut = header(5, 4, 2, 15, 3);
@@ -340,26 +342,51 @@ TEST_F(PcxDamaged, HeaderFailuresEndTheProgram) {
     write("WRONG.GED", not_pcx);
     write("CUTOUT.PCX", cut_out);
     write("TOPCUT.PCX", top_cut);
+    std::string long_name = "D:\\" + std::string(60, 'B') + ".PCX";
     struct {
         const char* path;
-        const char* message;
-        int status;
+        std::string message;
+        int result;  // of read_pcx_header
     } cases[] = {
-        {"D:\\NOPE.PCX", "PCX file: D:\\NOPE.PCX not found\n", -2},
-        {"D:\\NOPE", "PCX file: D:\\NOPE.pcx not found\n", -2},
-        {"D:\\NODIR.X\\NOPE", "PCX file: D:\\NODIR.X\\NOPE not found\n", -2},  // a dot anywhere: nothing appended
-        {"D:\\SHORT.PCX", "Error reading PCX file header\n", -3},
-        {"D:\\EMPTY.PCX", "Error reading PCX file header\n", -3},
-        {"D:\\NOTPCX.PCX", "Error not a PCX file\n", -4},
-        {"D:\\WRONG.GED", "Error not a PCX file\n", -4},
-        {"D:\\CUTOUT.PCX", "Error PCC file not PCX file\n", 247},
-        {"D:\\TOPCUT.PCX", "Error PCC file not PCX file\n", 247},
+        {"D:\\NOPE.PCX", "PCX file: D:\\NOPE.PCX not found", -2},
+        {"D:\\NOPE", "PCX file: D:\\NOPE.pcx not found", -2},
+        {"D:\\NODIR.X\\NOPE", "PCX file: D:\\NODIR.X\\NOPE not found", -2},  // a dot anywhere: nothing appended
+        {long_name.c_str(), "PCX file: " + long_name.substr(0, 55) + " not found", -2},
+        {"D:\\SHORT.PCX", "Error reading PCX file header", -3},
+        {"D:\\EMPTY.PCX", "Error reading PCX file header", -3},
+        {"D:\\NOTPCX.PCX", "Error not a PCX file", -4},
+        {"D:\\WRONG.GED", "Error not a PCX file", -4},
+        {"D:\\CUTOUT.PCX", "Error PCC file not PCX file", 0},
+        {"D:\\TOPCUT.PCX", "Error PCC file not PCX file", 0},
     };
     for (auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(read_pcx_header(c.path), c.result);
+        if (pcx_file) std::fclose(pcx_file);
+        pcx_file = nullptr;
+
+        // While the box waits: the message in it, over the caller's screen.
         headless_start();
-        EXPECT_EQ(exit_status(c.path), c.status) << c.path;
-        EXPECT_EQ(headless_stdout(), c.message) << c.path;
-        EXPECT_EQ(vga_mode, VIDEO_TEXT_MODE) << c.path;
+        put_char_at(3, 3, 'Q', 0x1F);
+        screen_snapshot before;
+        screen_save(&before);
+        EXPECT_THROW(show_pcx(c.path, 0), headless_out_of_keys);
+        EXPECT_NE(headless_row(20).find("[ Sorry ]"), std::string::npos) << headless_row(20);
+        size_t box_left = 40 - (c.message.size() + 3) / 2;
+        EXPECT_EQ(headless_row(21).find(" " + c.message + " "), box_left + 1) << headless_row(21);
+        EXPECT_EQ(pcx_file, nullptr) << "closed before the box waits";
+        EXPECT_EQ(vga_mode, VIDEO_TEXT_MODE);
+
+        // A key closes it and show_pcx returns to the caller's screen.
+        headless_start();
+        screen_restore(&before);
+        headless_keys({HEADLESS_WAIT, PC_ENTER});
+        show_pcx(c.path, 0);
+        EXPECT_EQ(headless_keys_left(), 0);
+        screen_snapshot after;
+        screen_save(&after);
+        EXPECT_EQ(std::memcmp(before.cells, after.cells, sizeof before.cells), 0);
+        EXPECT_EQ(headless_stdout(), "");
     }
     // A path without a dot gets ".pcx", and the lookup ignores case.
     headless_start();

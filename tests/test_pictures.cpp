@@ -467,6 +467,40 @@ TEST_F(Pictures, VanishedPictureFileIsReported) {
     EXPECT_EQ(vga_mode, VIDEO_TEXT_MODE);
 }
 
+// A picture file that is no usable picture is told in the "[ Sorry ]" box;
+// the list, the database and the picture files go on as before.
+TEST_F(Pictures, UnusablePictureFileIsReportedAndTheProgramGoesOn) {
+    attach(2, "At the seaside");
+    std::string records_before = records();
+    struct {
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"this is a letter, not a picture" + std::string(200, '.'), "Error not a PCX file"},
+        {std::string(40, '\x0A'), "Error reading PCX file header"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        looks.clear();
+        write_host("T0/PHOTO.PCX", c.bytes);
+        headless_keys({PC_ENTER, HEADLESS_WAIT, LOOK, PC_ENTER, PC_ESC});
+        EXPECT_EQ(pick_picture(0), 1);
+        EXPECT_EQ(headless_keys_left(), 0);
+        ASSERT_EQ(looks.size(), 1u);
+        EXPECT_TRUE(look_has(0, "[ Sorry ]", 20, 20));
+        EXPECT_TRUE(look_has(0, c.message, 21, 21));
+        EXPECT_EQ(vga_mode, VIDEO_TEXT_MODE);
+        EXPECT_EQ(pcx_file, nullptr);
+    }
+    EXPECT_EQ(records(), records_before);
+    EXPECT_EQ(index_fault(), "");
+    // The database is still open and the picture files work.
+    EXPECT_EQ(get_person(12), 1);
+    EXPECT_STREQ(cur_person.given_names, "Ann");
+    attach(1, "The church");
+    EXPECT_EQ(index_entries().size(), 2u);
+}
+
 TEST_F(Pictures, DamagedRecordsStayInsideTheBuffers) {
     // Record 0: no terminator anywhere; 1: another person's; 2: a name that
     // leads elsewhere; 3: a sound one with a message of 65 characters and no

@@ -42,15 +42,21 @@ extern char picture_caption[PICTURE_CAPTION_SIZE];
 // Set by decode_scan_line when the file ended inside the image data.
 extern bool pcx_ended;
 
-// Exit statuses of the viewer's failures (the header's are its results).
-constexpr int PCX_EXIT_CUT_OUT = 247;
+// Exit status when the graphics mode cannot be started.
 constexpr int PCX_EXIT_GRAPHICS = 1;
+
+// The message of the last picture that could not be shown, as the "[ Sorry ]"
+// box tells it.
+constexpr int PCX_MESSAGE_SIZE = 76;
+extern char pcx_message[PCX_MESSAGE_SIZE];
 
 // Opens the picture (".pcx" appended when the path has no dot) and reads its
 // header. 0, or -2 cannot open, -3 header short, -4 not a PCX file; each
-// failure writes its message to standard output first.
+// failure leaves its message in pcx_message and the file closed.
 int read_pcx_header(const char* path);
 // Shows the picture full-screen until a key, then the text screen as it was.
+// A file that is not a usable picture is told in a "[ Sorry ]" box instead,
+// and the caller's screen goes on.
 void show_pcx(const char* path, int with_names);
 // Decodes one scan line from the stream into video memory at a screen row.
 int decode_scan_line(FILE* f, int row);

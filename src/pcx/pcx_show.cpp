@@ -1,6 +1,7 @@
 // Showing a picture: the mode chosen from its header and the adapter, the
 // geometry, the frame and captions of the 16-colour mode, the key, and the
 // text screen put back as it was.
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -52,11 +53,17 @@ static bool read_trailing_palette() {
 }
 
 bool show_pcx_draw(const char* path, int with_names) {
-    int result = read_pcx_header(path);
-    if (result != 0) end_program(result);
+    // A file that is not a usable picture is told, and the program goes on
+    // with whatever database or list it was showing.
+    if (read_pcx_header(path) != 0) {
+        sorry_box(pcx_message);
+        return false;
+    }
     if (pcx_u16(pcx_header, PCX_X1) != 0 || pcx_u16(pcx_header, PCX_Y1) != 0) {
-        stdout_write("Error PCC file not PCX file\n");
-        end_program(PCX_EXIT_CUT_OUT);
+        close_picture();
+        std::snprintf(pcx_message, sizeof pcx_message, "Error PCC file not PCX file");
+        sorry_box(pcx_message);
+        return false;
     }
     int adapter = 0, adapter_mode = 0;
     graph_detect(&adapter, &adapter_mode);
