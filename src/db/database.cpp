@@ -62,6 +62,7 @@ void database_dir_name(const char* path, int digit, char* name) {
 }
 
 static void close_files() {
+    forget_person_walk();
     if (indiv_file) std::fclose(indiv_file);
     if (families_file) std::fclose(families_file);
     indiv_file = families_file = nullptr;
@@ -72,13 +73,23 @@ static void close_files() {
     }
 }
 
+// A conversion writes the record files sequentially: buffers of their own,
+// far larger than stdio's default, make that a few large writes.
+constexpr size_t RECORD_WRITE_BUFFER = 65536;
+static char families_buffer[RECORD_WRITE_BUFFER], indiv_buffer[RECORD_WRITE_BUFFER];
+// The directory of the files created last, for database_recreate_files.
+static char created_dir[DOS_CWD_SIZE];
+
 bool database_create_files(const char* dir) {
+    if (dir != created_dir) std::snprintf(created_dir, sizeof created_dir, "%s", dir);
     char path[DOS_CWD_SIZE + 16];
     std::snprintf(path, sizeof path, "%s\\families.dta", dir);
     families_file = dos_fopen(path, "w+b");
     std::snprintf(path, sizeof path, "%s\\indiv.dta", dir);
     indiv_file = dos_fopen(path, "w+b");
     if (!families_file || !indiv_file) return false;
+    std::setvbuf(families_file, families_buffer, _IOFBF, sizeof families_buffer);
+    std::setvbuf(indiv_file, indiv_buffer, _IOFBF, sizeof indiv_buffer);
     const char* names[3] = {"ind.idx", "fam.idx", "lnames.idx"};
     index_handle* handles[3] = {&ind_index, &fam_index, &lnames_index};
     for (int i = 0; i < 3; ++i) {
@@ -88,6 +99,13 @@ bool database_create_files(const char* dir) {
     }
     indiv_end = families_end = 0;
     return true;
+}
+
+bool database_recreate_files() {
+    close_files();
+    if (database_create_files(created_dir)) return true;
+    close_files();
+    return false;
 }
 
 int create_database(const char* path) {

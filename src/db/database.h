@@ -61,6 +61,10 @@ int database_newest_after(const struct timespec times[DATABASE_DIGITS], const st
 // Creates (or empties) the five files in the directory dir and opens them;
 // false when any cannot be created.
 bool database_create_files(const char* dir);
+// Closes the five files made by the last database_create_files and creates
+// them empty again, as a reading that starts anew needs; false (none left
+// open) when they cannot be created.
+bool database_recreate_files();
 void close_database(int restore);
 // Closes whichever of the five files are open; index_opened marks an index
 // (0 ind.idx, 1 fam.idx, 2 lnames.idx) as open.

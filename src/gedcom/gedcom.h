@@ -85,6 +85,13 @@ constexpr int GED_ID_TEXT = 32;  // identifiers are told apart by their first 31
 // 0 when the tables cannot be had.
 int ged_ids_begin();
 void ged_ids_end();
+// The single pass, once per record header in file order: the record's
+// number, which is the number its identifier reads, while no record of the
+// file so far must be renumbered; -1 for the first that must, and the
+// reading then needs both passes below (on tables begun afresh). Links read
+// before that record are right: with no record renumbered, a link stores the
+// number its identifier reads.
+int ged_ids_take_record(int kind, const char* id, int len);
 // First pass, once per record header in file order; 0 when the table of
 // renumbered records cannot be had.
 int ged_ids_note_record(int kind, const char* id, int len);
@@ -105,8 +112,13 @@ extern int family_child_count;
 // Set while the reader's window shows the counters.
 extern bool ged_counters_shown;
 
-void ged_build_begin();
+// one_pass: the single pass, whose record numbers come from
+// ged_ids_take_record; otherwise the second of two passes.
+void ged_build_begin(bool one_pass);
 void ged_build_line(char* line);
+// True once the single pass met a record that must be renumbered: from that
+// line on it builds nothing more, and the reading must start again.
+bool ged_build_stopped();
 // The end of the file: writes the records still pending.
 void ged_build_end();
 void parse_name_line(const char* value);
@@ -117,6 +129,8 @@ void store_date_line(const char* value);
 void ged_flush_person();
 void ged_flush_family();
 void ged_show_counter(int row, int value);
+// Shows the three counters as 0 again, for a reading that starts anew.
+void ged_reset_counters();
 // Empties the memory of names already in lnames.idx (at the start of each reading).
 void ged_forget_recent_names();
 

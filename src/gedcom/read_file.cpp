@@ -1,14 +1,17 @@
-// Reading a whole GEDCOM file: a first pass notes every record's identifier
-// so that unusable numbers can be replaced before any link is read; the second
-// pass builds and writes the records, and then the links that were written on
-// one side only get their other side.
+// Reading a whole GEDCOM file. Most files are read in a single pass that
+// builds and writes each record as it goes. A record whose number is unusable
+// (out of range, or kept by an earlier record of its kind) must be given a
+// new one that no identifier of the whole file keeps, and links read before
+// it may name it: such a file is read again from the start in two passes,
+// the first noting every record's identifier, the second building the
+// records, so that the output is the same as if it had been read so always.
+// Then the links that were written on one side only get their other side.
 #include "gedcom/gedcom.h"
 
 static ged_input input;
 
-int ged_read_file(FILE* file) {
-    if (!ged_ids_begin()) return -1;
-    ged_input_open(&input, file);
+// The first of the two passes: 0 when the table of renumbered records cannot be had.
+static int note_every_record() {
     char* line;
     int len;
     while ((line = ged_next_header_line(&input, &len))) {
@@ -20,21 +23,61 @@ int ged_read_file(FILE* file) {
             noted = ged_ids_note_record(GED_KIND_PERSON, l.xref, l.xref_len);
         else if (ged_tag_is(l, "FAM"))
             noted = ged_ids_note_record(GED_KIND_FAMILY, l.xref, l.xref_len);
-        if (!noted) {
-            ged_ids_end();
-            return -1;
-        }
+        if (!noted) return 0;
     }
-    ged_ids_assign();
+    return 1;
+}
+
+// The record buffers as the reading found them. Clearing a record empties
+// its texts but leaves the bytes after each end as they were, and those
+// bytes are written with it: a reading that starts again starts from them.
+static indiv_rec person_at_start;
+static fam_rec family_at_start;
+
+// Forgets what the stopped single pass made: the name list, or the files.
+static bool start_output_again() {
+    cur_person = person_at_start;
+    cur_family = family_at_start;
+    ged_reset_counters();
+    return preview_mode ? preview_names_begin() == 1 : database_recreate_files();
+}
+
+// The records' lines from where the input stands, built with record numbers
+// from a single pass or from the tables of two; false when the single pass
+// stopped at a record to renumber.
+static bool build_records(bool one_pass) {
+    char* line;
+    int len;
+    ged_build_begin(one_pass);
+    while (!ged_build_stopped() && (line = ged_next_line(&input, &len))) ged_build_line(line);
+    if (ged_build_stopped()) return false;
+    ged_build_end();
+    ged_links_complete();
+    return true;
+}
+
+int ged_read_file(FILE* file) {
+    if (!ged_ids_begin()) return -1;
     if (!ged_links_begin()) {
         ged_ids_end();
         return -1;
     }
+    ged_input_open(&input, file);
+    person_at_start = cur_person;
+    family_at_start = cur_family;
+    bool built = build_records(true);
+    ged_links_end();
+    ged_ids_end();
+    if (built) return 0;
+    if (!ged_ids_begin()) return -1;
     ged_input_rewind(&input);
-    ged_build_begin();
-    while ((line = ged_next_line(&input, &len))) ged_build_line(line);
-    ged_build_end();
-    ged_links_complete();
+    if (!note_every_record() || !start_output_again() || !ged_links_begin()) {
+        ged_ids_end();
+        return -1;
+    }
+    ged_ids_assign();
+    ged_input_rewind(&input);
+    build_records(false);
     ged_links_end();
     ged_ids_end();
     return 0;

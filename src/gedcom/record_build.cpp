@@ -17,6 +17,9 @@ constexpr int IN_OTHER = 0, IN_PERSON = 1, IN_FAMILY = 2;
 int record_kind;
 int event_level;  // the level of the event line a DATE must lie directly under
 bool person_pending, family_pending;
+// The single pass takes each record's number as its header comes and stops
+// at the first record that must be renumbered.
+bool single_pass, pass_stopped;
 // The pending person's parent family: the family of the level-1 FAMC whose
 // lines are being read (0 none), and whether a PEDI of birth chose the parents.
 int famc_open;
@@ -146,9 +149,18 @@ void flush_family() {
 }
 
 void record_header(int kind, const ged_line& l) {
-    bool renumbered;
-    int id = ged_ids_record_number(kind, l.xref, l.xref_len, &renumbered);
-    if (renumbered) ++count_renumbered;
+    int id;
+    if (single_pass) {
+        id = ged_ids_take_record(kind, l.xref, l.xref_len);
+        if (id < 0) {
+            pass_stopped = true;
+            return;
+        }
+    } else {
+        bool renumbered;
+        id = ged_ids_record_number(kind, l.xref, l.xref_len, &renumbered);
+        if (renumbered) ++count_renumbered;
+    }
     if (kind == GED_KIND_PERSON) {
         if (person_pending) flush_person();
         person_pending = true;
@@ -171,7 +183,9 @@ void flush_pending() {
 
 }  // namespace
 
-void ged_build_begin() {
+void ged_build_begin(bool one_pass) {
+    single_pass = one_pass;
+    pass_stopped = false;
     event_code = 0;
     event_level = 0;
     record_kind = IN_OTHER;
@@ -187,7 +201,10 @@ void ged_build_begin() {
     clear_person();
 }
 
+bool ged_build_stopped() { return pass_stopped; }
+
 void ged_build_line(char* line) {
+    if (pass_stopped) return;
     ged_line l;
     ged_parse_line(line, &l);
     if (l.level < 0) return;

@@ -60,6 +60,15 @@ void ged_show_counter(int row, int value) {
     win_printf("%d", value);
 }
 
+void ged_reset_counters() {
+    if (!ged_counters_shown) return;
+    for (int row : {ROW_INDIVIDUALS, ROW_FAMILIES, ROW_LAST_NAMES}) {
+        win_goto(row, COUNT_COLUMN);
+        win_clear_eol();
+        win_printf("%d", 0);
+    }
+}
+
 void ged_flush_family() {
     ged_links_note_family(cur_family_id, families_end);
     // A family for which no number was left is counted but cannot be stored.

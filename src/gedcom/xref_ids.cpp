@@ -59,6 +59,19 @@ map_slot* find_slot(id_tables* t, const char* text) {
 
 bool usable(long n) { return n >= 1 && n <= GED_MAX_ID; }
 
+// True when the record with this identifier text and number keeps the
+// number: it is in range and the first record of its kind that reads it, or
+// has the same identifier as that one.
+bool keeps_number(id_tables* t, const char* text, long n) {
+    if (!usable(n)) return false;
+    if (!t->kept[n]) {
+        t->kept[n] = true;
+        std::strcpy(t->keeper[n].text, text);
+        return true;
+    }
+    return std::strcmp(t->keeper[n].text, text) == 0;
+}
+
 }  // namespace
 
 int ged_ids_begin() {
@@ -80,19 +93,20 @@ void ged_ids_end() {
     }
 }
 
+int ged_ids_take_record(int kind, const char* id, int len) {
+    id_tables* t = tables[kind];
+    char text[GED_ID_TEXT];
+    copy_id(text, id, len);
+    long n = ged_xref_number(id, len);
+    return keeps_number(t, text, n) ? static_cast<int>(n) : -1;
+}
+
 int ged_ids_note_record(int kind, const char* id, int len) {
     id_tables* t = tables[kind];
     char text[GED_ID_TEXT];
     copy_id(text, id, len);
     long n = ged_xref_number(id, len);
-    if (usable(n)) {
-        if (!t->kept[n]) {
-            t->kept[n] = true;
-            std::strcpy(t->keeper[n].text, text);
-            return 1;
-        }
-        if (std::strcmp(t->keeper[n].text, text) == 0) return 1;
-    }
+    if (keeps_number(t, text, n)) return 1;
     if (!t->renumbered) {
         t->renumbered = static_cast<renumber_table*>(std::calloc(1, sizeof(renumber_table)));
         if (!t->renumbered) return 0;
