@@ -58,6 +58,9 @@ constexpr int DATABASE_DIGITS = 10;
 void database_times(const char* path, struct timespec times[DATABASE_DIGITS]);
 // The digit of the newest of them written after the time, or -1.
 int database_newest_after(const struct timespec times[DATABASE_DIGITS], const struct timespec& after);
+// The digit of the newest of them written between two looks, or -1.
+int database_written_between(const struct timespec before[DATABASE_DIGITS],
+                             const struct timespec after[DATABASE_DIGITS]);
 // Creates (or empties) the five files in the directory dir and opens them;
 // false when any cannot be created.
 bool database_create_files(const char* dir);

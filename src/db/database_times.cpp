@@ -22,6 +22,17 @@ void database_times(const char* path, struct timespec times[DATABASE_DIGITS]) {
     }
 }
 
+int database_written_between(const struct timespec before[DATABASE_DIGITS],
+                             const struct timespec after[DATABASE_DIGITS]) {
+    int newest = -1;
+    for (int digit = 0; digit < DATABASE_DIGITS; ++digit) {
+        bool written = after[digit].tv_sec != 0 || after[digit].tv_nsec != 0;
+        bool changed = after[digit].tv_sec != before[digit].tv_sec || after[digit].tv_nsec != before[digit].tv_nsec;
+        if (written && changed && (newest < 0 || later(after[digit], after[newest]))) newest = digit;
+    }
+    return newest;
+}
+
 int database_newest_after(const struct timespec times[DATABASE_DIGITS], const struct timespec& after) {
     int newest = -1;
     for (int digit = 0; digit < DATABASE_DIGITS; ++digit)

@@ -105,8 +105,6 @@ const char* unwritable(const char* dir) {
     return nullptr;
 }
 
-bool written(const struct timespec& t) { return t.tv_sec != 0 || t.tv_nsec != 0; }
-
 std::string parent_of(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
@@ -157,11 +155,9 @@ int batch_read(const char* host_file, const char* into, bool preview) {
         lines.push_back({"the reading stopped at a question that has no answer here", true});
     }
     if (done && !preview) {
-        // The reading made a database only when a directory that had none now has one.
+        // A reading that stopped short leaves no database behind.
         database_times(dos_path.c_str(), after);
-        bool made = false;
-        for (int d = 0; d < DATABASE_DIGITS; ++d) made |= !written(before[d]) && written(after[d]);
-        done = made;
+        done = database_written_between(before, after) >= 0;
     }
     for (const batch_line& l : lines) {
         if (l.message || !done)

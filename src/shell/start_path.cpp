@@ -23,29 +23,30 @@ std::string start_dos_path;  // the file or the database directory, on drive C:
 bool start_on_file;
 struct timespec file_time;
 
-// The file's newest database younger than the file, as a directory name; "" when none.
-std::string newest_database() {
-    struct timespec times[DATABASE_DIGITS];
-    database_times(start_dos_path.c_str(), times);
-    int digit = database_newest_after(times, file_time);
-    if (digit < 0) return "";
-    char dir[12];
-    database_dir_name(start_dos_path.c_str(), digit, dir);
-    return dir;
+// The file's database to open: the newest younger than the file, else the
+// one that converting it now makes; -1 when there is none (the reader said why).
+int database_digit() {
+    struct timespec before[DATABASE_DIGITS], after[DATABASE_DIGITS];
+    database_times(start_dos_path.c_str(), before);
+    int digit = database_newest_after(before, file_time);
+    if (digit >= 0) return digit;
+    preview_mode = 0;
+    if (read_gedcom_path(start_dos_path.c_str(), show_preview_names) != 0) return -1;
+    // Taken by what was written, not by the file's time, which may lie ahead of the clock.
+    database_times(start_dos_path.c_str(), after);
+    return database_written_between(before, after);
 }
 
 void start_on_path() {
-    std::string dir = start_dos_path;
-    if (start_on_file) {
-        dir = newest_database();
-        if (dir.empty()) {
-            preview_mode = 0;
-            read_gedcom_path(start_dos_path.c_str(), show_preview_names);
-            dir = newest_database();
-        }
-        if (dir.empty()) return;  // not converted: the reader said why
+    if (!start_on_file) {
+        view_families_in(start_dos_path.c_str());
+        return;
     }
-    view_families_in(dir.c_str());
+    int digit = database_digit();
+    if (digit < 0) return;
+    char dir[12];
+    database_dir_name(start_dos_path.c_str(), digit, dir);
+    view_families_in(dir);
 }
 
 }  // namespace
