@@ -142,6 +142,61 @@ TEST(KitMenu, HandlerLeavingAnotherWindowActiveDoesNotLoseTheMenu) {
     win_close();
 }
 
+// A menu at rows 8..12, columns 30..49: items on screen rows 10, 11 and 12
+// from column 33.
+int run_three_item_menu() {
+    menu_begin(8, 30, 13, 49, 1, 112, 112, nullptr);
+    menu_item(1, 2, "First", 'F', 41, MENU_FLAG_CLOSE, nullptr, 0, 0);
+    menu_item(2, 2, "Second", 'S', 42, MENU_FLAG_CLOSE, nullptr, 0, 0);
+    menu_item(3, 2, "Third", 'T', 43, MENU_FLAG_CLOSE, nullptr, 0, 0);
+    menu_end(41, 8, 0, 0, 112, 117, 0, 7);
+    return menu_get();
+}
+
+TEST(KitMenu, TheMouseChoosesTheItemUnderThePointer) {
+    headless_start();
+    mouse_init();
+    mouse_support(3);
+    // A click on the third item chooses it, however far the pointer jumped.
+    headless_mouse(12, 35, 1);
+    headless_mouse(12, 35, 0);
+    EXPECT_EQ(run_three_item_menu(), 43);
+    // A click beside the items and one on the border do nothing; motion onto
+    // the second item moves the bar there, and Enter takes it.
+    headless_start();
+    mouse_init();
+    mouse_support(3);
+    headless_mouse(11, 45, 1);
+    headless_mouse(11, 45, 0);
+    headless_mouse(8, 34, 1);
+    headless_mouse(8, 34, 0);
+    headless_mouse(11, 34, 0);
+    headless_keys({PC_ENTER});
+    EXPECT_EQ(run_three_item_menu(), 42);
+    // Right button: Esc, which ends the menu only while Esc is enabled.
+    headless_start();
+    mouse_init();
+    mouse_support(3);
+    esc_enabled = 1;
+    headless_mouse(3, 3, 2);
+    headless_mouse(3, 3, 0);
+    EXPECT_EQ(run_three_item_menu(), -1);
+}
+
+TEST(KitKeys, TheFirstMouseReportIsNoMotion) {
+    headless_start();
+    mouse_init();
+    mouse_support(1);
+    // The pointer is first seen at row 10; only the move to row 11 is a Down.
+    headless_mouse(10, 5, 0);
+    headless_mouse(11, 5, 0);
+    headless_mouse(9, 5, 0);
+    headless_keys({PC_ENTER});
+    EXPECT_EQ(key_get(), PC_DOWN);
+    EXPECT_EQ(key_get(), PC_UP);
+    EXPECT_EQ(key_get(), PC_ENTER);
+}
+
 TEST(KitPick, LayoutAndBarStart) {
     EXPECT_EQ(bar_entry_after({}), "A00xyz");
     // Three columns of 6: spare 10, gap 2, margin 1.
@@ -249,4 +304,14 @@ TEST(KitPick, MouseReleaseChoosesAndRightButtonIsEsc) {
     headless_mouse(9, 70, 0);
     EXPECT_EQ(pick_string(2, 2, 10, 12, 0, 7, 7, BAR, list.items(), 0, nullptr), -1);
     EXPECT_EQ(kit_error, KIT_ERR_ESC);
+
+    // The bar follows the pointer over the entries; Enter takes the one under it.
+    headless_mouse(5, 6, 0);
+    headless_keys({PC_ENTER});
+    EXPECT_EQ(pick_string(2, 2, 10, 12, 0, 7, 7, BAR, list.items(), 0, nullptr), 2);
+    // A click beside the entries chooses nothing.
+    headless_mouse(4, 11, 1);
+    headless_mouse(4, 11, 0);
+    headless_keys({PC_ENTER});
+    EXPECT_EQ(pick_string(2, 2, 10, 12, 0, 7, 7, BAR, list.items(), 0, nullptr), 0);
 }

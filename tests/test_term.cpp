@@ -152,3 +152,39 @@ TEST(TermCharset, EveryCodeHasAnAsciiStandInAndLinesHaveLineDrawing) {
     EXPECT_EQ(CP437_ACS[24], '-') << "the up arrow";
     EXPECT_EQ(CP437_ACS['A'], 0);
 }
+
+TEST(TermMouse, ReportsOfBothFormsBecomeEvents) {
+    const struct {
+        bool sgr;
+        std::string body;
+        bool ok;
+        int held, row, col;
+    } steps[] = {
+        // X10: code, column and row plus 32, from 1.
+        {false, std::string("#") + char(33 + 35) + char(33 + 16), true, 0, 16, 35},   // motion, nothing held
+        {false, std::string(" ") + char(33 + 35) + char(33 + 16), true, 1, 16, 35},   // left press
+        {false, std::string("@") + char(33 + 36) + char(33 + 17), true, 1, 17, 36},   // motion with left held
+        {false, std::string("#") + char(33 + 36) + char(33 + 17), true, 0, 17, 36},   // release
+        {false, std::string("\"") + char(33 + 1) + char(33 + 2), true, 2, 2, 1},      // right press
+        {false, std::string("`") + char(33 + 1) + char(33 + 2), false, 2, 0, 0},      // wheel: no event
+        {false, std::string("#") + char(33 + 1), false, 2, 0, 0},                     // cut short
+        {true, "3;1;1M", true, 2, 0, 0},                                                // motion, right still held
+        {true, "2;1;1m", true, 0, 0, 0},                                                // right release
+        {true, "0;80;25M", true, 1, 24, 79},                                            // left press, bottom right
+        {true, "0;80;25m", true, 0, 24, 79},
+        {true, "65;3;3M", false, 0, 0, 0},                                              // wheel
+        {true, "0;3M", false, 0, 0, 0},
+        {true, "0;3;3x", false, 0, 0, 0},
+    };
+    int held = 0;
+    for (const auto& step : steps) {
+        term_event ev{-1, -1, -1, -1};
+        EXPECT_EQ(term_mouse_report(step.sgr, step.body, &held, &ev), step.ok) << step.body;
+        EXPECT_EQ(held, step.held) << step.body;
+        if (!step.ok) continue;
+        EXPECT_EQ(ev.key, 0);
+        EXPECT_EQ(ev.mouse_buttons, step.held);
+        EXPECT_EQ(ev.mouse_row, step.row) << step.body;
+        EXPECT_EQ(ev.mouse_col, step.col) << step.body;
+    }
+}

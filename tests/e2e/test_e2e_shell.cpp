@@ -55,30 +55,53 @@ TEST_F(E2eShell, MainMenuHelpAndQuit) {
     EXPECT_EQ(s.format("#{alternate_on}#{mouse_any_flag}#{cursor_flag}"), "001\n");
 }
 
-// An X10 mouse report as a terminal sends it: button code, column, row (from 0).
-std::string mouse_report(int code, int col, int row) {
+// A mouse report as a terminal sends it: X10 (button code, column, row, each
+// plus 32, from 1) or SGR (ESC [ < code;column;row, M for a press or motion,
+// m for a release).
+std::string x10_report(int code, int col, int row) {
     return std::string("\x1b[M") + static_cast<char>(32 + code) + static_cast<char>(33 + col) +
            static_cast<char>(33 + row);
 }
+std::string sgr_report(int code, int col, int row, bool release) {
+    return "\x1b[<" + std::to_string(code) + ";" + std::to_string(col + 1) + ";" + std::to_string(row + 1) +
+           (release ? "m" : "M");
+}
 
-TEST_F(E2eShell, MouseMotionMovesTheBarAndAClickChooses) {
+bool bar_on(const e2e::tmux_session& s, const std::string& item) {
+    for (int waited = 0; waited < 15000; waited += 50) {
+        if (s.screen_with_colours().find("\x1b[37m\x1b[40m" + item) != std::string::npos) return true;
+        usleep(50000);
+    }
+    return false;
+}
+
+// The main menu's items stand on screen rows 12 to 17 from column 31.
+TEST_F(E2eShell, MouseMovesTheBarToTheItemUnderItAndAClickChoosesThatItem) {
     e2e::tmux_session s(command(), dir.string());
     ASSERT_TRUE(s.wait_for("Convert GEDCOM file")) << s.screen();
-    // Two motion reports downwards move the bar two items, to Preview.
-    s.keys("-l " + e2e::quote(mouse_report(35, 35, 12)));
-    s.keys("-l " + e2e::quote(mouse_report(35, 35, 13)));
-    bool moved = false;
-    for (int waited = 0; waited < 15000 && !moved; waited += 50) {
-        moved = s.screen_with_colours().find("\x1b[37m\x1b[40mPreview GEDCOM file") != std::string::npos;
-        if (!moved) usleep(50000);
+    // One motion report, however far the pointer came, puts the bar on the
+    // item under it; motion outside the items leaves it there.
+    s.keys("-l " + e2e::quote(x10_report(35, 35, 14)));
+    EXPECT_TRUE(bar_on(s, "Preview GEDCOM file")) << s.screen_with_colours();
+    s.keys("-l " + e2e::quote(x10_report(35, 5, 3)));
+    s.keys("-l " + e2e::quote(sgr_report(35, 33, 15, false)));
+    EXPECT_TRUE(bar_on(s, "Convert GEDCOM file")) << s.screen_with_colours();
+    // A click outside the items does nothing; then a click (press, release)
+    // on "Graphics viewer", in each form of report, opens it.
+    for (bool sgr : {false, true}) {
+        std::string press = sgr ? sgr_report(0, 60, 20, false) : x10_report(0, 60, 20);
+        std::string release = sgr ? sgr_report(0, 60, 20, true) : x10_report(3, 60, 20);
+        s.keys("-l " + e2e::quote(press));
+        s.keys("-l " + e2e::quote(release));
+        press = sgr ? sgr_report(0, 36, 16, false) : x10_report(0, 36, 16);
+        release = sgr ? sgr_report(0, 36, 16, true) : x10_report(3, 36, 16);
+        s.keys("-l " + e2e::quote(press));
+        s.keys("-l " + e2e::quote(release));
+        ASSERT_TRUE(s.wait_for("Enter letter of drive of PCX file")) << s.screen();
+        EXPECT_EQ(s.screen().find("GEDCOM file:"), std::string::npos) << s.screen();
+        s.keys("Escape");
+        ASSERT_TRUE(s.wait_gone("Enter letter of drive")) << s.screen();
     }
-    EXPECT_TRUE(moved) << s.screen_with_colours();
-    // A left click (press, release) is Enter: Preview asks for its drive.
-    s.keys("-l " + e2e::quote(mouse_report(0, 35, 13)));
-    s.keys("-l " + e2e::quote(mouse_report(3, 35, 13)));
-    ASSERT_TRUE(s.wait_for("Enter letter of drive of GEDCOM file")) << s.screen();
-    s.keys("Escape");
-    ASSERT_TRUE(s.wait_gone("Enter letter of drive")) << s.screen();
     s.keys("q");
     ASSERT_TRUE(s.wait_for("EXIT=0")) << s.screen();
 }

@@ -21,6 +21,8 @@ bool in_hot_key;
 
 bool mouse_present;
 int mouse_buttons, mouse_row, mouse_col;
+// No report has told where the pointer is yet: the first one is no motion.
+bool pointer_unknown = true;
 int releases[2];
 
 // Feeds a mouse report into the state; returns the key it stands for when the
@@ -35,11 +37,12 @@ int absorb_mouse(const term_event& ev) {
             key = PC_ENTER;
         else if (released & 2)
             key = PC_ESC;
-        else if (ev.mouse_row < mouse_row)
+        else if (!pointer_unknown && ev.mouse_row < mouse_row)
             key = PC_UP;
-        else if (ev.mouse_row > mouse_row)
+        else if (!pointer_unknown && ev.mouse_row > mouse_row)
             key = PC_DOWN;
     }
+    pointer_unknown = false;
     mouse_buttons = ev.mouse_buttons;
     mouse_row = ev.mouse_row;
     mouse_col = ev.mouse_col;
@@ -54,6 +57,7 @@ void kit_reset_keys() {
     mouse_mode = 0;
     mouse_present = false;
     mouse_buttons = mouse_row = mouse_col = 0;
+    pointer_unknown = true;
     releases[0] = releases[1] = 0;
     kit_list_waiting = false;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/kit/kit.h"
+#include "platform/kit/kit_internal.h"
 #include "platform/screen.h"
 #include "platform/term/term.h"
 
@@ -38,14 +39,59 @@ int select_pos(const menu_entry& item) {
     return -1;
 }
 
+int item_width(const menu_def& m, const menu_entry& item) {
+    return m.bar_width > 0 ? m.bar_width : static_cast<int>(item.text.size());
+}
+
 void draw_item(const menu_def& m, const menu_entry& item, bool bar) {
-    int width = m.bar_width > 0 ? m.bar_width : static_cast<int>(item.text.size());
+    int width = item_width(m, item);
     int sel = select_pos(item);
     for (int i = 0; i < width; ++i) {
         int ch = i < static_cast<int>(item.text.size()) ? static_cast<unsigned char>(item.text[static_cast<size_t>(i)]) : ' ';
         int attr = bar ? m.bar_attr : i == sel ? m.select_attr : m.text_attr;
         win_put_char_at(item.row, item.col + i, ch, attr);
     }
+}
+
+void move_bar(const menu_def& m, int* current, int next) {
+    if (next == *current) return;
+    draw_item(m, m.items[static_cast<size_t>(*current)], false);
+    *current = next;
+    draw_item(m, m.items[static_cast<size_t>(*current)], true);
+}
+
+// The item whose bar covers a screen position, or -1.
+int item_at(const menu_def& m, int row, int col) {
+    int b = m.border_style == 5 ? 0 : 1;
+    for (size_t i = 0; i < m.items.size(); ++i) {
+        const menu_entry& item = m.items[i];
+        int left = m.left + b + item.col;
+        if (row == m.top + b + item.row && col >= left && col < left + item_width(m, item)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// Follows the mouse until a key is waiting: the bar goes to the item under
+// the pointer, releasing the left button on an item chooses it (Enter) and
+// releasing it elsewhere does nothing; the right button is Esc. 0 leaves the
+// key for key_get.
+int follow_mouse(const menu_def& m, int* current) {
+    if (!(mouse_mode & 1)) return 0;
+    mouse_clear();
+    while (kit_take_mouse_event()) {
+        if (mouse_release(1) > 0) return PC_ESC;
+        int buttons, row, col;
+        mouse_status(&buttons, &row, &col);
+        int hit = item_at(m, row, col);
+        if (hit < 0) {
+            mouse_clear();
+            continue;
+        }
+        move_bar(m, current, hit);
+        win_goto(m.items[static_cast<size_t>(hit)].row, m.items[static_cast<size_t>(hit)].col);
+        if (mouse_release(0) > 0) return PC_ENTER;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -101,7 +147,8 @@ int menu_get() {
     for (;;) {
         const menu_entry& at = m.items[static_cast<size_t>(current)];
         win_goto(at.row, at.col);
-        int key = key_get();
+        int key = follow_mouse(m, &current);
+        if (!key) key = key_get();
         int chosen = -1;
         int next = current;
         switch (key) {
@@ -128,17 +175,9 @@ int menu_get() {
             break;
         }
         }
-        if (next != current) {
-            draw_item(m, m.items[static_cast<size_t>(current)], false);
-            current = next;
-            draw_item(m, m.items[static_cast<size_t>(current)], true);
-        }
+        move_bar(m, &current, next);
         if (chosen < 0) continue;
-        if (chosen != current) {
-            draw_item(m, m.items[static_cast<size_t>(current)], false);
-            current = chosen;
-            draw_item(m, m.items[static_cast<size_t>(current)], true);
-        }
+        move_bar(m, &current, chosen);
         const menu_entry& item = m.items[static_cast<size_t>(chosen)];
         if (item.handler) {
             item.handler();

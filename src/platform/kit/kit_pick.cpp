@@ -183,9 +183,10 @@ int mouse_poll(pick_call& p) {
                 delay_ticks(1);
             }
             mouse_clear();
-        } else if (mouse_release(0) > 0) {
-            p.s.current = static_cast<int16_t>(hit);
-            return PC_ENTER;
+        } else {
+            // The bar follows the pointer; releasing the left button chooses.
+            if (hit != p.s.current) set_current(p, hit);
+            if (mouse_release(0) > 0) return PC_ENTER;
         }
     }
     return 0;

@@ -69,6 +69,12 @@ constexpr int TERM_SEQUENCE_KEYS = 0x1000;
 const std::vector<term_key_sequence>& term_key_sequences();
 // The PC code of one sequence, 0 when it is not in the table.
 int term_sequence_to_pc(const std::string& sequence);
+// The prefixes of the two forms of mouse report, decoded by us whatever the
+// terminal's description says: ESC [ M and three bytes, ESC [ < b;x;y M/m.
+constexpr int TERM_MOUSE_X10 = TERM_SEQUENCE_KEYS - 2, TERM_MOUSE_SGR = TERM_SEQUENCE_KEYS - 1;
+// A report's body after its prefix as an event, the buttons held kept in
+// *held; false for a report that is no pointer or button event.
+bool term_mouse_report(bool sgr, const std::string& body, int* held, term_event* ev);
 
 // Colour depths of a terminal: attributes only, 8 colours (a bright
 // foreground shown bold), 16 colours.

@@ -21,9 +21,14 @@ namespace {
 
 // Esc must answer at once; sequences from the terminal come faster than this.
 constexpr int ESC_DELAY_MS = 25;
-// Any-motion mouse tracking, switched off again on the way out.
-const char* const MOUSE_MOTION_ON = "\033[?1003h";
-const char* const MOUSE_MOTION_OFF = "\033[?1003l";
+// Button and any-motion mouse tracking in the extended form where the
+// terminal has it, switched off again on the way out. Terminals without a
+// mouse ignore these.
+const char* const MOUSE_ON = "\033[?1000h\033[?1003h\033[?1006h";
+const char* const MOUSE_OFF = "\033[?1006l\033[?1003l\033[?1000l";
+// The longest body of a mouse report, and how long its bytes may take.
+constexpr size_t MOUSE_BODY_MAX = 16;
+constexpr int MOUSE_BODY_WAIT_MS = 100;
 
 bool running;
 // Set once curses has read the terminal's description.
@@ -110,6 +115,20 @@ void draw_cell(int row, int col, screen_cell cell) {
     mvadd_wch(row, col, &cc);
 }
 
+// The bytes of a mouse report after its prefix: three, or up to the M or m.
+std::string read_mouse_body(bool sgr) {
+    std::string body;
+    timeout(MOUSE_BODY_WAIT_MS);
+    while (body.size() < MOUSE_BODY_MAX) {
+        int c = getch();
+        if (c == ERR) break;
+        body += static_cast<char>(c);
+        if (sgr ? c == 'M' || c == 'm' : body.size() == 3) break;
+    }
+    timeout(-1);
+    return body;
+}
+
 void check_size() {
     size_ok = LINES >= SCREEN_ROWS && COLS >= SCREEN_COLS;
     if (size_ok) return;
@@ -140,12 +159,11 @@ bool curses_start() {
     const std::vector<term_key_sequence>& sequences = term_key_sequences();
     for (size_t i = 0; i < sequences.size(); ++i)
         define_key(sequences[i].sequence.c_str(), TERM_SEQUENCE_KEYS + static_cast<int>(i));
+    define_key("\033[M", TERM_MOUSE_X10);
+    define_key("\033[<", TERM_MOUSE_SGR);
     init_colours();
-    mouseinterval(0);
-    if (mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr) != 0) {
-        std::fputs(MOUSE_MOTION_ON, stdout);
-        std::fflush(stdout);
-    }
+    std::fputs(MOUSE_ON, stdout);
+    std::fflush(stdout);
     check_size();
     return true;
 }
@@ -201,9 +219,8 @@ int curses_pair_for(int fg, int bg) {
 void curses_stop() {
     if (!running) return;
     running = false;
-    std::fputs(MOUSE_MOTION_OFF, stdout);
+    std::fputs(MOUSE_OFF, stdout);
     std::fflush(stdout);
-    mousemask(0, nullptr);
     curs_set(1);
     endwin();
 }
@@ -241,21 +258,11 @@ term_event curses_read() {
             continue;
         }
         if (!size_ok) continue;  // input while the message about the size shows is dropped
-        if (kind == KEY_CODE_YES && ch == KEY_MOUSE) {
-            MEVENT me;
-            if (getmouse(&me) != OK) continue;
-            if (me.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) held_buttons |= 1;
-            if (me.bstate & (BUTTON3_PRESSED | BUTTON3_CLICKED)) held_buttons |= 2;
-            term_event ev{0, held_buttons, me.y, me.x};
-            if (me.bstate & (BUTTON1_RELEASED | BUTTON1_CLICKED)) held_buttons &= ~1;
-            if (me.bstate & (BUTTON3_RELEASED | BUTTON3_CLICKED)) held_buttons &= ~2;
-            // A click arrives as one report: give the press now, the release next.
-            if (me.bstate & (BUTTON1_CLICKED | BUTTON3_CLICKED)) {
-                term_unget_event({0, held_buttons, me.y, me.x});
+        if (kind == KEY_CODE_YES && (ch == TERM_MOUSE_X10 || ch == TERM_MOUSE_SGR)) {
+            term_event ev{};
+            if (term_mouse_report(ch == TERM_MOUSE_SGR, read_mouse_body(ch == TERM_MOUSE_SGR), &held_buttons, &ev))
                 return ev;
-            }
-            if (me.bstate & (BUTTON1_RELEASED | BUTTON3_RELEASED)) ev.mouse_buttons = held_buttons;
-            return ev;
+            continue;
         }
         int key = term_key_to_pc(static_cast<int>(ch), kind == KEY_CODE_YES);
         if (key) return {key, 0, 0, 0};

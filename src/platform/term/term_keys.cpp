@@ -1,6 +1,7 @@
 // Terminal input to PC key codes: a pure function, tested from tables.
 #include <curses.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -165,4 +166,39 @@ int term_key_to_pc(int key, bool is_function_key) {
     if (key >= 32 && key <= 126) return (ASCII_SCAN[key - 32] << 8) | key;
     int code = unicode_to_cp437(static_cast<char32_t>(key));
     return code > 0 ? code : 0;
+}
+
+bool term_mouse_report(bool sgr, const std::string& body, int* held, term_event* ev) {
+    int code = 0, x = 0, y = 0;
+    bool release = false;
+    if (sgr) {
+        // "b;x;y" then M for a press or motion, m for a release; from 1.
+        char end = 0;
+        if (std::sscanf(body.c_str(), "%d;%d;%d%c", &code, &x, &y, &end) != 4 || (end != 'M' && end != 'm')) return false;
+        release = end == 'm';
+        x -= 1;
+        y -= 1;
+    } else {
+        // Three bytes, each 32 more than the value: the button code, the
+        // column and the row from 1; button 3 is a release.
+        if (body.size() != 3) return false;
+        code = static_cast<unsigned char>(body[0]) - 32;
+        x = static_cast<unsigned char>(body[1]) - 33;
+        y = static_cast<unsigned char>(body[2]) - 33;
+        release = (code & 3) == 3 && !(code & 32);
+    }
+    if (code < 0 || x < 0 || y < 0 || (code & 64)) return false;  // the wheel is not a button
+    int button = code & 3;
+    int bit = button == 0 ? 1 : button == 2 ? 2 : 0;
+    if (code & 32) {
+        // Motion tells which button is held: 3 none.
+        if (button == 3) *held = 0;
+        else *held |= bit;
+    } else if (release) {
+        *held = sgr ? *held & ~bit : 0;
+    } else {
+        *held |= bit;
+    }
+    *ev = {0, *held, y, x};
+    return true;
 }
