@@ -491,6 +491,7 @@ TEST_F(PcxDamaged, TruncatedAndAbsurdFilesDecodeSafely) {
 TEST_F(PcxView, NamesLineAboveTheCaptionWhenAsked) {
     std::strcpy(subject_given, "Thomas Edward");
     std::strcpy(subject_surname, "HARTWELL");
+    std::strcpy(picture_caption, "At the farm");
     // "Thomas Edward HARTWELL" is 22 characters: the blank at 312 - 88 = 224, the names after it.
     ASSERT_TRUE(show_pcx_draw("C:\\P16SMALL.PCX", 1));
     int lit = 0, outside = 0;
@@ -505,9 +506,15 @@ TEST_F(PcxView, NamesLineAboveTheCaptionWhenAsked) {
         }
     EXPECT_GT(lit, 100);
     EXPECT_EQ(outside, 0);
+    // The same lines as text rows, for a terminal that shows the frame in symbols.
+    EXPECT_STREQ(video_text_rows[0], "Thomas Edward HARTWELL");
+    EXPECT_STREQ(video_text_rows[1], "At the farm");
     show_pcx_close();
+    EXPECT_STREQ(video_text_rows[1], "") << "the text mode clears them";
     ASSERT_TRUE(show_pcx_draw("C:\\P16SMALL.PCX", 0));
     for (int y = 330; y < 338; y++)
         for (int x = 0; x < 640; x++) EXPECT_EQ(video_pixel(x, y), 0);
+    EXPECT_STREQ(video_text_rows[0], "");
+    show_pcx_close();
     subject_given[0] = subject_surname[0] = 0;
 }

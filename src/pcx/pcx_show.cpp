@@ -135,6 +135,9 @@ bool show_pcx_draw(const char* path, int with_names) {
         if (with_names) graph_out_text(names);
         graph_move_to(320 - 4 * int(std::strlen(picture_caption)), 340);
         graph_out_text(picture_caption);
+        // The same lines as text, for a terminal that draws the frame too coarsely to read them.
+        bool named = with_names && names[std::strspn(names, " ")] != 0;
+        video_set_text_rows(named ? names : "", picture_caption);
     }
     return true;
 }

@@ -37,6 +37,15 @@ TEST(PcxEndToEnd, GraphicsViewerShowsAPictureAndTheTextComesBack) {
                 blocks++;
             EXPECT_GT(blocks, 100) << frame;
             EXPECT_EQ(frame.find("Enter letter of drive"), std::string::npos);
+            // FARM is a 16-colour picture: its caption (the path) comes as a
+            // text row under the picture. THOMAS, in 256 colours, has none.
+            if (!*move) {
+                ASSERT_TRUE(s.wait_for("C:\\FARM.PCX")) << s.screen();
+                frame = s.screen();
+                size_t caption_at = frame.find("C:\\FARM.PCX");
+                EXPECT_GT(frame.rfind("\xE2\x96", caption_at), frame.find('\n')) << "the picture above it";
+                EXPECT_EQ(frame.find("\xE2\x96", caption_at), std::string::npos) << "nothing of it below";
+            }
             s.keys("Enter");
             ASSERT_TRUE(s.wait_for("[ C:\\*.PCX ]")) << s.screen();
             usleep(300000);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/term/term.h"
 #include "platform/term/term_internal.h"
 #include "platform/video/video.h"
@@ -70,10 +71,35 @@ void draw_symbols(ChafaCanvas* canvas, int w, int h, int left, int top, bool ind
     refresh();
 }
 
+// The text rows under a picture drawn in symbols, centred, yellow on black
+// like the captions in the frame.
+int text_row_count() {
+    int n = 0;
+    for (const char* row : video_text_rows) n += row[0] != 0;
+    return n;
+}
+void draw_text_rows(int top, int cols) {
+    int pair = curses_pair_for(COLOR_YELLOW, COLOR_BLACK);
+    bool utf8 = curses_utf8();
+    for (const char* row : video_text_rows) {
+        if (!row[0]) continue;
+        int len = 0;
+        while (row[len]) ++len;
+        int left = len < cols ? (cols - len) / 2 : 0;
+        for (int i = 0; i < len && left + i < cols; i++) {
+            unsigned char c = static_cast<unsigned char>(row[i]);
+            wchar_t text[2] = {utf8 ? wchar_t(CP437_TO_UNICODE[c]) : wchar_t(CP437_TO_ASCII[c]), 0};
+            cchar_t cell;
+            setcchar(&cell, text, A_BOLD, 0, &pair);
+            mvadd_wch(top, left + i, &cell);
+        }
+        ++top;
+    }
+}
+
 void present_in_terminal() {
     int cols = COLS, rows = LINES;
     int cw = 0, ch = 0;
-    fit_cells(cols, rows, &cw, &ch);
     int fw = video_frame_width(), fh = video_frame_height();
     std::vector<uint8_t> rgb(size_t(fw) * fh * 3);
     video_frame_rgb(rgb.data());
@@ -81,6 +107,10 @@ void present_in_terminal() {
     ChafaTermDb* db = chafa_term_db_get_default();
     ChafaTermInfo* info = chafa_term_db_detect(db, environ);
     protocol kind = terminal_protocol(info);
+    // Block symbols leave the frame's letters unreadable: its text rows get
+    // rows of their own under the picture.
+    int text_rows = kind == protocol::symbols && text_row_count() < rows ? text_row_count() : 0;
+    fit_cells(cols, rows - text_rows, &cw, &ch);
 
     ChafaCanvasConfig* config = chafa_canvas_config_new();
     chafa_canvas_config_set_geometry(config, cw, ch);
@@ -106,9 +136,13 @@ void present_in_terminal() {
     }
     ChafaCanvas* canvas = chafa_canvas_new(config);
     chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, rgb.data(), fw, fh, fw * 3);
-    int left = (cols - cw) / 2, top = (rows - ch) / 2;
+    int left = (cols - cw) / 2, top = (rows - text_rows - ch) / 2;
     if (kind == protocol::symbols) {
         draw_symbols(canvas, cw, ch, left, top, indexed);
+        if (text_rows) {
+            draw_text_rows(top + ch, cols);
+            refresh();
+        }
     } else {
         erase();
         curs_set(0);

@@ -1,6 +1,7 @@
 // The emulated adapter's memory, registers and BIOS mode services.
 #include "platform/video/video.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/term/term.h"
@@ -12,6 +13,12 @@ uint8_t vga_latch[4];
 uint8_t vga_seq_index;
 uint8_t vga_map_mask = 0x0F;
 uint8_t vga_dac[256][3];
+char video_text_rows[VIDEO_TEXT_ROWS][VIDEO_TEXT_ROW_SIZE];
+
+void video_set_text_rows(const char* first, const char* second) {
+    std::snprintf(video_text_rows[0], VIDEO_TEXT_ROW_SIZE, "%s", first ? first : "");
+    std::snprintf(video_text_rows[1], VIDEO_TEXT_ROW_SIZE, "%s", second ? second : "");
+}
 
 const uint8_t ega_default_rgb[16][3] = {
     {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
@@ -85,6 +92,7 @@ void bios_set_video_mode(int mode) {
     vga_map_mask = 0x0F;
     vga_seq_index = 0;
     std::memset(vga_latch, 0, sizeof vga_latch);
+    video_set_text_rows(nullptr, nullptr);
     if (mode == VIDEO_EGA_HI || mode == VIDEO_VGA_256) {
         std::memset(vga_planes, 0, sizeof vga_planes);
         std::memset(vga_linear, 0, sizeof vga_linear);

@@ -44,6 +44,15 @@ void video_frame_rgb(uint8_t* out);
 // Writes the frame as a PNG file. 0 on success, -1 otherwise.
 int video_write_png(const char* path);
 
+// Lines that belong under the frame (a picture's names and caption). Where the
+// frame is shown in block symbols, whose cells are far too coarse for the 8 x 8
+// letters drawn into it, they are written as text rows under the picture.
+// Setting a video mode clears them.
+constexpr int VIDEO_TEXT_ROWS = 2;
+constexpr int VIDEO_TEXT_ROW_SIZE = 81;
+extern char video_text_rows[VIDEO_TEXT_ROWS][VIDEO_TEXT_ROW_SIZE];
+void video_set_text_rows(const char* first, const char* second);
+
 // Shows the frame: in a terminal through chafa, headless as the PNG file that
 // KINSCRIBE_FRAME_PNG names (nothing when it is not set). The terminal back end
 // calls it while a graphics mode is on.
