@@ -106,7 +106,7 @@ TEST_F(Browse, BrowseKeysChooseTheNextSubject) {
         {"2 names a spouse nobody recorded", {'2'}, 1},
         {"3 is beyond the spouses", {'3'}, 1},
         {"other letters", {'x', 'q', '9'}, 1},
-        {"unbound function keys", {PC_F7}, 1},
+        {"unbound function keys", {PC_F8, PC_F9}, 1},
         {"the father's wife is the mother", {'f', 's'}, 3},
     };
     for (const key_case& c : cases) {

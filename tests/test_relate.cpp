@@ -71,7 +71,7 @@ const std::vector<person_def> kin_persons = {
     {63, "Zack", "Cc", 'M', 30},     {64, "Zeb", "Cc", 'M', 30},      {65, "Zoe", "Dd", 'F', 31},
     {66, "Fred", "Cc", 'M', 32},     {67, "Moll", "Ee", 'F', 33},     {68, "Pete", "Cc", 'M', 34},
     {69, "Zeb's wife", "Ff", 'F', 0}, {70, "Zoe's man", "Ee", 'M', 0},
-    // Half, step and in-law kin (see half_family below).
+    // Half, step and in-law kin (their families are told below).
     {200, "Gus", "Kin", 'M', 0},     {201, "Gwen", "Kin", 'F', 0},    {202, "Al", "Kin", 'M', 200},
     {203, "Bea", "Kin", 'F', 200},   {204, "Wyn", "Kin", 'F', 0},     {205, "Hank", "Kin", 'M', 201},
     {206, "Ann", "Kin", 'F', 0},     {207, "Cal", "Kin", 'M', 202},   {208, "Hil", "Kin", 'F', 0},
@@ -102,6 +102,12 @@ const std::vector<family_def> kin_families = {
 };
 
 std::string blanks(size_t n) { return std::string(n, ' '); }
+
+// Two persons and the words that tell how the first is related to the second.
+struct kin_case {
+    int first, second;
+    const char* words;
+};
 
 }  // namespace
 
@@ -222,10 +228,6 @@ TEST(RelateWords, DistancesGiveTheWords) {
 }
 
 TEST_F(RelateKin, DetailFormOverTheFamily) {
-    struct kin_case {
-        int first, second;
-        const char* words;
-    };
     const kin_case cases[] = {
         {3, 1, " SON"},
         {1, 3, " FATHER"},
@@ -263,10 +265,6 @@ TEST_F(RelateKin, DetailFormOverTheFamily) {
 }
 
 TEST_F(RelateKin, HalfWordsThroughOneAncestorOnly) {
-    struct kin_case {
-        int first, second;
-        const char* words;
-    };
     const kin_case cases[] = {
         {202, 205, " HALF-BROTHER"},  // the same father, two wives
         {203, 205, " HALF-SISTER"},
@@ -290,10 +288,6 @@ TEST_F(RelateKin, HalfWordsThroughOneAncestorOnly) {
 }
 
 TEST_F(RelateKin, OneMarriageAwayOnTheScreen) {
-    struct kin_case {
-        int first, second;
-        const char* words;
-    };
     const kin_case cases[] = {
         {206, 202, " WIFE"},
         {206, 200, " DAUGHTER-IN-LAW"},  // a child's spouse

@@ -103,13 +103,13 @@ protected:
         key_hot_set(LOOK, look, 0);
     }
     // Writes the prompt as the browser does and runs the search on the keys.
-    static int search(const std::string& line, std::initializer_list<int> keys) {
+    static int search(const std::string& line, const std::vector<int>& keys) {
         win_activate(family_window);
         win_goto(5, 10);
         esc_enabled = 1;
         win_printf("%s", prompt.c_str());
         headless_type(line.c_str());
-        headless_keys(keys);
+        for (int k : keys) headless_keys({k});
         try {
             return find_subject();
         } catch (const headless_out_of_keys&) {
@@ -159,20 +159,7 @@ TEST_F(SubjectSearch, WhichWordsAreMatchedAndTheEndMessages) {
         std::vector<int> keys(c.offered.size(), NOTE_NO);
         keys.push_back(LOOK);  // a look at the end message, then the key it waits for
         keys.push_back(' ');
-        win_activate(family_window);
-        headless_type(c.line);
-        headless_keys({PC_ENTER});
-        for (int k : keys) headless_keys({k});
-        win_goto(5, 10);
-        esc_enabled = 1;
-        win_printf("%s", prompt.c_str());
-        int result;
-        try {
-            result = find_subject();
-        } catch (const headless_out_of_keys&) {
-            result = OUT_OF_KEYS;
-        }
-        EXPECT_EQ(result, -1);
+        EXPECT_EQ(search(std::string(c.line) + "\r", keys), -1);
         EXPECT_EQ(offered, c.offered);
         EXPECT_EQ(end_message().substr(0, strlen(c.message)), c.message);
         EXPECT_TRUE(seen_has(c.message)) << "shown while the program waited for the key";
@@ -414,19 +401,7 @@ TEST_F(SubjectSearchBeyond, WhatEachLineOffersInOrder) {
         std::vector<int> keys(c.offered.size(), NOTE_NO);
         keys.push_back(LOOK);
         keys.push_back(' ');
-        win_activate(family_window);
-        headless_type((std::string(c.line) + "\r").c_str());
-        for (int k : keys) headless_keys({k});
-        win_goto(5, 10);
-        esc_enabled = 1;
-        win_printf("%s", prompt.c_str());
-        int result;
-        try {
-            result = find_subject();
-        } catch (const headless_out_of_keys&) {
-            result = OUT_OF_KEYS;
-        }
-        EXPECT_EQ(result, -1);
+        EXPECT_EQ(search(std::string(c.line) + "\r", keys), -1);
         EXPECT_EQ(offered, c.offered);
         char message[64];
         if (c.offered.empty())

@@ -4,6 +4,7 @@
 
 #include "browser/detail.h"
 #include "browser/family_box.h"
+#include "browser/pedigree.h"
 #include "browser/subject_box.h"
 #include "db/database.h"
 #include "platform/kit/kit.h"
@@ -212,6 +213,8 @@ void browse_subject(int subject) {
             shown_subject = -1;
             redraw(current);
             restore_highlight(row, right);
+        } else if (key == PC_F7) {
+            next = show_pedigree(current);
         } else if (scan == (PC_HOME >> 8)) {
             history_count = 0;
             current = first_subject;

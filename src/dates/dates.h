@@ -56,6 +56,10 @@ int age_in_years(int32_t earlier, int32_t later);
 // not usable. Leaves date_as_text and the February entry as parse_date left them.
 int32_t text_day_number(const char* text);
 
+// The year of a date text: the parsed year when it is a date with a usable
+// year, else the first four-digit number in it; 0 when there is none.
+int year_of_date(const char* text);
+
 // Works on cur_person: mode 0 computes only, 1 writes the birth and death
 // parts through out_printf, 2 also writes the age at death. When the birth
 // date is empty the christening date is copied into it.

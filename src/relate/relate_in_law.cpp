@@ -95,37 +95,28 @@ bool in_law_words(char* text, std::size_t size) {
     spouse_of spouses[PERSON_SPOUSE_SLOTS];
     int best = -1;  // the sum of both distances of the nearest found
 
-    // The first person's spouses related to the second.
-    int count = collect_spouses(first, spouses);
-    for (int s = 0; s < count; ++s) {
-        if (spouses[s].id == second) {
-            std::snprintf(text, size, "%s", first_is_male ? "HUSBAND" : "WIFE");
-            return true;
+    // Side 0: a spouse of the first person related to the second; side 1:
+    // the first person related to a spouse of the second.
+    for (int side = 0; side < 2; ++side) {
+        int count = collect_spouses(side == 0 ? first : second, spouses);
+        for (int s = 0; s < count; ++s) {
+            // The two are married (recorded on either one's side).
+            if (spouses[s].id == (side == 0 ? second : first)) {
+                std::snprintf(text, size, "%s", first_is_male ? "HUSBAND" : "WIFE");
+                return true;
+            }
+            fill_spouse_table(spouses[s].id);
+            const int16_t* mine = side == 0 ? spouse_ancestors : first_ancestors;
+            const int16_t* theirs = side == 0 ? second_ancestors : spouse_ancestors;
+            int a, b;
+            bool half;
+            if (!nearest_kin(mine, theirs, &a, &b, &half) || (best >= 0 && a + b >= best)) continue;
+            best = a + b;
+            if (side == 0)
+                partner_of_relative(text, size, a, b, spouses[s].male, half);
+            else
+                relative_of_partner(text, size, a, b, spouses[s].male, half);
         }
-        fill_spouse_table(spouses[s].id);
-        int a, b;
-        bool half;
-        if (!nearest_kin(spouse_ancestors, second_ancestors, &a, &b, &half)) continue;
-        if (best >= 0 && a + b >= best) continue;
-        best = a + b;
-        partner_of_relative(text, size, a, b, spouses[s].male, half);
-    }
-
-    // The first person related to the second's spouses.
-    count = collect_spouses(second, spouses);
-    for (int s = 0; s < count; ++s) {
-        // A marriage recorded on the second person's side only.
-        if (spouses[s].id == first) {
-            std::snprintf(text, size, "%s", first_is_male ? "HUSBAND" : "WIFE");
-            return true;
-        }
-        fill_spouse_table(spouses[s].id);
-        int a, b;
-        bool half;
-        if (!nearest_kin(first_ancestors, spouse_ancestors, &a, &b, &half)) continue;
-        if (best >= 0 && a + b >= best) continue;
-        best = a + b;
-        relative_of_partner(text, size, a, b, spouses[s].male, half);
     }
     return best >= 0;
 }

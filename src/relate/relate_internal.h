@@ -5,9 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 
-// Fills entries 2 to 1023 of a table whose entry 1 holds a person.
-void fill_ancestor_table(int16_t* table);
-
 // 1 when the id stands at a non-zero entry from 1 to 511.
 bool table_holds(const int16_t* table, int id);
 

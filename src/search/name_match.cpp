@@ -105,28 +105,13 @@ bool sounds_alike(int typed_words) {
     return alike && typed_first_name_fits(typed_words);
 }
 
-// A year in a date text: the parsed year, else a four-digit number in it
-// ("ABT 1850", "BET 1849 AND 1851" gives 1849); 0 when there is none.
-int year_in(const char* text) {
-    int month, day, year;
-    if (text[0] && parse_date(text, &month, &day, &year) == 1 && date_year_usable(year)) return year;
-    for (const char* p = text; *p; ++p) {
-        if (!std::isdigit(static_cast<unsigned char>(*p))) continue;
-        int len = 0;
-        while (std::isdigit(static_cast<unsigned char>(p[len]))) ++len;
-        if (len == 4) return (p[0] - '0') * 1000 + (p[1] - '0') * 100 + (p[2] - '0') * 10 + (p[3] - '0');
-        p += len - 1;
-    }
-    return 0;
-}
-
 // MATCH_NOW within the year (or without a wanted year), MATCH_NO_YEAR
 // without a usable year, MATCH_NONE outside.
 int year_fit() {
     if (wanted_year == 0) return MATCH_NOW;
     bool any = false;
     for (const char* text : {cur_person.birth_date, cur_person.chr_date}) {
-        int year = year_in(text);
+        int year = year_of_date(text);
         if (year == 0) continue;
         any = true;
         if (year >= wanted_year - YEAR_SPAN && year <= wanted_year + YEAR_SPAN) return MATCH_NOW;

@@ -49,20 +49,7 @@ TEST(PrintMenuEndToEnd, ReportsLeaveTheMenuOnTopAndEscRestoresTheFamilyScreen) {
     fs::copy_file(fs::path(KS_SOURCE_DIR) / "demo" / "DEMO.GED", dir / "DEMO.GED", fs::copy_options::overwrite_existing);
     {
         e2e::tmux_session s(std::string(KS_BINARY) + "; echo EXIT=$?; sleep 60", dir.string());
-        ASSERT_TRUE(s.wait_for("Convert GEDCOM file")) << s.screen();
-        s.keys("C");
-        ASSERT_TRUE(s.wait_for("Enter letter of drive")) << s.screen();
-        s.keys("c");
-        ASSERT_TRUE(s.wait_for("DEMO.GED")) << s.screen();
-        s.keys("Enter");
-        ASSERT_TRUE(s.wait_for("press any key", 20000)) << s.screen();
-        s.keys("Enter");
-        ASSERT_TRUE(s.wait_for("View families")) << s.screen();
-        usleep(200000);
-        s.keys("V");
-        ASSERT_TRUE(s.wait_for("DEMO0")) << s.screen();
-        s.keys("Enter");
-        ASSERT_TRUE(s.wait_for("Enter subject's name:")) << s.screen();
+        ASSERT_TRUE(e2e::convert_demo_and_view(s)) << s.screen();
         s.keys("1 Enter");
         ASSERT_TRUE(s.wait_for("[ Children/Grandchildren ]")) << s.screen();
         ASSERT_TRUE(s.wait_for("F6-Print")) << s.screen();

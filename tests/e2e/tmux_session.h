@@ -121,4 +121,24 @@ struct tmux_session {
     }
 };
 
+// From the main menu: converts DEMO.GED of drive C:, then View families on
+// the database made, as far as the name prompt. False at the first screen
+// that did not come.
+inline bool convert_demo_and_view(const tmux_session& s) {
+    if (!s.wait_for("Convert GEDCOM file")) return false;
+    s.keys("C");
+    if (!s.wait_for("Enter letter of drive")) return false;
+    s.keys("c");
+    if (!s.wait_for("DEMO.GED")) return false;
+    s.keys("Enter");
+    if (!s.wait_for("press any key", 20000)) return false;
+    s.keys("Enter");
+    if (!s.wait_for("View families")) return false;
+    usleep(200000);
+    s.keys("V");
+    if (!s.wait_for("DEMO0")) return false;
+    s.keys("Enter");
+    return s.wait_for("Enter subject's name:");
+}
+
 }  // namespace e2e
