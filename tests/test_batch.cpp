@@ -131,10 +131,22 @@ TEST_F(Batch, ConvertKeepsAnExistingDatabaseAndWritesInto) {
     EXPECT_EQ(bytes_of(here / "DEMO0" / "indiv.dta"), before) << "DEMO0 kept as it was";
     EXPECT_EQ(bytes_of(here / "DEMO1" / "indiv.dta"), before);
 
+    // Every digit taken: the reader's message on standard error, and status 1.
+    for (int d = 2; d <= 9; ++d) fs::create_directories(here / ("DEMO" + std::to_string(d)));
+    run_result full = run_program("--convert " + file, root);
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.out, "");
+    EXPECT_NE(full.err.find("kinscribe: Unable to create subdirectory.\n"), std::string::npos) << full.err;
+    for (int d = 2; d <= 9; ++d) fs::remove(here / ("DEMO" + std::to_string(d)));
+
     run_result elsewhere = run_program("--convert " + file + " --into " + e2e::quote(into.string()), root);
     EXPECT_EQ(elsewhere.status, 0) << elsewhere.err;
     EXPECT_EQ(bytes_of(into / "DEMO0" / "indiv.dta"), before);
     EXPECT_FALSE(fs::exists(here / "DEMO2"));
+
+    // Lines that cannot be written: no success.
+    int raw = std::system((std::string(KS_BINARY) + " --convert " + file + " >/dev/full 2>/dev/null").c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1);
 }
 
 TEST_F(Batch, PreviewPrintsTheCountsAndTheSortedNames) {

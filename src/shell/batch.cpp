@@ -168,6 +168,9 @@ int batch_read(const char* host_file, const char* into, bool preview) {
     std::string out = headless_stdout();
     if (!out.empty()) std::fputs(out.c_str(), stderr);
     if (!done && lines.empty()) std::fprintf(stderr, "kinscribe: %s: no database was made\n", host_file);
-    std::fflush(stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "kinscribe: cannot write to standard output: %s\n", std::strerror(errno));
+        return 1;
+    }
     return done ? 0 : 1;
 }
