@@ -152,7 +152,7 @@ TEST_F(Batch, ConvertKeepsAnExistingDatabaseAndWritesInto) {
 TEST_F(Batch, PreviewPrintsTheCountsAndTheSortedNames) {
     fs::path here = dir("here");
     std::ofstream(here / "names.ged", std::ios::binary)
-        << "0 @I1@ INDI\r\n1 NAME Ann /Zeller/\r\n0 @I2@ INDI\r\n1 NAME Bo /Abel/\r\n"
+        << "0 HEAD\r\n1 CHAR IBMPC\r\n0 @I1@ INDI\r\n1 NAME Ann /Zeller/\r\n0 @I2@ INDI\r\n1 NAME Bo /Abel/\r\n"
            "0 @I3@ INDI\r\n1 NAME Cy /M\x81ller/\r\n0 TRLR\r\n";
     run_result r = run_program("--preview " + e2e::quote((here / "names.ged").string()), root);
     EXPECT_EQ(r.status, 0) << r.err;

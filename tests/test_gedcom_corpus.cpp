@@ -50,18 +50,14 @@ TEST_F(GedcomDrive, GedcomCorpusConvertsAndPreviewsWithTheListedCounts) {
             ASSERT_TRUE(in) << "listed but missing";
             bytes.assign(std::istreambuf_iterator<char>(in), {});
         }
-        // Two bytes of every character: not readable until the character set is handled.
-        bool wide = name.find("unicode") != std::string::npos;
         std::string ged_name = "CORPUS" + std::to_string(k) + ".GED";
         std::string dir = "CORPUS" + std::to_string(k);
         ++k;
         write_host(ged_name, bytes);
         convert_path(("C:\\" + ged_name).c_str(), dir.c_str());
         int persons = count_individuals, families = count_families, names = count_last_names;
-        if (!wide) {
-            EXPECT_EQ(persons, want.persons);
-            EXPECT_EQ(families, want.families);
-        }
+        EXPECT_EQ(persons, want.persons);
+        EXPECT_EQ(families, want.families);
         // Every person converted can be fetched through ind.idx.
         int fetched = 0;
         index_entry e;

@@ -161,6 +161,7 @@ TEST_F(GedcomFlow, GedcomPreviewFromTheMainMenu) {
     write_host("SMITH.GED", smith_ged);
     ASSERT_TRUE(run_menu({'p', 'c', PC_ENTER}));
     EXPECT_EQ(text_at(8, 16, 31), " [ Previewing - C:\\SMITH.GED ] ");
+    EXPECT_EQ(text_at(11, 26, 20), "Character set: ASCII");
     EXPECT_EQ(text_at(13, 26, 15), "Individuals:  3");
     EXPECT_EQ(text_at(15, 26, 15), "Families:     1");
     EXPECT_EQ(text_at(17, 26, 15), "Family names: 2");
@@ -230,6 +231,23 @@ TEST_F(GedcomFlow, GedcomWhatWasNotKeptIsSaidOneRowEach) {
     }
     EXPECT_EQ(headless_char(23, left), 212) << "the bottom border";
     EXPECT_EQ(text_at(13, left + 11, 16), "Individuals:  1 ");
+}
+
+TEST_F(GedcomFlow, GedcomCharacterSetFoundIsShown) {
+    write_host("UTF8.GED", "\xEF\xBB\xBF" "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Michael /Gar\xC3\xA7on/\n"
+                           "0 @I2@ INDI\n1 NAME Bad\xFF\xFE /Bytes\xC3/\n0 TRLR\n");
+    for (int key : {'p', 'c'}) {  // preview first: the conversion's directory comes first in the list
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(run_menu({key, 'c', PC_ENTER}));
+        const std::string row = "Character set: UTF-8, 3 characters unreadable";
+        std::string shown = headless_row(11);
+        size_t at = shown.find(row);
+        ASSERT_NE(at, std::string::npos) << shown;
+        EXPECT_EQ(headless_char(11, static_cast<int>(at + row.size() + 1)), 179) << "the window fits the row";
+        EXPECT_TRUE(screen_has("Family names: 2"));
+    }
+    EXPECT_NE(host_bytes("UTF80/indiv.dta").find("Michael"), std::string::npos);
+    EXPECT_NE(host_bytes("UTF80/indiv.dta").find("Gar\x87on"), std::string::npos);
 }
 
 TEST_F(GedcomFlow, GedcomOpenDatabaseRebuildsMissingLastNames) {

@@ -302,9 +302,9 @@ TEST_F(GedcomOutput, CorpusFilesGiveTheSameDatabases) {
         {"sample551.ged",
          {0x48fd0c092d930f70ull, 0xeb4233c427d4726eull, 0x2186cb093f299072ull, 0x3b2beaa73dc74b71ull, 0xcb7d75581263d892ull, 845, 271, 200, 0, 0xe474ac269b9abb6dull, 200}},
         {"utf8_cr_nobom.ged",
-         {0x84cfe977f8f61f02ull, 0x11eb11b7c9cb3e26ull, 0x4ed8eb9af0d97a87ull, 0x87914c1a1abd9de0ull, 0x7469fd0e2837e0bdull, 10, 4, 10, 0, 0xa609835be3817c69ull, 10}},
+         {0xce5aa45939a4de7full, 0x11eb11b7c9cb3e26ull, 0x4ed8eb9af0d97a87ull, 0x87914c1a1abd9de0ull, 0x05deaf2058e59168ull, 10, 4, 10, 0, 0xc1add101a73c836aull, 10}},
         {"willis-unicode-littleendian.ged",
-         {0xcbf29ce484222325ull, 0xcbf29ce484222325ull, 0x7e3a33b1b341196cull, 0x7e3a33b1b341196cull, 0x7e3a33b1b341196cull, 0, 0, 0, 0, 0xcbf29ce484222325ull, 0}},
+         {0x770c4d9f3196dff6ull, 0xd8d093752d9e926dull, 0x7e33c9fa8cc98f66ull, 0x6d4697578cd397e7ull, 0x85d5343714022769ull, 761, 293, 195, 0, 0x47905d1d61c0cecbull, 195}},
         {"willis.ged",
          {0x839c2875e7a9fee4ull, 0x92cee45058269794ull, 0xe8accbeacbe99143ull, 0xae608e61f57acfd8ull, 0xea9a816cd5bcfc54ull, 761, 293, 195, 0, 0x47905d1d61c0cecbull, 195}},
     };

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "db/database.h"
+#include "gedcom/charset.h"
 
 // ---- the reader's screens ----
 // Asks for a drive, lets the user choose a *.ged file and reads it; returns
@@ -22,9 +23,11 @@ constexpr int GED_LINE_MAX = 80;  // characters of a line that are read
 constexpr int GED_INPUT_BUFFER = 65536;
 
 // A GEDCOM file read through one buffer of fixed size, so that memory does
-// not grow with the file. A line ends at CR LF, LF or CR.
+// not grow with the file. A line ends at CR LF, LF or CR, found in the PC
+// text that the decoder makes of the file's bytes.
 struct ged_input {
     FILE* file;
+    ged_decoder decoder;
     int pos, len;  // the next byte of buf to read, and the end of the bytes read
     bool after_cr;  // the last line ended at CR: an LF right after it is part of that end
     bool line_start;  // pos is the start of a line, for ged_next_header_line
@@ -169,6 +172,16 @@ void ged_links_end();
 void ged_links_note_person(int id, long offset);  // cur_person, at its offset in indiv.dta
 void ged_links_note_family(int id, long offset);  // cur_family likewise
 int ged_links_complete();
+
+// The character set of the file read last, and the bytes of it that were not
+// valid in that set; set by ged_read_file.
+extern int ged_charset_found;
+extern long ged_unreadable_found;
+// "Character set: UTF-8", with ", 3 characters unreadable" when some were.
+void ged_charset_row(char* row, int size);
+constexpr int GED_CHARSET_ROW = 2, GED_CHARSET_COLUMN = 10;
+// Writes the row into the reader's window while it shows the counters.
+void ged_show_charset();
 
 // Reads a whole file through both passes; 0, or -1 when the tables or the
 // name list cannot be had.

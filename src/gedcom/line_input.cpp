@@ -18,7 +18,7 @@ constexpr int KEPT = GED_LINE_MAX;  // where each read starts in buf
 void forget_ends(ged_input* in) { in->ends_at = -1; }
 
 bool refill(ged_input* in) {
-    size_t got = std::fread(in->buf + KEPT, 1, GED_INPUT_BUFFER, in->file);
+    size_t got = ged_decode_read(&in->decoder, in->buf + KEPT, GED_INPUT_BUFFER);
     in->pos = KEPT;
     in->len = KEPT + static_cast<int>(got);
     forget_ends(in);
@@ -64,17 +64,22 @@ int find_line_end(ged_input* in, int at) {
 
 }  // namespace
 
-void ged_input_open(ged_input* in, FILE* file) {
-    in->file = file;
+static void start_reading(ged_input* in) {
     in->pos = in->len = KEPT;
     in->after_cr = false;
     in->line_start = true;
     forget_ends(in);
 }
 
+void ged_input_open(ged_input* in, FILE* file) {
+    in->file = file;
+    ged_decode_open(&in->decoder, file);
+    start_reading(in);
+}
+
 void ged_input_rewind(ged_input* in) {
-    std::rewind(in->file);
-    ged_input_open(in, in->file);
+    ged_decode_rewind(&in->decoder);
+    start_reading(in);
 }
 
 char* ged_next_line(ged_input* in, int* len) {

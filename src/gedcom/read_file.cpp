@@ -56,6 +56,13 @@ static bool build_records(bool one_pass) {
     return true;
 }
 
+// The set the reading found: a set guessed at the start is settled by the
+// file's first byte above 127.
+static void note_charset() {
+    ged_charset_found = input.decoder.charset;
+    ged_unreadable_found = input.decoder.unreadable;
+}
+
 int ged_read_file(FILE* file) {
     if (!ged_ids_begin()) return -1;
     if (!ged_links_begin()) {
@@ -63,11 +70,14 @@ int ged_read_file(FILE* file) {
         return -1;
     }
     ged_input_open(&input, file);
+    note_charset();
+    ged_show_charset();
     person_at_start = cur_person;
     family_at_start = cur_family;
     bool built = build_records(true);
     ged_links_end();
     ged_ids_end();
+    note_charset();
     if (built) return 0;
     if (!ged_ids_begin()) return -1;
     ged_input_rewind(&input);
@@ -80,5 +90,6 @@ int ged_read_file(FILE* file) {
     build_records(false);
     ged_links_end();
     ged_ids_end();
+    note_charset();
     return 0;
 }

@@ -56,17 +56,24 @@ void fit_window(int rows, int widest) {
     win_resize(bottom, right);
 }
 
-// The rows that say what was renumbered or not kept, then "Finished reading".
+// The character set found, the rows that say what was renumbered or not
+// kept, then "Finished reading".
 void show_result() {
     char rows[GED_RESULT_ROWS][GED_RESULT_ROW];
     int n = ged_result_rows(rows);
     int finished = FIRST_RESULT_ROW + n > FINISHED_ROW ? FIRST_RESULT_ROW + n : FINISHED_ROW;
+    char charset[GED_RESULT_ROW];
+    ged_charset_row(charset, sizeof charset);
     int widest = static_cast<int>(sizeof finished_text);
+    int charset_width = GED_CHARSET_COLUMN + static_cast<int>(std::strlen(charset));
+    if (charset_width > widest) widest = charset_width;
     for (int i = 0; i < n; ++i) {
         int w = 1 + static_cast<int>(std::strlen(rows[i]));
         if (w > widest) widest = w;
     }
     fit_window(finished + 1, widest);
+    win_goto(GED_CHARSET_ROW, GED_CHARSET_COLUMN);
+    win_puts(charset);
     for (int i = 0; i < n; ++i) {
         win_goto(FIRST_RESULT_ROW + i, 1);
         win_puts(rows[i]);

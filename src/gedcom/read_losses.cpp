@@ -1,10 +1,12 @@
-// The counts of what the fixed records could not hold, and the rows that say
-// them when the reading ends.
+// The counts of what the fixed records could not hold and of the characters
+// that could not be read, and the rows that say them.
 #include <cstdio>
 
 #include "gedcom/gedcom.h"
 
 int ged_loss_records[GED_LOSS_KINDS], ged_loss_items[GED_LOSS_KINDS];
+int ged_charset_found;
+long ged_unreadable_found;
 
 namespace {
 
@@ -51,4 +53,11 @@ int ged_result_rows(char (*rows)[GED_RESULT_ROW]) {
             std::snprintf(rows[n++], GED_RESULT_ROW, loss_texts[k].many, records, ged_loss_items[k]);
     }
     return n;
+}
+
+void ged_charset_row(char* row, int size) {
+    int n = std::snprintf(row, static_cast<size_t>(size), "Character set: %s", ged_charset_name(ged_charset_found));
+    if (ged_unreadable_found && n > 0 && n < size)
+        std::snprintf(row + n, static_cast<size_t>(size - n), ", %ld character%s unreadable", ged_unreadable_found,
+                      ged_unreadable_found == 1 ? "" : "s");
 }

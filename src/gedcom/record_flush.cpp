@@ -69,6 +69,14 @@ void ged_reset_counters() {
     }
 }
 
+void ged_show_charset() {
+    if (!ged_counters_shown) return;
+    char row[GED_RESULT_ROW];
+    ged_charset_row(row, sizeof row);
+    win_goto(GED_CHARSET_ROW, GED_CHARSET_COLUMN);
+    win_puts(row);
+}
+
 void ged_flush_family() {
     ged_links_note_family(cur_family_id, families_end);
     // A family for which no number was left is counted but cannot be stored.

@@ -1,0 +1,197 @@
+// The character sets of GEDCOM files: what the decoding under the line input
+// makes of each set's bytes, invalid ones and characters the PC set lacks
+// included, and the names the corpus files mean.
+#include "test_gedcom_support.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const std::filesystem::path corpus = std::filesystem::path(KS_SOURCE_DIR) / ".." / "shared" / "corpus";
+
+struct decoded {
+    std::vector<std::string> lines;
+    std::string charset;
+    long unreadable;
+};
+
+decoded decode(const std::string& bytes) {
+    FILE* f = std::tmpfile();
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::rewind(f);
+    static ged_input in;
+    ged_input_open(&in, f);
+    decoded out;
+    char line[GED_LINE_MAX + 1];
+    for (int n; (n = ged_read_line(&in, line)) >= 0;) out.lines.emplace_back(line, static_cast<size_t>(n));
+    out.charset = ged_charset_name(in.decoder.charset);
+    out.unreadable = in.decoder.unreadable;
+    std::fclose(f);
+    return out;
+}
+
+// UTF-16 of an ASCII text, the high bytes given as \x escapes of the low byte.
+std::string utf16le(const std::string& ascii) {
+    std::string out;
+    for (char c : ascii) out += std::string(1, c) + '\0';
+    return out;
+}
+
+std::string read_corpus(const char* name) {
+    std::ifstream in(corpus / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST(GedcomCharsets, EachSetDecodesToPcText) {
+    const std::string head_utf8 = "0 HEAD\r\n1 CHAR UTF-8\r\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string charset;
+        std::string want;  // the last line, in PC codes
+        long unreadable;
+    } cases[] = {
+        {"UTF-8 letters of the PC set", head_utf8 + "1 NAME Gr\xC3\xBC" "ber /Gar\xC3\xA7on/", "UTF-8", "1 NAME Gr\x81" "ber /Gar\x87on/", 0},
+        {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + head_utf8 + "2 NAME \xC3\x9F", "UTF-8", "2 NAME \xE1", 0},
+        {"UTF-8 letters the PC set lacks", head_utf8 + "1 NAME \xC5\x81owenst\xC4\x97in \xC3\xB8 \xC5\x92 \xC5\x99 \xE2\x80\x9Cq\xE2\x80\x9D",
+         "UTF-8", "1 NAME Lowenstein o OE r \"q\"", 0},
+        {"UTF-8 letters and combining marks", head_utf8 + "1 NAME e\xCC\x81 n\xCC\x83 r\xCC\x8C", "UTF-8", "1 NAME \x82 \xA4 r", 0},
+        {"UTF-8 of other scripts", head_utf8 + "1 NAME \xD0\x96 \xCE\xB1", "UTF-8", "1 NAME ? \xE0", 0},
+        {"invalid UTF-8", head_utf8 + "1 NAME a\xC3(b\xC0\xAF" "c\xFF" "d\xE2\x82", "UTF-8", "1 NAME a?(b??c?d??", 6},
+        {"UTF-16 LE without a byte order mark", utf16le("0 HEAD\r\n1 CHAR UNICODE\r\n1 NAME Gar") + "\xE7" + std::string(1, '\0') + utf16le("on"),
+         "UTF-16", "1 NAME Gar\x87on", 0},
+        {"UTF-16 BE with a byte order mark, a lone surrogate",
+         std::string("\xFE\xFF", 2) + [] {
+             std::string le = utf16le("0 HEAD\n1 NAME x") + std::string("\x00\xD8", 2) + utf16le("y");
+             for (size_t i = 0; i + 1 < le.size(); i += 2) std::swap(le[i], le[i + 1]);
+             return le;
+         }(),
+         "UTF-16", "1 NAME x?y", 1},
+        {"ANSI", "0 HEAD\r\n1 CHAR ANSI\r\n1 NAME \xE9\x8C\x80\x81", "ANSI", "1 NAME \x82OEEUR?", 1},
+        {"ANSEL, marks before their letter", "0 HEAD\r\n1 CHAR ANSEL\r\n1 NAME \xE2" "e \xF0" "c \xE8u \xA1owenst\xE7" "ein \xB2 \xE2\xE8u \xAF.",
+         "ANSEL", "1 NAME \x82 \x87 \x81 Lowenstein o \xA3 ?.", 1},
+        {"MACINTOSH", "0 HEAD\r\n1 CHAR MACINTOSH\r\n1 NAME \x8E\x9F", "MACINTOSH", "1 NAME \x82\x81", 0},
+        {"IBM PC bytes as they stand", "0 HEAD\r\n1 CHAR IBMPC\r\n1 NAME \x81\xFF", "IBM PC", "1 NAME \x81\xFF", 0},
+        {"ASCII holding valid UTF-8", "0 HEAD\r\n1 CHAR ASCII\r\n1 NAME \xC3\xA9", "UTF-8", "1 NAME \x82", 0},
+        {"ASCII holding other bytes", "0 HEAD\r\n1 CHAR ASCII\r\n1 NAME \xE9\xFC", "ANSI", "1 NAME \x82\x81", 0},
+        {"no CHAR line", "0 HEAD\r\n0 @I1@ INDI\r\n1 NAME \xC3\xA9", "UTF-8", "1 NAME \x82", 0},
+        {"an unknown CHAR value", "0 HEAD\r\n1 CHAR KLINGON\r\n1 NAME \xE9", "ANSI", "1 NAME \x82", 0},
+        {"only ASCII", "0 HEAD\r\n1 NAME plain", "ASCII", "1 NAME plain", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        decoded d = decode(c.bytes);
+        ASSERT_FALSE(d.lines.empty());
+        EXPECT_EQ(d.lines.back(), c.want);
+        EXPECT_EQ(d.charset, c.charset);
+        EXPECT_EQ(d.unreadable, c.unreadable);
+    }
+}
+
+TEST(GedcomCharsets, LinesAreCutAtPcCharactersAndLongFilesStayWhole) {
+    // 100 two-byte letters: the line is cut at 80 PC characters, none in half.
+    std::string name;
+    for (int i = 0; i < 100; ++i) name += "\xC3\xA9";
+    decoded d = decode("0 HEAD\r\n1 CHAR UTF-8\r\n" + name + "\r\nX");
+    ASSERT_EQ(d.lines.size(), 4u);
+    EXPECT_EQ(d.lines[2], std::string(80, '\x82'));
+    EXPECT_EQ(d.lines[3], "X");
+    // Characters across the ends of the reads, in UTF-8 and UTF-16, and an
+    // ANSEL mark right before one.
+    for (const char* set : {"UTF-8", "UNICODE", "ANSEL"}) {
+        SCOPED_TRACE(set);
+        std::string body = std::string("0 HEAD\n1 CHAR ") + set + "\n";
+        std::string letter = std::strcmp(set, "ANSEL") == 0 ? "\xE2" "e" : std::strcmp(set, "UTF-8") == 0 ? "\xC3\xA9" : "\xE9";
+        std::string line = "1 NAME " + letter + "\n";
+        while (body.size() < 3 * GED_INPUT_BUFFER) body += line;
+        std::string bytes = std::strcmp(set, "UNICODE") == 0 ? utf16le(body) : body;
+        decoded big = decode(bytes);
+        size_t want = 2;
+        for (size_t i = 2; i < big.lines.size(); ++i) want += big.lines[i] == "1 NAME \x82";
+        EXPECT_EQ(want, big.lines.size());
+        EXPECT_EQ(big.unreadable, 0);
+    }
+}
+
+class GedcomCorpusCharsets : public GedcomDrive {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no shared corpus at " << corpus;
+        GedcomDrive::SetUp();
+    }
+    void convert_corpus(const char* name, const char* dir) {
+        database_close_files();
+        write_host(std::string(dir) + ".GED", read_corpus(name));
+        convert_path(("C:\\" + std::string(dir) + ".GED").c_str(), dir);
+    }
+};
+
+TEST_F(GedcomCorpusCharsets, UnicodeAndUtf8FilesGiveTheSameRecords) {
+    convert_corpus("willis.ged", "W8");
+    EXPECT_EQ(ged_charset_name(ged_charset_found), std::string("UTF-8"));
+    convert_corpus("willis-unicode-littleendian.ged", "W16");
+    EXPECT_EQ(ged_charset_name(ged_charset_found), std::string("UTF-16"));
+    EXPECT_EQ(count_individuals, 761);
+    EXPECT_EQ(count_families, 293);
+    database_close_files();
+    // The two files list the records in different orders, and a record keeps
+    // what an earlier one left after the end of its texts: the records, their
+    // texts taken to their ends, sorted, are the same.
+    const struct {
+        const char* file;
+        size_t size;
+        std::vector<std::pair<size_t, size_t>> texts;  // offsets and sizes
+    } files[] = {{"indiv.dta", INDIV_REC_SIZE, {{0, 31}, {31, 21}, {52, 2}, {54, 16}, {70, 16}, {86, 16}}},
+                 {"families.dta", FAM_REC_SIZE, {{34, 16}}}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        std::vector<std::string> records[2];
+        int k = 0;
+        for (const char* dir : {"W8/", "W16/"}) {
+            std::string bytes = host_bytes(std::string(dir) + f.file);
+            for (size_t at = 0; at + f.size <= bytes.size(); at += f.size) {
+                std::string r = bytes.substr(at, f.size);
+                for (auto [off, len] : f.texts) {
+                    size_t end = r.find('\0', off);
+                    for (size_t i = end; i < off + len; ++i) r[i] = 0;
+                }
+                records[k].push_back(r);
+            }
+            std::sort(records[k].begin(), records[k].end());
+            ++k;
+        }
+        EXPECT_EQ(records[0].size(), f.size == INDIV_REC_SIZE ? 761u : 293u);
+        EXPECT_TRUE(records[0] == records[1]);
+    }
+    EXPECT_EQ(host_bytes("W8/indiv.dta").size(), 761u * INDIV_REC_SIZE);
+}
+
+TEST_F(GedcomCorpusCharsets, FilesGiveTheNamesTheyMean) {
+    convert_corpus("utf8_cr_nobom.ged", "U8");
+    const char* const surnames[] = {"Gr\x81" "ber", "H\x91germann", "Sm\x8Cth", "Gro\xE1mann", "N\x93rden",
+                                    "J\x86" "ckson", "Cuar\xA2n", "Gar\x87on", "Lowenstein", "Ulrich"};
+    for (int id = 1; id <= 10; ++id) EXPECT_EQ(surname(id), surnames[id - 1]) << id;
+    EXPECT_EQ(ged_unreadable_found, 0);
+
+    convert_corpus("a31486.ged", "ANSI");
+    EXPECT_EQ(ged_charset_name(ged_charset_found), std::string("ANSI"));
+    EXPECT_EQ(count_individuals, 64);
+
+    // ANSEL.GED spells every mark over every letter in its places.
+    decoded ansel = decode(read_corpus("ANSEL.GED"));
+    EXPECT_EQ(ansel.charset, "ANSEL");
+    bool diaeresis_seen = false;
+    for (size_t i = 0; i + 4 < ansel.lines.size(); ++i) {
+        if (ansel.lines[i].find("code: E8") == std::string::npos) continue;
+        diaeresis_seen = true;
+        const std::string& lower = ansel.lines[i + 4];  // 1 BIRT, 2 PLAC, 1 DEAT, 2 PLAC
+        EXPECT_EQ(lower, "2 PLAC \x84" "b" "c" "d\x89" "fgh\x8Bjklmn\x94pqrst\x81vwx\x98z");
+    }
+    EXPECT_TRUE(diaeresis_seen);
+    convert_corpus("ANSEL.GED", "ANSEL");
+    EXPECT_EQ(count_individuals, 35);
+    EXPECT_EQ(ged_unreadable_found, 0);
+}
