@@ -132,6 +132,9 @@ TEST_F(GedcomDrive, GedcomCorpusPersonsAsTheirFilesMeanThem) {
         {"willis.ged", 142, BIRTH, "28 SEP 1909"},
         {"willis.ged", 1163, BIRTH, "08 AUG 1890"},
         {"sample551.ged", 99, BIRTH, "1 Jan 1891"},
+        // NAME /Ramalingam/ Vejayarani with GIVN Vejayarani, and /Munro/ Capt. with GIVN Capt.
+        {"sample551.ged", 580, GIVEN, "Vejayarani"},
+        {"sample551.ged", 589, GIVEN, "Capt."},
     };
     std::string converted;
     int made = 0;

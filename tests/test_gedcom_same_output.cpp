@@ -300,7 +300,7 @@ TEST_F(GedcomOutput, CorpusFilesGiveTheSameDatabases) {
         {"issue32.ged",
          {0x5d774b47cc037b0full, 0x11eb11b7c9cb3e26ull, 0x4ed8eb9af0d97a87ull, 0x87914c1a1abd9de0ull, 0x01044860edce131bull, 10, 4, 4, 0, 0xc31d3ee16cf3b18aull, 4}},
         {"sample551.ged",
-         {0x48fd0c092d930f70ull, 0xeb4233c427d4726eull, 0x2186cb093f299072ull, 0x3b2beaa73dc74b71ull, 0xcb7d75581263d892ull, 845, 271, 200, 0, 0xe474ac269b9abb6dull, 200}},
+         {0x68023129159b3ad4ull, 0xeb4233c427d4726eull, 0x2186cb093f299072ull, 0x3b2beaa73dc74b71ull, 0xcb7d75581263d892ull, 845, 271, 200, 0, 0xe474ac269b9abb6dull, 200}},
         {"utf8_cr_nobom.ged",
          {0xce5aa45939a4de7full, 0x11eb11b7c9cb3e26ull, 0x4ed8eb9af0d97a87ull, 0x87914c1a1abd9de0ull, 0x05deaf2058e59168ull, 10, 4, 10, 0, 0xc1add101a73c836aull, 10}},
         {"willis-unicode-littleendian.ged",
@@ -331,17 +331,17 @@ TEST_F(GedcomOutput, DemoAndGeneratedFilesGiveTheSameDatabases) {
         outcome expected;
     } cases[] = {
         {1, 2000, 700,
-         {0x112f6a4c0d5e27c7ull, 0x9eb77bac5c684181ull, 0xad075717edd8dc1dull, 0xb5afca3305d159b8ull, 0x71231fe1b4524ba5ull, 2000, 700, 299, 362, 0x59f06bbdaac7ca5dull, 299}},
+         {0x15a2621e38c7454full, 0x9eb77bac5c684181ull, 0xad075717edd8dc1dull, 0xb5afca3305d159b8ull, 0x71231fe1b4524ba5ull, 2000, 700, 299, 362, 0x59f06bbdaac7ca5dull, 299}},
         {2, 2000, 700,
-         {0xc60941964d311bd1ull, 0x5a94ab7931f093ceull, 0xa6fd8957ed7fc4dbull, 0xe833fab0da9c4e55ull, 0xdaaa609b2b18967dull, 2000, 700, 301, 337, 0x8794e982f7832b5aull, 301}},
+         {0xb2dd229e88455972ull, 0x5a94ab7931f093ceull, 0xa6fd8957ed7fc4dbull, 0xe833fab0da9c4e55ull, 0xdaaa609b2b18967dull, 2000, 700, 301, 337, 0x8794e982f7832b5aull, 301}},
         {3, 2000, 700,
-         {0x2d011b87e1b02e54ull, 0xc51d2eab73b87a6cull, 0x8ce868b0105786e0ull, 0x3a23ea2dbf7b9ad7ull, 0xa82a032aa511f79aull, 2000, 700, 300, 380, 0x8e48c67f476e8691ull, 300}},
+         {0x8120496c26e55f24ull, 0xc51d2eab73b87a6cull, 0x8ce868b0105786e0ull, 0x3a23ea2dbf7b9ad7ull, 0xa82a032aa511f79aull, 2000, 700, 300, 380, 0x8e48c67f476e8691ull, 300}},
         {4, 2000, 700,
-         {0xe6d3423b8aee0107ull, 0x15ef71b70ae701c0ull, 0x3523dffc1f1c0117ull, 0xa27a7a59456271e6ull, 0x9ac85e6fa368fa42ull, 2000, 700, 301, 396, 0x8794e982f7832b5aull, 301}},
+         {0xc80aede884a1fd25ull, 0x15ef71b70ae701c0ull, 0x3523dffc1f1c0117ull, 0xa27a7a59456271e6ull, 0x9ac85e6fa368fa42ull, 2000, 700, 301, 396, 0x8794e982f7832b5aull, 301}},
         {5, 300, 3000,
-         {0x4d22700a72c989daull, 0x50cce9fe80d74239ull, 0x38076d4b1cd2884dull, 0x22ce8a5f06a18441ull, 0x62f4157142c906d0ull, 300, 3000, 172, 376, 0xc7c30580f3ddf66cull, 172}},
+         {0xc8502b75c80b62a5ull, 0x50cce9fe80d74239ull, 0x38076d4b1cd2884dull, 0x22ce8a5f06a18441ull, 0x62f4157142c906d0ull, 300, 3000, 172, 376, 0xc7c30580f3ddf66cull, 172}},
         {6, 40, 10,
-         {0x6a871658419651e9ull, 0x9def1042564cc8d8ull, 0x7b84e8dc334109c4ull, 0xe772e6a03c5a9c6full, 0x6fc7efb0b126cec4ull, 40, 10, 31, 6, 0x577a18978cfdc2a2ull, 31}},
+         {0x27fb936779ec235eull, 0x9def1042564cc8d8ull, 0x7b84e8dc334109c4ull, 0xe772e6a03c5a9c6full, 0x6fc7efb0b126cec4ull, 40, 10, 31, 6, 0x577a18978cfdc2a2ull, 31}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(convert_and_preview(rough_file(c.seed, c.persons, c.families)), c.expected) << "seed " << c.seed;

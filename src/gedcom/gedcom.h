@@ -76,6 +76,9 @@ inline bool ged_tag_is(const ged_line& l, const char (&tag)[N]) {
 }
 // The identifier named by a value such as "@F7@" (len set), or null.
 const char* ged_value_xref(const char* value, int* len);
+// Copies at most max_chars of the from_len characters into to (size bytes),
+// trimmed at both ends; false when characters other than blanks were left behind.
+bool ged_copy_trimmed(char* to, int size, const char* from, int from_len, int max_chars);
 // The number of an identifier: the digits after its first character, read in
 // full (saturating at 999999999); 0 when there are none.
 long ged_xref_number(const char* id, int len);
@@ -125,6 +128,13 @@ bool ged_build_stopped();
 // The end of the file: writes the records still pending.
 void ged_build_end();
 void parse_name_line(const char* value);
+// The pending person's NAME lines: the first is kept, and the GIVN and NSFX
+// lines under it may give the given names; a cut name is counted when the
+// person is written.
+void ged_name_start();
+void ged_name_line(const ged_line& l);
+void ged_name_part_line(const ged_line& l);  // any other line of the person
+void ged_name_finish();
 void store_date_line(const char* value);
 
 // Writes the pending record (conversion) or lists its last name (preview),

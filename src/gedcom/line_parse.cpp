@@ -1,4 +1,5 @@
 #include "gedcom/gedcom.h"
+#include "platform/kit/kit.h"
 
 static bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -59,4 +60,18 @@ long ged_xref_number(const char* id, int len) {
         if (n > 999999999L) n = 999999999L;
     }
     return n;
+}
+
+// Copies at most max_chars of the from_len characters, trimmed; false when
+// characters other than blanks were left behind.
+bool ged_copy_trimmed(char* to, int size, const char* from, int from_len, int max_chars) {
+    int n = 0;
+    while (n < max_chars && n < size - 1 && n < from_len && from[n]) {
+        to[n] = from[n];
+        ++n;
+    }
+    to[n] = 0;
+    text_trim_right(text_trim_left(to));
+    while (n < from_len && from[n] && (from[n] == ' ' || from[n] == '\t')) ++n;
+    return n >= from_len || !from[n];
 }

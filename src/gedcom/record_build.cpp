@@ -24,22 +24,7 @@ bool single_pass, pass_stopped;
 // lines are being read (0 none), and whether a PEDI of birth chose the parents.
 int famc_open;
 bool parents_by_birth;
-bool person_named;  // the person's first NAME, its primary name, is read
 int marriages_dropped, children_dropped;  // links of the pending records beyond their slots
-
-// Copies at most max_chars of the from_len characters, trimmed; false when
-// characters other than blanks were left behind.
-bool copy_trimmed(char* to, int size, const char* from, int from_len, int max_chars) {
-    int n = 0;
-    while (n < max_chars && n < size - 1 && n < from_len && from[n]) {
-        to[n] = from[n];
-        ++n;
-    }
-    to[n] = 0;
-    text_trim_right(text_trim_left(to));
-    while (n < from_len && from[n] && (from[n] == ' ' || from[n] == '\t')) ++n;
-    return n >= from_len || !from[n];
-}
 
 // Whether a value is the word, in any letter case, with nothing but blanks after it.
 bool value_is(const char* value, const char* word) {
@@ -50,7 +35,7 @@ bool value_is(const char* value, const char* word) {
 }
 
 void start_person() {
-    person_named = false;
+    ged_name_start();
     famc_open = 0;
     parents_by_birth = false;
 }
@@ -96,9 +81,11 @@ void person_line(const ged_line& l) {
     if (l.level == 1) famc_open = 0;
     parent_family_line(l);
     if (ged_tag_is(l, "NAME")) {
-        if (!person_named) parse_name_line(l.value);
-        person_named = true;
-    } else if (ged_tag_is(l, "SEX")) {
+        ged_name_line(l);
+        return;
+    }
+    ged_name_part_line(l);
+    if (ged_tag_is(l, "SEX")) {
         cur_person.sex[0] = l.value[0];
         cur_person.sex[1] = 0;
     } else if (ged_tag_is(l, "BIRT")) {
@@ -135,6 +122,7 @@ void family_line(const ged_line& l) {
 }
 
 void flush_person() {
+    ged_name_finish();
     ged_loss_note(GED_LOSS_MARRIAGES, marriages_dropped);
     marriages_dropped = 0;
     if (!cur_person_id) ged_loss_note(GED_LOSS_PERSONS, 1);
@@ -233,24 +221,6 @@ void ged_build_line(char* line) {
 
 void ged_build_end() { flush_pending(); }
 
-void parse_name_line(const char* value) {
-    const char* slash = std::strchr(value, '/');
-    int given_len = slash ? static_cast<int>(slash - value) : static_cast<int>(std::strlen(value));
-    bool whole = copy_trimmed(cur_person.given_names, sizeof cur_person.given_names, value, given_len, 30);
-    cur_person.surname[0] = 0;
-    if (slash) {
-        const char* last = slash + 1;
-        int n = 0;
-        while (n < 20 && last[n] && last[n] != '/') {
-            cur_person.surname[n] = last[n];
-            ++n;
-        }
-        cur_person.surname[n] = 0;
-        whole = whole && (!last[n] || last[n] == '/');
-    }
-    if (!whole) ged_loss_note(GED_LOSS_NAMES_CUT, 1);
-}
-
 void store_date_line(const char* value) {
     char* field = nullptr;
     switch (event_code) {
@@ -262,6 +232,6 @@ void store_date_line(const char* value) {
     }
     value = without_calendar_escape(value);
     // GEDCOM lists the preferred of repeated facts first: a field once filled keeps its date.
-    if (field && !field[0]) copy_trimmed(field, 16, value, GED_LINE_MAX, 15);
+    if (field && !field[0]) ged_copy_trimmed(field, 16, value, GED_LINE_MAX, 15);
     event_code = 0;
 }

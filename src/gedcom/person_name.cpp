@@ -1,0 +1,88 @@
+// A person's name: the first NAME line of the record is the one kept, its
+// given names before the first "/" and its last name between the two. Some
+// writers put the given names after the last name ("/Ramalingam/ Vejayarani");
+// then the GIVN line under the NAME gives them, or else the text after the
+// closing "/", unless an NSFX line says that text is a suffix.
+#include <cstring>
+
+#include "gedcom/gedcom.h"
+
+namespace {
+
+bool person_named;  // the person's first NAME, its primary name, is read
+int name_level;  // the level of the kept NAME while the lines under it are read, else -1
+bool given_wanted;  // nothing stood before the first "/"
+bool given_from_givn;
+char after_surname[GED_LINE_MAX + 1];  // the text after the closing "/", trimmed
+bool surname_cut, given_cut;  // characters beyond a field were left out
+
+void set_given(const char* text) {
+    given_cut = !ged_copy_trimmed(cur_person.given_names, sizeof cur_person.given_names, text,
+                                  static_cast<int>(std::strlen(text)), 30);
+}
+
+}  // namespace
+
+void parse_name_line(const char* value) {
+    const char* slash = std::strchr(value, '/');
+    int given_len = slash ? static_cast<int>(slash - value) : static_cast<int>(std::strlen(value));
+    given_cut = !ged_copy_trimmed(cur_person.given_names, sizeof cur_person.given_names, value, given_len, 30);
+    given_wanted = !cur_person.given_names[0];
+    given_from_givn = false;
+    cur_person.surname[0] = 0;
+    after_surname[0] = 0;
+    surname_cut = false;
+    if (slash) {
+        const char* last = slash + 1;
+        int n = 0;
+        while (n < 20 && last[n] && last[n] != '/') {
+            cur_person.surname[n] = last[n];
+            ++n;
+        }
+        cur_person.surname[n] = 0;
+        surname_cut = last[n] && last[n] != '/';
+        const char* close = std::strchr(last, '/');
+        if (close) ged_copy_trimmed(after_surname, sizeof after_surname, close + 1, GED_LINE_MAX, GED_LINE_MAX);
+    }
+    if (given_wanted && after_surname[0]) set_given(after_surname);
+}
+
+void ged_name_start() {
+    person_named = false;
+    name_level = -1;
+    surname_cut = given_cut = false;
+}
+
+void ged_name_line(const ged_line& l) {
+    if (person_named) {
+        name_level = -1;  // a later name's lines say nothing of the first
+        return;
+    }
+    person_named = true;
+    name_level = l.level;
+    parse_name_line(l.value);
+}
+
+void ged_name_part_line(const ged_line& l) {
+    if (name_level < 0) return;
+    if (l.level <= name_level) {
+        name_level = -1;
+        return;
+    }
+    if (l.level != name_level + 1 || !given_wanted) return;
+    if (ged_tag_is(l, "GIVN")) {
+        set_given(l.value);
+        given_from_givn = true;
+    } else if (ged_tag_is(l, "NSFX") && !given_from_givn && after_surname[0]) {
+        char suffix[GED_LINE_MAX + 1];
+        ged_copy_trimmed(suffix, sizeof suffix, l.value, GED_LINE_MAX, GED_LINE_MAX);
+        if (std::strcmp(suffix, after_surname) == 0) {
+            cur_person.given_names[0] = 0;
+            given_cut = false;
+        }
+    }
+}
+
+void ged_name_finish() {
+    if (surname_cut || given_cut) ged_loss_note(GED_LOSS_NAMES_CUT, 1);
+}
