@@ -54,6 +54,7 @@ TEST_F(PrinterTest, DefaultFileInDriveRootWithCrLf) {
     print_string("again\n");
     printer_close();
     EXPECT_EQ(slurp(dir / "KINSCRIBE.PRN"), "line one\r\nline two\r\n42\r\n\fagain\r\n");
+    EXPECT_EQ(printer_destination_name(), "C:\\KINSCRIBE.PRN") << "as the user is told it";
 }
 
 TEST_F(PrinterTest, NamedFileAndCommand) {
@@ -69,6 +70,8 @@ TEST_F(PrinterTest, NamedFileAndCommand) {
     print_string("through a command\n\f");
     // The form feed ended the printout: the command has had all of it.
     EXPECT_EQ(slurp(dir / "piped.txt"), "through a command\r\n\f");
+    setenv("KINSCRIBE_PRINTER", "|lp", 1);
+    EXPECT_EQ(printer_destination_name(), "|lp");
 }
 
 TEST_F(PrinterTest, StatusOutOfPaperAndCannotOpen) {

@@ -116,6 +116,36 @@ TEST_F(RelateFlow, PrintoutGoesToPaperWithItsFormFeed) {
     EXPECT_EQ(output_route, 0);
 }
 
+// The printout question: the continue bar under it, Enter takes its default
+// (no), and a printout says where it went until the next key.
+TEST_F(RelateFlow, PrintoutQuestionDefaultAndWhereItWent) {
+    // Each run stops where the keys end, the database still open.
+    auto again = [this] {
+        close_database(1);
+        dos_chdir("C:\\");
+        headless_start();
+        choose_both();
+    };
+    choose_both();
+    ASSERT_TRUE(run_until_out_of_keys());
+    EXPECT_NE(inside(8).find("Do you want a printout? [y,N] :"), std::string::npos) << inside(8);
+    EXPECT_EQ(headless_row(24).substr(0, 14), "  ESC-Continue");
+    EXPECT_EQ(headless_row(24).find("F5-Detail"), std::string::npos);
+
+    again();
+    headless_keys({PC_ENTER});
+    ASSERT_TRUE(run_until_out_of_keys());
+    EXPECT_EQ(inside(8), "   Ruth Greave is the:") << "Enter: on the screen";
+    EXPECT_EQ(printed(), "");
+
+    again();
+    headless_keys({'y'});
+    ASSERT_TRUE(run_until_out_of_keys());
+    std::string told = "Printed to " + printer.file.string();
+    EXPECT_EQ(headless_row(24).find(told), (80 - told.size()) / 2 - 1) << headless_row(24);
+    EXPECT_NE(printed().find("FIRST COUSIN"), std::string::npos);
+}
+
 TEST_F(RelateFlow, UnrelatedPrintoutPrintsNothing) {
     headless_keys({PC_ENTER});
     headless_type("5\r7\r");

@@ -159,6 +159,13 @@ TEST_F(RelateReports, FullFamilyReportPrintsEveryPartInOrder) {
     EXPECT_EQ(paper.substr(paper.size() - tail.size()), tail) << paper;
     EXPECT_LT(detail, paper.size() - tail.size());
     EXPECT_EQ(paper.find('\f'), paper.size() - 1) << "one form feed, at the end";
+    // Where it went, on the bottom line until the next key brings the bar back.
+    std::string told = "Printed to " + printer.file.string();
+    EXPECT_NE(headless_row(24).find(told), std::string::npos) << headless_row(24);
+    headless_keys({'x'});
+    key_get();
+    EXPECT_EQ(headless_row(24).substr(0, 9), "  F1-Help") << headless_row(24);
+    EXPECT_NE(headless_row(24).find("F6-Print"), std::string::npos);
 
     EXPECT_EQ(output_route, 0);
     EXPECT_EQ(box_mode, BOX_SIBLINGS) << "the browser's mode again";

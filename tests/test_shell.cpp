@@ -228,6 +228,23 @@ TEST(ShellMessages, AskYesNoAnswers) {
         EXPECT_EQ(ask_yes_no(c.nav), c.result);
         EXPECT_EQ(headless_char(6, 16), c.echo);
     }
+    // A question that shows its default in capitals takes it on Enter.
+    const struct {
+        std::initializer_list<int> keys;
+        int default_answer;
+        int result;
+        char echo;
+    } defaults[] = {
+        {{PC_ENTER}, 0, 0, 'N'}, {{PC_ENTER}, 1, 1, 'Y'}, {{'x', 'y'}, 0, 1, 'y'}, {{PC_ESC}, 0, -1, ' '},
+    };
+    for (const auto& c : defaults) {
+        headless_start();
+        headless_keys(c.keys);
+        win_open(5, 5, 10, 40, 0, 112, 112);
+        win_puts("Question? ");
+        EXPECT_EQ(ask_yes_no_default(0, c.default_answer), c.result);
+        EXPECT_EQ(headless_char(6, 16), c.echo);
+    }
 }
 
 TEST(ShellMessages, BottomLineCentred) {

@@ -7,6 +7,7 @@
 #include "platform/printer/printer.h"
 #include "relate/relate.h"
 #include "ui/output.h"
+#include "ui/ui.h"
 
 namespace {
 
@@ -47,5 +48,6 @@ int full_family_report() {
     box_mode = saved_mode;
     fill_family_box(subject);
     print_formatted("%c", 12);
+    tell_printed(hint_bar_browser);
     return 0;
 }

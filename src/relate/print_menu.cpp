@@ -4,6 +4,7 @@
 #include "platform/printer/printer.h"
 #include "relate/relate.h"
 #include "ui/output.h"
+#include "ui/ui.h"
 
 namespace {
 
@@ -34,5 +35,6 @@ void menu_ancestor_list() {
     trace_ancestors(subject_id, 3);
     print_char('\f');
     output_route = 0;
+    tell_printed(hint_bar_browser);
 }
 

@@ -95,15 +95,19 @@ void menu_show_relationships() {
         win_activate(family_window);
         win_clear(30);
         cursor_hide();
+        hint_bar_continue();
         win_printf("\nDo you want a printout? [y,N] : ");
-        int answer = ask_yes_no(0);
+        int answer = ask_yes_no_default(0, 0);
         if (answer == -1) break;
         int mode = answer == 1 ? RELATE_PRINT : RELATE_SCREEN;
         output_route = answer == 1 ? 2 : 0;
         win_clear(30);
         relate_persons(first, second, mode);
         // A printout leaves the printer with its page, as the reports do.
-        if (mode == RELATE_PRINT && relative_found) print_formatted("%c", 12);
+        if (mode == RELATE_PRINT && relative_found) {
+            print_formatted("%c", 12);
+            tell_printed(hint_bar_continue);
+        }
         output_route = 0;
         key_get();
     }

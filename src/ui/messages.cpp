@@ -22,11 +22,16 @@ int sorry_box(const char* text) {
     return 0;
 }
 
-int ask_yes_no(int allow_navigation) {
+namespace {
+
+constexpr int NO_DEFAULT = -1;
+
+int answer_yes_no(int allow_navigation, int default_answer) {
     for (;;) {
         int key = key_get();
         int ch = key & 0xFF;
         if (ch == 27) return -1;
+        if (ch == 13 && default_answer != NO_DEFAULT) ch = default_answer == 1 ? 'Y' : 'N';
         if (ch == 'N' || ch == 'n') {
             win_putc(ch);
             return 0;
@@ -40,6 +45,14 @@ int ask_yes_no(int allow_navigation) {
             if (scan == 71 || scan == 73 || scan == 79 || scan == 81) return -scan;
         }
     }
+}
+
+}  // namespace
+
+int ask_yes_no(int allow_navigation) { return answer_yes_no(allow_navigation, NO_DEFAULT); }
+
+int ask_yes_no_default(int allow_navigation, int default_answer) {
+    return answer_yes_no(allow_navigation, default_answer);
 }
 
 void show_bottom_line(const char* text) {

@@ -7,6 +7,7 @@
 #include "platform/kit/kit.h"
 #include "platform/printer/printer.h"
 #include "platform/screen.h"
+#include "ui/ui.h"
 
 int output_route;
 std::string* output_window_text;
@@ -27,6 +28,12 @@ void out_printf(const char* fmt, ...) {
     while (printer_status() == PRINTER_OUT_OF_PAPER)
         if (!printer_not_ready_prompt()) return;
     print_string(text);
+}
+
+void tell_printed(void (*hint_bar)()) {
+    std::string text = "Printed to " + printer_destination_name();
+    show_bottom_line(text.c_str());
+    key_after_next(hint_bar);
 }
 
 namespace {

@@ -12,4 +12,7 @@ extern std::string* output_window_text;
 // printf-style; the formatted text is cut at 255 characters.
 void out_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 int printer_not_ready_prompt();
+// After a printout: where it went ("Printed to C:\KINSCRIBE.PRN") on the
+// bottom line until the next key, then the caller's hint bar again.
+void tell_printed(void (*hint_bar)());
 int ready_printer_prompt();

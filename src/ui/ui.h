@@ -6,6 +6,9 @@
 int sorry_box(const char* text);
 // 1 yes, 0 no, -1 Esc; with allow_navigation also -71 Home, -73 PgUp, -79 End, -81 PgDn.
 int ask_yes_no(int allow_navigation);
+// The same for a question that shows its default in capitals ("[y,N]"):
+// Enter takes default_answer (1 yes, 0 no) and echoes its letter.
+int ask_yes_no_default(int allow_navigation, int default_answer);
 void show_bottom_line(const char* text);
 void hint_bar_main();
 void hint_bar_continue();

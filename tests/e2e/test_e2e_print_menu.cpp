@@ -23,13 +23,15 @@ void print_and_leave_menu(const e2e::tmux_session& s, const char* letter) {
     ASSERT_TRUE(s.wait_for("READY PRINTER")) << s.screen();
     s.keys("Enter");
     ASSERT_TRUE(s.wait_gone("READY PRINTER")) << s.screen();
-    usleep(300000);
+    // Where the printout went, on the bottom line until the next key.
+    ASSERT_TRUE(s.wait_for("Printed to C:\\KINSCRIBE.PRN")) << s.screen();
     // The menu is still there, over the family window.
     ASSERT_TRUE(s.wait_for("[ Print Menu ]")) << s.screen();
     std::string after_report = s.screen();
     EXPECT_NE(after_report.find("Ancestor list"), std::string::npos) << after_report;
     s.keys("Down");
-    usleep(150000);
+    ASSERT_TRUE(s.wait_gone("Printed to")) << s.screen();
+    EXPECT_NE(s.screen().find("F6-Print"), std::string::npos) << "the browser's bar is back";
     s.keys("Up");
     usleep(150000);
     std::string moved = s.screen();

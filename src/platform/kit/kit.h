@@ -79,6 +79,9 @@ int pick_string(int top, int left, int bottom, int right, int border_style, int 
 
 // ---- keys and mouse ----
 int key_get();
+// Calls fn once, when key_get has read the next key (before it is handled):
+// a message on the bottom line lasts until then.
+void key_after_next(void (*fn)());
 // key_get after emptying the keyboard buffer.
 int key_wait();
 // Binds key to fn; after fn returns the read yields return_key, or goes on waiting when it is 0.

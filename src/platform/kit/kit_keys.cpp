@@ -18,6 +18,8 @@ struct hot_key {
 };
 std::vector<hot_key> hot_keys;
 bool in_hot_key;
+// Called once when the next key has been read.
+void (*after_next_key)();
 
 bool mouse_present;
 int mouse_buttons, mouse_row, mouse_col;
@@ -54,6 +56,7 @@ int absorb_mouse(const term_event& ev) {
 void kit_reset_keys() {
     hot_keys.clear();
     in_hot_key = false;
+    after_next_key = nullptr;
     mouse_mode = 0;
     mouse_present = false;
     mouse_buttons = mouse_row = mouse_col = 0;
@@ -72,7 +75,9 @@ bool kit_take_mouse_event() {
     return true;
 }
 
-int key_get() {
+namespace {
+
+int read_key() {
     for (;;) {
         term_event ev = term_next_event();
         int key = ev.key;
@@ -93,6 +98,19 @@ int key_get() {
         if (return_key) return return_key;
         if (kit_list_waiting && (mouse_mode & 2)) return 0;
     }
+}
+
+}  // namespace
+
+void key_after_next(void (*fn)()) { after_next_key = fn; }
+
+int key_get() {
+    int key = read_key();
+    if (void (*fn)() = after_next_key) {
+        after_next_key = nullptr;
+        fn();
+    }
+    return key;
 }
 
 int key_wait() {

@@ -48,6 +48,11 @@ bool open_destination() {
 
 }  // namespace
 
+std::string printer_destination_name() {
+    const char* chosen = std::getenv("KINSCRIBE_PRINTER");
+    return chosen && *chosen ? chosen : "C:\\KINSCRIBE.PRN";
+}
+
 int printer_status() {
     if (out_of_paper) {
         out_of_paper = false;

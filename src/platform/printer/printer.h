@@ -4,11 +4,15 @@
 // feed, on its standard input.
 #pragma once
 #include <cstddef>
+#include <string>
 
 constexpr int PRINTER_READY = 144;         // selected, not busy
 constexpr int PRINTER_OUT_OF_PAPER = 48;   // selected, out of paper: a write failed for lack of space
 constexpr int PRINTER_IO_ERROR = 8;        // the destination cannot be opened
 
+// Where printouts go, as the user names it: KINSCRIBE_PRINTER's value, or
+// C:\KINSCRIBE.PRN by default.
+std::string printer_destination_name();
 // The status byte as the BIOS printer service reports it for port 0.
 int printer_status();
 // Sends bytes as they are (the kit's print calls turn line feeds into CR LF).
