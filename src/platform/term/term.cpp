@@ -36,7 +36,13 @@ void on_fatal_signal(int sig) {
     std::raise(sig);
 }
 
+// The last time the screen was shown or a key arrived: drawing shows
+// nothing on its own until FLUSH_INTERVAL_MS later, so that the answer to a
+// key reaches the terminal as one update when the program waits again.
+std::chrono::steady_clock::time_point shown_or_keyed;
+
 void present() {
+    shown_or_keyed = std::chrono::steady_clock::now();
     if (term_frame_presenter) {
         term_frame_presenter();
         return;
@@ -69,12 +75,8 @@ void term_flush() {
 void term_invalidate() { redraw_all = true; }
 
 void term_flush_now_and_then() {
-    using clock = std::chrono::steady_clock;
-    static clock::time_point last;
     if (term_headless_mode || !curses_running()) return;
-    clock::time_point now = clock::now();
-    if (now - last < std::chrono::milliseconds(FLUSH_INTERVAL_MS)) return;
-    last = now;
+    if (std::chrono::steady_clock::now() - shown_or_keyed < std::chrono::milliseconds(FLUSH_INTERVAL_MS)) return;
     present();
 }
 
@@ -98,7 +100,9 @@ term_event term_next_event() {
             return {PC_ENTER, 0, 0, 0};
         }
         present();
-        return curses_read();
+        term_event ev = curses_read();
+        shown_or_keyed = std::chrono::steady_clock::now();
+        return ev;
     }
 }
 

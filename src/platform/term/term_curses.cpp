@@ -37,6 +37,7 @@ int depth = TERM_COLOURS_NONE;
 int held_buttons;
 screen_cell shown[SCREEN_ROWS][SCREEN_COLS];
 bool size_ok = true;
+int cursor_shown = -1;  // as curs_set last set it; -1 before the first update
 
 void init_colours() {
     depth = TERM_COLOURS_NONE;
@@ -148,12 +149,19 @@ bool curses_start() {
     init_glyphs();
     running = true;
     terminal_known = true;
+    cursor_shown = -1;
     cbreak();
     noecho();
     nonl();
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
     set_escdelay(ESC_DELAY_MS);
+    // One write() per update. Curses writes out what it has before every
+    // cursor motion until the screen has once been left and taken up again,
+    // and before each look for typed keys between the rows of an update.
+    typeahead(-1);
+    endwin();
+    refresh();
     // Our own table of sequences, whatever the description of the terminal
     // says, so that a wrong TERM never turns a key into letters.
     const std::vector<term_key_sequence>& sequences = term_key_sequences();
@@ -234,12 +242,12 @@ void curses_flush(bool redraw_all) {
             draw_cell(r, c, cell);
             shown[r][c] = cell;
         }
-    if (cursor_visible) {
-        curs_set(1);
-        move(cursor_row, cursor_col);
-    } else {
-        curs_set(0);
+    // curs_set writes its sequence at once: only a change is sent.
+    if (cursor_visible != cursor_shown) {
+        curs_set(cursor_visible ? 1 : 0);
+        cursor_shown = cursor_visible;
     }
+    if (cursor_visible) move(cursor_row, cursor_col);
     refresh();
 }
 
