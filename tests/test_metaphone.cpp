@@ -57,6 +57,25 @@ TEST(MetaphoneKey, KnownNames) {
     for (const auto& c : cases) EXPECT_EQ(key_of(c.name), c.key) << c.name;
 }
 
+// Accented letters of the PC set key as their base letters; the name shown
+// keeps them.
+TEST(MetaphoneKey, AccentedLettersKeyAsTheirBaseLetters) {
+    const struct {
+        const char* accented;
+        const char* plain;
+    } cases[] = {
+        {"Gar\x87on", "GARCON"},  {"Wei\xE1", "WEISS"},     {"M\x81ller", "MULLER"}, {"Mu\xA4oz", "MUNOZ"},
+        {"\x8Fngstr\x94m", "ANGSTROM"}, {"H\x91germann", "HAEGERMANN"}, {"\x92rlig", "AERLIG"},
+        {"\x90mile", "EMILE"},     {"Sm\x8Cth", "SMITH"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(key_of(c.accented), key_of(c.plain)) << c.plain;
+        EXPECT_EQ(compare(c.accented, key_of(c.plain).c_str()), 0) << c.plain;
+    }
+    EXPECT_EQ(key_of("GARCON"), "KRKN");
+    EXPECT_EQ(key_of("\x9C\x9B"), "<-1>") << "signs of the upper half are no letters";
+}
+
 // Every key above compares equal with itself, and unequal with a key one
 // character shorter or longer.
 TEST(MetaphoneKey, CompareModeAgainstGeneratedKeys) {
@@ -85,7 +104,7 @@ TEST(MetaphoneKey, CompareModeAgainstGeneratedKeys) {
 }
 
 TEST(MetaphoneKey, NothingToCode) {
-    for (const char* name : {"", " ", "    ", "\t\n ", "\x7f\x80\xff", " \x01 "}) {
+    for (const char* name : {"", " ", "    ", "\t\n ", "\x7f\x9b\xff", " \x01 "}) {  // 0x9B and 0xFF are no letters
         char key[METAPH_KEY_MAX + 1] = "OLDKEY";
         EXPECT_EQ(metaphone(name, key, METAPH_GENERATE), -1);
         EXPECT_STREQ(key, "OLDKEY");

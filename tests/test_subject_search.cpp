@@ -427,3 +427,15 @@ TEST_F(SubjectSearchBeyond, SoundsAlikeIsMarkedAfterTheName) {
     EXPECT_EQ(search("Smith\r", {'n', 'n', 'n', 'n', 'n', NOTE_PGDN, NOTE_YES}), 5);
     EXPECT_EQ(offered, (std::vector<int>{4, 5}));
 }
+
+TEST_F(SubjectSearchDatabase, NamesWithoutTheirAccentsFindTheAccentedOnes) {
+    convert("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Michael /Gar\xC3\xA7on/\n0 @I2@ INDI\n1 NAME Hans /Wei\xC3\x9F/\n"
+            "0 @I3@ INDI\n1 NAME Michael /Garner/\n0 TRLR\n");
+    start_screen();
+    EXPECT_EQ(search("Michael Garcon\r", {LOOK, 'y'}), 1);
+    EXPECT_TRUE(seen_has("SUBJECT: Michael Gar\x87on")) << "shown with its accent";
+    start_screen();
+    EXPECT_EQ(search("Weiss\r", {'y'}), 2);
+    start_screen();
+    EXPECT_EQ(search("Hans Wei\xE1\r", {'y'}), 2) << "typed with the accent too";
+}

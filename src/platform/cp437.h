@@ -13,3 +13,6 @@ extern const char CP437_ACS[256];
 int unicode_to_cp437(char32_t u);
 // A text of CP437 characters as UTF-8, for plain lines outside the screen.
 std::string cp437_to_utf8(const std::string& text);
+// The base letters of the set's upper half, for matching names: "C" for 0x80
+// (C cedilla), "ae" for 0x91, "ss" for 0xE1; "" for codes that are no accented letter.
+extern const char* const CP437_BASE_LETTERS[128];

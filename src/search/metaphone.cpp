@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+#include "platform/cp437.h"
+
 const unsigned char letter_classes[26] = {1, 16, 4, 16, 9, 2, 4, 16, 9, 2, 0, 2, 2,
                                           2, 1,  4, 0, 2,  4, 4, 1, 0, 0, 0, 8, 0};
 
@@ -39,11 +41,15 @@ int metaphone(const char* name, char* key, int mode) {
     char work[MARGIN_BEFORE + METAPH_NAME_MAX + MARGIN_AFTER] = {};
     char* w = work + MARGIN_BEFORE;  // w[-4] to w[n + 3] are all inside work
 
-    // Cleaning: printable characters other than the blank, in upper case.
+    // Cleaning: printable characters other than the blank, in upper case; an
+    // accented letter of the PC set counts as its base letters (ç as C, æ as AE).
     int n = 0;
     for (const char* p = name; *p != 0 && n < METAPH_NAME_MAX; ++p) {
         unsigned char c = static_cast<unsigned char>(*p);
         if (c >= 0x21 && c <= 0x7E) w[n++] = static_cast<char>(std::toupper(c));
+        if (c >= 0x80)
+            for (const char* b = CP437_BASE_LETTERS[c - 0x80]; *b && n < METAPH_NAME_MAX; ++b)
+                w[n++] = static_cast<char>(std::toupper(static_cast<unsigned char>(*b)));
     }
     if (n == 0) return -1;
 
