@@ -135,6 +135,8 @@ TEST_F(GedcomDrive, GedcomCorpusPersonsAsTheirFilesMeanThem) {
         // NAME /Ramalingam/ Vejayarani with GIVN Vejayarani, and /Munro/ Capt. with GIVN Capt.
         {"sample551.ged", 580, GIVEN, "Vejayarani"},
         {"sample551.ged", 589, GIVEN, "Capt."},
+        // NAME /Hitchen / lists as Hitchen, not as a second name with a blank.
+        {"sample551.ged", 563, SURNAME, "Hitchen"},
     };
     std::string converted;
     int made = 0;

@@ -113,7 +113,7 @@ TEST_F(GedcomDrive, GedcomNamesAndValuesWithExtraBlanks) {
         {"1 NAME John", "John", ""},
         {"1 NAME Abcdefghij Klmnopqrst Uvwxyzabcd Efgh /Surname/", "Abcdefghij Klmnopqrst Uvwxyzab", "Surname"},
         {"1 NAME Al /Abcdefghijklmnopqrstuvwxyz/", "Al", "Abcdefghijklmnopqrst"},
-        {"1 NAME Ann / Spaced /", "Ann", " Spaced "},
+        {"1 NAME Ann / Spaced /", "Ann", "Spaced"},
     };
     std::string body;
     int id = 1;

@@ -288,7 +288,7 @@ TEST_F(GedcomOutput, CorpusFilesGiveTheSameDatabases) {
         outcome expected;
     } cases[] = {
         {"ANSEL.GED",
-         {0x6f8016c2bfa96872ull, 0x269e3789eca9a204ull, 0x4be8ef0b92f2f02cull, 0x185b63a499c94ff3ull, 0xa27edcc8ef88a98bull, 35, 1, 35, 36, 0x1839dd865496f341ull, 35}},
+         {0x38471bc46a9e62f2ull, 0x269e3789eca9a204ull, 0x4be8ef0b92f2f02cull, 0x185b63a499c94ff3ull, 0x9091386134b56749ull, 35, 1, 35, 36, 0x6893bf5640a4a1a5ull, 35}},
         {"Harry_Potter.ged",
          {0xf5d3eb051089f0bbull, 0xd85c808fec6f7473ull, 0xbe6cbe8665a9a9aeull, 0xb6202e155eee29c7ull, 0x385436a5a271a6a7ull, 23, 7, 7, 0, 0x7545641a92bf18f7ull, 7}},
         {"TGC55CLF.ged",
@@ -300,7 +300,7 @@ TEST_F(GedcomOutput, CorpusFilesGiveTheSameDatabases) {
         {"issue32.ged",
          {0x5d774b47cc037b0full, 0x11eb11b7c9cb3e26ull, 0x4ed8eb9af0d97a87ull, 0x87914c1a1abd9de0ull, 0x01044860edce131bull, 10, 4, 4, 0, 0xc31d3ee16cf3b18aull, 4}},
         {"sample551.ged",
-         {0x68023129159b3ad4ull, 0xeb4233c427d4726eull, 0x2186cb093f299072ull, 0x3b2beaa73dc74b71ull, 0xcb7d75581263d892ull, 845, 271, 200, 0, 0xe474ac269b9abb6dull, 200}},
+         {0x568051f28d6a9094ull, 0xeb4233c427d4726eull, 0x2186cb093f299072ull, 0x3b2beaa73dc74b71ull, 0xca85b6cf00b8b0f8ull, 845, 271, 200, 0, 0x7a4ee5567d306f67ull, 200}},
         {"utf8_cr_nobom.ged",
          {0xce5aa45939a4de7full, 0x11eb11b7c9cb3e26ull, 0x4ed8eb9af0d97a87ull, 0x87914c1a1abd9de0ull, 0x05deaf2058e59168ull, 10, 4, 10, 0, 0xc1add101a73c836aull, 10}},
         {"willis-unicode-littleendian.ged",

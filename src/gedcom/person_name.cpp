@@ -33,15 +33,12 @@ void parse_name_line(const char* value) {
     after_surname[0] = 0;
     surname_cut = false;
     if (slash) {
+        // Blanks inside the slashes are no part of the last name: "/Hitchen /" is Hitchen.
         const char* last = slash + 1;
-        int n = 0;
-        while (n < 20 && last[n] && last[n] != '/') {
-            cur_person.surname[n] = last[n];
-            ++n;
-        }
-        cur_person.surname[n] = 0;
-        surname_cut = last[n] && last[n] != '/';
+        while (*last == ' ' || *last == '\t') ++last;
         const char* close = std::strchr(last, '/');
+        int last_len = close ? static_cast<int>(close - last) : static_cast<int>(std::strlen(last));
+        surname_cut = !ged_copy_trimmed(cur_person.surname, sizeof cur_person.surname, last, last_len, 20);
         if (close) ged_copy_trimmed(after_surname, sizeof after_surname, close + 1, GED_LINE_MAX, GED_LINE_MAX);
     }
     if (given_wanted && after_surname[0]) set_given(after_surname);
