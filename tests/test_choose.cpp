@@ -298,7 +298,8 @@ TEST_F(GraphicsViewerFlow, PromptListsAndMessages) {
     EXPECT_NE(find_in(0, " Enter letter of drive of PCX file: ", 10, 10), -1);
     EXPECT_EQ(attr_at(0, find_in(0, "Enter letter", 10, 10)), 48);
     EXPECT_NE(find_in(1, "No 'PCX' files found."), -1);
-    EXPECT_NE(find_in(2, "Unknown error, cannot view picture!"), -1);
+    EXPECT_NE(find_in(2, "[ Sorry ]", 20, 20), -1);
+    EXPECT_NE(find_in(2, " Drive Q: is not ready.", 21, 21), -1);
     // The list covers the lower part of the prompt window: title and prompt stay.
     EXPECT_NE(find_in(3, "[ PCX picture viewer ]", 8, 8), -1);
     EXPECT_NE(find_in(3, "Enter letter of drive of PCX file: d", 10, 10), -1);

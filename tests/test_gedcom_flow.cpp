@@ -146,6 +146,14 @@ TEST_F(GedcomFlow, GedcomNoFilesAndUnreadableFileMessages) {
     EXPECT_FALSE(screen_has("[ Sorry ]"));
     EXPECT_EQ(text_at(11, 16, prompt.size()), prompt) << "back at the drive prompt";
 
+    // A letter that names no drive is said to be one not ready.
+    ASSERT_TRUE(run_menu({'c', 'q', HEADLESS_WAIT}));
+    EXPECT_TRUE(screen_has("[ Sorry ]"));
+    EXPECT_TRUE(screen_has(" Drive Q: is not ready."));
+    ASSERT_TRUE(run_menu({'c', 'q', HEADLESS_WAIT, 'x'}));
+    EXPECT_FALSE(screen_has("[ Sorry ]"));
+    EXPECT_EQ(text_at(11, 16, prompt.size()), prompt) << "back at the drive prompt";
+
     // The file disappears between the choice and the opening.
     write_host("GONE.GED", smith_ged);
     removed_path = (root / "GONE.GED").string();

@@ -17,6 +17,10 @@ const char* choose_file(int view, int mode, int top, int left, int bottom, int r
                         int border_attr, int window_attr, int bar_attr, int show_title, char* mask,
                         void (*after_open)());
 
+// At a drive prompt: true when the letter names a drive that is ready, else
+// "Drive X: is not ready." in the "[ Sorry ]" box and false.
+bool drive_ready_or_told(int letter);
+
 // The main menu's Graphics viewer: asks for a drive letter and runs the
 // chooser in its viewing mode on it until Esc at the drive prompt.
 void menu_graphics_viewer();

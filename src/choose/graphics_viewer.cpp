@@ -26,7 +26,7 @@ void menu_graphics_viewer() {
             return;
         }
         bool letter = (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
-        if (!letter) continue;
+        if (!letter || !drive_ready_or_told(key)) continue;
         char mask[16];
         std::snprintf(mask, sizeof mask, "%c:\\*.pcx", key);
         cursor_hide();

@@ -162,7 +162,7 @@ void read_gedcom() {
             leave_reader();
             return;
         }
-        if (!std::isalpha(ch)) continue;
+        if (!std::isalpha(ch) || !drive_ready_or_told(ch)) continue;
         char mask[16];
         std::snprintf(mask, sizeof mask, "%c:\\*.ged", ch);
         cursor_hide();
