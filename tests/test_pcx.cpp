@@ -518,3 +518,50 @@ TEST_F(PcxView, NamesLineAboveTheCaptionWhenAsked) {
     show_pcx_close();
     subject_given[0] = subject_surname[0] = 0;
 }
+
+TEST(PictureInTerminal, ProtocolFromTheSettingTmuxTheTerminalsAnswerAndTheEnvironment) {
+    const term_graphics_answer none{}, sixel{false, true, 0, 0}, kitty{true, false, 0, 0};
+    const struct {
+        const char* setting;
+        bool tmux;
+        term_graphics_answer answer;
+        int detected, protocol;
+    } cases[] = {
+        {nullptr, false, none, VIDEO_SYMBOLS, VIDEO_SYMBOLS},
+        {nullptr, false, sixel, VIDEO_SYMBOLS, VIDEO_SIXEL},   // xterm -ti vt340: only its answer says so
+        {nullptr, false, kitty, VIDEO_SYMBOLS, VIDEO_KITTY},
+        {nullptr, false, none, VIDEO_ITERM, VIDEO_ITERM},
+        {nullptr, true, sixel, VIDEO_KITTY, VIDEO_SYMBOLS},    // tmux drops the protocols
+        {"sixel", true, none, VIDEO_SYMBOLS, VIDEO_SIXEL},     // the setting decides
+        {"KITTY", false, sixel, VIDEO_SYMBOLS, VIDEO_KITTY},
+        {"symbols", false, kitty, VIDEO_KITTY, VIDEO_SYMBOLS},
+        {"other", false, sixel, VIDEO_SYMBOLS, VIDEO_SIXEL},   // an unknown setting is no setting
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(video_choose_protocol(c.setting, c.tmux, c.answer, c.detected), c.protocol)
+            << (c.setting ? c.setting : "-") << " " << c.tmux << " " << c.detected;
+}
+
+TEST(PictureInTerminal, AreaKeepsTheFourToThreeShapeOfTheRealCells) {
+    const struct {
+        int cols, rows, cell_w, cell_h, w, h;
+    } cases[] = {
+        {80, 24, 6, 13, 69, 24},    // xterm's default font: 414 x 312 pixels
+        {80, 24, 9, 18, 64, 24},    // 576 x 432
+        {80, 25, 8, 16, 67, 25},    // 533 x 400
+        {80, 25, 0, 0, 67, 25},     // cells unknown: twice as high as wide
+        {200, 60, 10, 20, 160, 60}, // a wide terminal: the height limits
+        {80, 60, 8, 16, 80, 30},    // a tall one: the width limits
+        {1, 1, 8, 16, 1, 1},
+    };
+    for (const auto& c : cases) {
+        int w = 0, h = 0;
+        video_fit_cells(c.cols, c.rows, c.cell_w, c.cell_h, &w, &h);
+        EXPECT_EQ(w, c.w) << c.cols << "x" << c.rows << " cells of " << c.cell_w << "x" << c.cell_h;
+        EXPECT_EQ(h, c.h) << c.cols << "x" << c.rows << " cells of " << c.cell_w << "x" << c.cell_h;
+        if (c.cell_w > 0 && w > 10) {
+            double shape = double(w * c.cell_w) / (h * c.cell_h);
+            EXPECT_NEAR(shape, 4.0 / 3.0, 0.03);
+        }
+    }
+}

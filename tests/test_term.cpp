@@ -188,3 +188,28 @@ TEST(TermMouse, ReportsOfBothFormsBecomeEvents) {
         EXPECT_EQ(ev.mouse_col, step.col) << step.body;
     }
 }
+
+TEST(TermGraphics, AnswersOfTheTerminalAboutPictures) {
+    const struct {
+        const char* reply;
+        bool kitty, sixel;
+        int cell_w, cell_h;
+    } cases[] = {
+        {"\033[?63;1;2;4;6;9;15;16;22;28c", false, true, 0, 0},           // xterm -ti vt340
+        {"\033[6;17;9t\033[?64;1;2;6;9;15;16;17;18;21;22;28c", false, false, 9, 17},  // xterm as a VT420
+        {"\033_Gi=31;OK\033\\\033[6;20;10t\033[?62;c", true, false, 10, 20},        // kitty
+        {"\033_Gi=31;ENOTSUPPORTED:\033\\\033[?62;c", false, false, 0, 0},
+        {"\033[?1;2c", false, false, 0, 0},                                    // a VT100
+        {"\033[?6c", false, false, 0, 0},                                      // the Linux console
+        {"\033[?64;14;4", false, true, 0, 0},                                  // cut short by the time-out
+        {"\033[?64;44c", false, false, 0, 0},
+        {"", false, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        term_graphics_answer a = term_parse_graphics_reply(c.reply);
+        EXPECT_EQ(a.kitty, c.kitty) << c.reply + 1;
+        EXPECT_EQ(a.sixel, c.sixel) << c.reply + 1;
+        EXPECT_EQ(a.cell_width, c.cell_w) << c.reply + 1;
+        EXPECT_EQ(a.cell_height, c.cell_h) << c.reply + 1;
+    }
+}

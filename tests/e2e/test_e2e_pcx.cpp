@@ -10,14 +10,20 @@
 
 namespace fs = std::filesystem;
 
-TEST(PcxEndToEnd, GraphicsViewerShowsAPictureAndTheTextComesBack) {
+// With COLORTERM=truecolor the symbols come in exact colours, still cells
+// that tmux reads back.
+struct PcxEndToEnd : ::testing::TestWithParam<bool> {};
+
+TEST_P(PcxEndToEnd, GraphicsViewerShowsAPictureAndTheTextComesBack) {
     if (!e2e::tmux_available()) GTEST_SKIP() << "tmux is not installed: end-to-end tests skipped";
-    fs::path dir = fs::temp_directory_path() / ("ks_e2e_pcx_" + std::to_string(getpid()));
+    bool true_colour = GetParam();
+    fs::path dir = fs::temp_directory_path() / ("ks_e2e_pcx_" + std::to_string(getpid()) + (true_colour ? "t" : ""));
     fs::create_directories(dir);
     for (const char* name : {"FARM.PCX", "THOMAS.PCX"})
         fs::copy_file(fs::path(KS_SOURCE_DIR) / "demo" / name, dir / name, fs::copy_options::overwrite_existing);
     {
-        e2e::tmux_session s(std::string(KS_BINARY) + "; echo EXIT=$?; sleep 60", dir.string());
+        std::string colours = true_colour ? "COLORTERM=truecolor " : "COLORTERM= ";
+        e2e::tmux_session s(colours + KS_BINARY + "; echo EXIT=$?; sleep 60", dir.string());
         ASSERT_TRUE(s.wait_for("Graphics viewer")) << s.screen();
         s.keys("G");
         ASSERT_TRUE(s.wait_for("Enter letter of drive of PCX file:")) << s.screen();
@@ -36,6 +42,8 @@ TEST(PcxEndToEnd, GraphicsViewerShowsAPictureAndTheTextComesBack) {
             for (size_t at = frame.find("\xE2\x96"); at != std::string::npos; at = frame.find("\xE2\x96", at + 1))
                 blocks++;
             EXPECT_GT(blocks, 100) << frame;
+            bool rgb = s.screen_with_colours().find("38;2;") != std::string::npos;
+            EXPECT_EQ(rgb, true_colour);
             EXPECT_EQ(frame.find("Enter letter of drive"), std::string::npos);
             // FARM is a 16-colour picture: its caption (the path) comes as a
             // text row under the picture. THOMAS, in 256 colours, has none.
@@ -61,3 +69,6 @@ TEST(PcxEndToEnd, GraphicsViewerShowsAPictureAndTheTextComesBack) {
     }
     fs::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Colours, PcxEndToEnd, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "TrueColour" : "Palette"); });

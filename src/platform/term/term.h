@@ -91,3 +91,17 @@ struct term_mono_look {
 term_mono_look term_mono(int attr);
 // The depth of the running terminal (16 headless and before the start).
 int term_colours();
+
+// What the terminal said at start-up about pictures: kitty graphics, sixel
+// graphics (4 among its device attributes), the size of a cell in pixels
+// (0 when it did not say).
+struct term_graphics_answer {
+    bool kitty, sixel;
+    int cell_width, cell_height;
+};
+// The terminal's answers to the queries, read from what it sent back.
+term_graphics_answer term_parse_graphics_reply(const std::string& reply);
+// Asks when standard input is a terminal outside tmux and no
+// KINSCRIBE_GRAPHICS setting decides; nothing is known otherwise.
+void term_probe_graphics();
+const term_graphics_answer& term_graphics();

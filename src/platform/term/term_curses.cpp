@@ -145,6 +145,7 @@ void check_size() {
 bool curses_start() {
     if (!isatty(0) || !isatty(1)) return false;
     std::setlocale(LC_ALL, "");
+    term_probe_graphics();
     if (!initscr()) return false;
     init_glyphs();
     running = true;

@@ -1,15 +1,21 @@
 // Showing the graphics frame in the terminal through chafa: coloured block
-// symbols drawn cell by cell through curses everywhere, or the terminal's own
-// picture protocol (kitty, iTerm, sixel) where chafa finds one and tmux,
-// which drops those protocols, is not in between. Headless, the frame goes to
-// the PNG file that KINSCRIBE_FRAME_PNG names.
+// symbols drawn cell by cell through curses everywhere (in exact colours
+// where the terminal has true colour), or the terminal's own picture protocol
+// (kitty, iTerm, sixel) where the terminal said it has one or the
+// environment names one, and tmux, which drops those protocols, is not in
+// between. Headless, the frame goes to the PNG file that KINSCRIBE_FRAME_PNG
+// names.
 #include <chafa.h>
 #include <curses.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -21,33 +27,32 @@ extern char** environ;
 
 namespace {
 
-// The frame is shown at the 4:3 shape of the monitor it was made for; a
-// terminal cell is about twice as high as it is wide.
-constexpr int SHAPE_WIDTH = 4, SHAPE_HEIGHT = 3, CELL_HEIGHT_PER_WIDTH = 2;
-
 bool kitty_image_shown;
 
-enum class protocol { symbols, kitty, iterm, sixel };
-
-protocol terminal_protocol(ChafaTermInfo* info) {
-    const char* tmux = std::getenv("TMUX");
-    if (tmux && *tmux) return protocol::symbols;
-    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) return protocol::kitty;
-    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE)) return protocol::iterm;
-    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS)) return protocol::sixel;
-    return protocol::symbols;
+int detected_protocol(ChafaTermInfo* info) {
+    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) return VIDEO_KITTY;
+    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE)) return VIDEO_ITERM;
+    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS)) return VIDEO_SIXEL;
+    return VIDEO_SYMBOLS;
 }
 
-// The largest 4:3 area of cells that fits the terminal.
-void fit_cells(int cols, int rows, int* w, int* h) {
-    int width = cols;
-    int height = width * SHAPE_HEIGHT / (SHAPE_WIDTH * CELL_HEIGHT_PER_WIDTH);
-    if (height > rows) {
-        height = rows;
-        width = height * SHAPE_WIDTH * CELL_HEIGHT_PER_WIDTH / SHAPE_HEIGHT;
+bool true_colour() {
+    const char* c = std::getenv("COLORTERM");
+    return c && (std::strcmp(c, "truecolor") == 0 || std::strcmp(c, "24bit") == 0);
+}
+
+// The size of a cell in pixels: from the terminal's window size, from its
+// answer at start-up, or 0 when neither says.
+void cell_pixels(int* width, int* height) {
+    struct winsize ws {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0 && ws.ws_col > 0 &&
+        ws.ws_row > 0) {
+        *width = ws.ws_xpixel / ws.ws_col;
+        *height = ws.ws_ypixel / ws.ws_row;
+        return;
     }
-    *w = width < 1 ? 1 : width;
-    *h = height < 1 ? 1 : height;
+    *width = term_graphics().cell_width;
+    *height = term_graphics().cell_height;
 }
 
 void draw_symbols(ChafaCanvas* canvas, int w, int h, int left, int top, bool indexed) {
@@ -69,6 +74,33 @@ void draw_symbols(ChafaCanvas* canvas, int w, int h, int left, int top, bool ind
     }
     curs_set(0);
     refresh();
+}
+
+// True colour: the symbols written with their exact colours, a row at a time.
+void draw_symbols_direct(ChafaCanvas* canvas, int w, int h, int left, int top) {
+    erase();
+    curs_set(0);
+    refresh();
+    std::string out;
+    for (int y = 0; y < h; y++) {
+        out += "\033[" + std::to_string(top + y + 1) + ";" + std::to_string(left + 1) + "H";
+        for (int x = 0; x < w; x++) {
+            int fg = 0, bg = 0;
+            chafa_canvas_get_colors_at(canvas, x, y, &fg, &bg);
+            if (fg < 0) fg = bg;
+            char sgr[64];
+            std::snprintf(sgr, sizeof sgr, "\033[38;2;%d;%d;%d;48;2;%d;%d;%dm", (fg >> 16) & 255, (fg >> 8) & 255,
+                          fg & 255, (bg >> 16) & 255, (bg >> 8) & 255, bg & 255);
+            out += sgr;
+            char bytes[MB_LEN_MAX];
+            std::mbstate_t state{};
+            size_t n = std::wcrtomb(bytes, static_cast<wchar_t>(chafa_canvas_get_char_at(canvas, x, y)), &state);
+            out.append(n == static_cast<size_t>(-1) ? " " : std::string(bytes, n));
+        }
+        out += "\033[0m";
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
 }
 
 // The text rows under a picture drawn in symbols, centred, yellow on black
@@ -99,46 +131,59 @@ void draw_text_rows(int top, int cols) {
 
 void present_in_terminal() {
     int cols = COLS, rows = LINES;
-    int cw = 0, ch = 0;
     int fw = video_frame_width(), fh = video_frame_height();
     std::vector<uint8_t> rgb(size_t(fw) * fh * 3);
     video_frame_rgb(rgb.data());
 
     ChafaTermDb* db = chafa_term_db_get_default();
     ChafaTermInfo* info = chafa_term_db_detect(db, environ);
-    protocol kind = terminal_protocol(info);
+    const char* tmux = std::getenv("TMUX");
+    int kind = video_choose_protocol(std::getenv("KINSCRIBE_GRAPHICS"), tmux && *tmux, term_graphics(),
+                                     detected_protocol(info));
+    // What the terminal's entry lacks for the protocol chosen comes from chafa's fallback.
+    ChafaTermInfo* fallback = chafa_term_db_get_fallback_info(db);
+    chafa_term_info_supplement(info, fallback);
+    chafa_term_info_unref(fallback);
+
+    int cell_w = 0, cell_h = 0;
+    cell_pixels(&cell_w, &cell_h);
     // Block symbols leave the frame's letters unreadable: its text rows get
-    // rows of their own under the picture.
-    int text_rows = kind == protocol::symbols && text_row_count() < rows ? text_row_count() : 0;
-    fit_cells(cols, rows - text_rows, &cw, &ch);
+    // rows of their own under the picture. A picture on the last row could
+    // scroll the screen: it keeps one row free.
+    int text_rows = kind == VIDEO_SYMBOLS && text_row_count() < rows ? text_row_count() : 0;
+    int cw = 0, ch = 0;
+    video_fit_cells(cols, kind == VIDEO_SYMBOLS ? rows - text_rows : rows - 1, cell_w, cell_h, &cw, &ch);
+    bool direct = kind == VIDEO_SYMBOLS && true_colour();
 
     ChafaCanvasConfig* config = chafa_canvas_config_new();
     chafa_canvas_config_set_geometry(config, cw, ch);
-    bool indexed = true;
-    if (kind == protocol::symbols) {
+    if (cell_w > 0 && cell_h > 0) chafa_canvas_config_set_cell_geometry(config, cell_w, cell_h);
+    if (kind == VIDEO_SYMBOLS) {
         ChafaSymbolMap* symbols = chafa_symbol_map_new();
         // Outside UTF-8 the locale has no block symbols: letters and blanks.
         int tags = curses_utf8() ? CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE : CHAFA_SYMBOL_TAG_ASCII | CHAFA_SYMBOL_TAG_SPACE;
         chafa_symbol_map_add_by_tags(symbols, ChafaSymbolTags(tags));
         chafa_canvas_config_set_symbol_map(config, symbols);
         chafa_symbol_map_unref(symbols);
-        chafa_canvas_config_set_canvas_mode(config, COLORS >= 256 ? CHAFA_CANVAS_MODE_INDEXED_240
-                                                                   : CHAFA_CANVAS_MODE_INDEXED_8);
+        // Without colours the symbols alone draw the picture, by brightness.
+        chafa_canvas_config_set_canvas_mode(config, direct ? CHAFA_CANVAS_MODE_TRUECOLOR
+                                                    : term_colours() == TERM_COLOURS_NONE ? CHAFA_CANVAS_MODE_FGBG
+                                                    : COLORS >= 256 ? CHAFA_CANVAS_MODE_INDEXED_240
+                                                                    : CHAFA_CANVAS_MODE_INDEXED_8);
     } else {
         chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
-        chafa_canvas_config_set_pixel_mode(config, kind == protocol::kitty   ? CHAFA_PIXEL_MODE_KITTY
-                                                   : kind == protocol::iterm ? CHAFA_PIXEL_MODE_ITERM2
-                                                                             : CHAFA_PIXEL_MODE_SIXELS);
-        struct winsize ws {};
-        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_col > 0)
-            chafa_canvas_config_set_cell_geometry(config, ws.ws_xpixel / ws.ws_col, ws.ws_ypixel / ws.ws_row);
-        indexed = false;
+        chafa_canvas_config_set_pixel_mode(config, kind == VIDEO_KITTY   ? CHAFA_PIXEL_MODE_KITTY
+                                                   : kind == VIDEO_ITERM ? CHAFA_PIXEL_MODE_ITERM2
+                                                                         : CHAFA_PIXEL_MODE_SIXELS);
     }
     ChafaCanvas* canvas = chafa_canvas_new(config);
     chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, rgb.data(), fw, fh, fw * 3);
     int left = (cols - cw) / 2, top = (rows - text_rows - ch) / 2;
-    if (kind == protocol::symbols) {
-        draw_symbols(canvas, cw, ch, left, top, indexed);
+    if (kind == VIDEO_SYMBOLS) {
+        if (direct)
+            draw_symbols_direct(canvas, cw, ch, left, top);
+        else
+            draw_symbols(canvas, cw, ch, left, top, term_colours() != TERM_COLOURS_NONE);
         if (text_rows) {
             draw_text_rows(top + ch, cols);
             refresh();
@@ -152,7 +197,7 @@ void present_in_terminal() {
         std::fwrite(out->str, 1, out->len, stdout);
         std::fflush(stdout);
         g_string_free(out, TRUE);
-        kitty_image_shown = kind == protocol::kitty;
+        kitty_image_shown = kind == VIDEO_KITTY;
     }
     chafa_canvas_unref(canvas);
     chafa_canvas_config_unref(config);

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/term/term.h"
+
 constexpr int VGA_WINDOW = 65536;         // bytes in the window at paragraph 0xA000
 constexpr int VIDEO_TEXT_MODE = 0x03;     // 80 x 25 colour text
 constexpr int VIDEO_EGA_HI = 0x10;        // 640 x 350, 16 colours, planar
@@ -60,3 +62,14 @@ void video_present();
 // Clears what showing the frame left on the terminal, so that the text screen
 // is drawn whole again; called when the text mode comes back.
 void video_present_done();
+
+// How a frame reaches the terminal: block symbols through the screen, or a
+// picture protocol of the terminal's, full resolution.
+constexpr int VIDEO_SYMBOLS = 0, VIDEO_KITTY = 1, VIDEO_ITERM = 2, VIDEO_SIXEL = 3;
+// The KINSCRIBE_GRAPHICS setting (sixel, kitty or symbols) decides, then
+// tmux (symbols), then what the terminal answered, then what the
+// environment names (detected).
+int video_choose_protocol(const char* setting, bool in_tmux, const term_graphics_answer& answer, int detected);
+// The largest area of cells with the frame's 4:3 shape within cols x rows
+// cells of cell_width x cell_height pixels (8 x 16 when unknown).
+void video_fit_cells(int cols, int rows, int cell_width, int cell_height, int* width, int* height);
