@@ -1,7 +1,9 @@
 // The GEDCOM reader from the main menu, headless with queued keys: the drive
 // prompt, the chooser, the database directory, the counters and the preview's
 // list; and opening a database directory with its last-name rebuild.
+#include "gedcom_text.h"
 #include "screen_look.h"
+#include "small_disk.h"
 #include "test_gedcom_support.h"
 
 #include <cstring>
@@ -256,6 +258,34 @@ TEST_F(GedcomFlow, GedcomCharacterSetFoundIsShown) {
     }
     EXPECT_NE(host_bytes("UTF80/indiv.dta").find("Michael"), std::string::npos);
     EXPECT_NE(host_bytes("UTF80/indiv.dta").find("Gar\x87on"), std::string::npos);
+}
+
+// A disk that fills during a conversion, while the records are read (a large
+// file) or only when the record files are closed (a small one): the reader
+// says so instead of "Finished reading", and no half-made database is left.
+TEST_F(GedcomFlow, GedcomFullDiskMakesNoDatabase) {
+    const struct {
+        int persons, disk_kib;
+    } cases[] = {{1500, 96}, {12, 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.persons);
+        small_disk disk;
+        if (!disk.mount_kib(c.disk_kib)) GTEST_SKIP() << disk.why_not;
+        std::string records;
+        for (int i = 1; i <= c.persons; ++i)
+            records += gedcom_text::indi(i, "Given" + std::to_string(i) + " /Name" + std::to_string(i % 300) + "/", 'M');
+        std::ofstream(disk.dir / "BIG.GED", std::ios::binary) << gedcom_text::gedcom(records);
+        // The database is made in the current directory: C:\ on the small disk.
+        ASSERT_EQ(dos_mount(2, disk.dir.c_str()), 0);
+        ASSERT_TRUE(run_menu({'c', 'c', PC_ENTER}));
+        EXPECT_EQ(text_at(18, 17, 29), " Not enough room on the disk:");
+        EXPECT_EQ(text_at(19, 17, 44), " the database was not made. Press any key...");
+        EXPECT_FALSE(screen_has("Finished reading"));
+        EXPECT_FALSE(std::filesystem::exists(disk.dir / "BIG0")) << "the half-made directory is removed";
+        ASSERT_TRUE(run_menu({'c', 'c', PC_ENTER, 'x'}));
+        EXPECT_TRUE(main_menu_shown());
+        ASSERT_EQ(dos_mount(2, root.c_str()), 0);
+    }
 }
 
 TEST_F(GedcomFlow, GedcomOpenDatabaseRebuildsMissingLastNames) {

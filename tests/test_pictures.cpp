@@ -17,6 +17,7 @@
 #include "index/index_check.h"
 #include "pcx/pcx.h"
 #include "pictures/pictures.h"
+#include "pictures/pictures_internal.h"
 #include "platform/kit/kit.h"
 #include "platform/screen.h"
 #include "platform/term/headless.h"
@@ -24,6 +25,7 @@
 #include "platform/video/graphics.h"
 #include "platform/video/video.h"
 #include "ui/output.h"
+#include "small_disk.h"
 #include "test_gedcom_support.h"
 
 namespace fs = std::filesystem;
@@ -445,6 +447,48 @@ TEST_F(Pictures, RefusalsAndTheirMessages) {
     EXPECT_FALSE(fs::is_regular_file(db / "assign.pic"));
     EXPECT_EQ(index_fault(), "");  // the index made before the record file failed is sound and empty
     EXPECT_TRUE(index_entries().empty());
+}
+
+// An attach on a full disk leaves no pics.idx that opens damaged and no
+// record without its entry; with room again the next attach works. An empty
+// pics.idx, as such a failure used to leave, is made again.
+TEST_F(Pictures, FullDiskLeavesNothingHalfMade) {
+    small_disk disk;
+    if (!disk.mount_kib(64)) GTEST_SKIP() << disk.why_not;
+    fs::create_directory(disk.dir / "T0");
+    fs::copy_file(db / "PHOTO.PCX", disk.dir / "T0" / "PHOTO.PCX");
+    ASSERT_EQ(dos_mount(2, disk.dir.c_str()), 0);
+    ASSERT_EQ(dos_chdir("C:\\T0"), 0);
+    db = disk.dir / "T0";
+    disk.fill();
+    headless_keys({PC_ENTER, HEADLESS_WAIT, LOOK, PC_ENTER});
+    add_picture();
+    ASSERT_EQ(looks.size(), 1u);
+    EXPECT_TRUE(look_has(0, "Could not open or create picture index."));
+    EXPECT_FALSE(fs::exists(db / "pics.idx"));
+    EXPECT_FALSE(fs::exists(db / "pics.new"));
+
+    // Room for the index but not for a record, then room for all.
+    disk.unfill();
+    index_handle h;
+    ASSERT_EQ(picture_index_open(&h, 1), 1);
+    index_close(&h);
+    disk.fill();
+    looks.clear();
+    headless_keys({PC_ENTER, LOOK, 'x', PC_ENTER, HEADLESS_WAIT, LOOK, PC_ENTER});
+    add_picture();
+    ASSERT_EQ(looks.size(), 2u);
+    EXPECT_TRUE(look_has(0, "Message:"));
+    EXPECT_TRUE(look_has(1, "Cannot write picture file."));
+    EXPECT_EQ(fs::file_size(db / "assign.pic"), 0u) << "no part of a record is kept";
+    EXPECT_TRUE(index_entries().empty());
+    disk.unfill();
+    fs::resize_file(db / "pics.idx", 0);
+    attach(0, "With room");
+    EXPECT_EQ(index_fault(), "");
+    EXPECT_EQ(index_entries(), (std::vector<std::string>{"1:0"}));
+    EXPECT_EQ(fs::file_size(db / "assign.pic"), 80u);
+    ASSERT_EQ(dos_mount(2, root.c_str()), 0);
 }
 
 TEST_F(Pictures, ShowingNeverCreatesTheFiles) {

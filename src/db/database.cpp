@@ -1,4 +1,5 @@
 // Creating and closing the database directory.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -13,6 +14,8 @@ index_handle ind_index, fam_index, lnames_index;
 index_entry person_entry, family_entry, lname_entry;
 long indiv_end, families_end;
 char saved_dir[DOS_CWD_SIZE];
+int database_write_error;
+char created_dir[DOS_CWD_SIZE];
 
 static bool indexes_open[3];
 
@@ -77,25 +80,79 @@ static void close_files() {
 // far larger than stdio's default, make that a few large writes.
 constexpr size_t RECORD_WRITE_BUFFER = 65536;
 static char families_buffer[RECORD_WRITE_BUFFER], indiv_buffer[RECORD_WRITE_BUFFER];
-// The directory of the files created last, for database_recreate_files.
-static char created_dir[DOS_CWD_SIZE];
+
+static const char* const file_names[5] = {"families.dta", "indiv.dta", "ind.idx", "fam.idx", "lnames.idx"};
+
+void database_note_write_error(int err) {
+    if (!database_write_error) database_write_error = err ? err : EIO;
+}
+
+bool database_index_written() {
+    if (index_abandoned) database_note_write_error(index_io_errno);
+    return !index_abandoned;
+}
+
+const char* database_write_reason() {
+    if (database_write_error == ENOSPC || database_write_error == EDQUOT) return "Not enough room on the disk";
+    return std::strerror(database_write_error);
+}
+
+static void finish_record_file(FILE*& f) {
+    if (!f) return;
+    if (std::fflush(f) != 0 || std::ferror(f)) database_note_write_error(errno);
+    if (std::fclose(f) != 0) database_note_write_error(errno);
+    f = nullptr;
+}
+
+int database_finish() {
+    finish_record_file(families_file);
+    finish_record_file(indiv_file);
+    index_handle* handles[3] = {&ind_index, &fam_index, &lnames_index};
+    for (int i = 0; i < 3; ++i) {
+        if (!indexes_open[i]) continue;
+        // Files already given up are not written again, which would only
+        // fail once more with an error line each.
+        if (database_write_error) {
+            index_discard(handles[i]);
+        } else {
+            index_close(handles[i]);
+            database_index_written();
+        }
+        indexes_open[i] = false;
+    }
+    close_files();
+    return database_write_error;
+}
+
+void database_remove(const char* dir) {
+    char path[DOS_CWD_SIZE + 16];
+    for (const char* name : file_names) {
+        std::snprintf(path, sizeof path, "%s\\%s", dir, name);
+        dos_remove(path);
+    }
+    dos_rmdir(dir);
+}
 
 bool database_create_files(const char* dir) {
     if (dir != created_dir) std::snprintf(created_dir, sizeof created_dir, "%s", dir);
+    database_write_error = 0;
     char path[DOS_CWD_SIZE + 16];
-    std::snprintf(path, sizeof path, "%s\\families.dta", dir);
+    std::snprintf(path, sizeof path, "%s\\%s", dir, file_names[0]);
     families_file = dos_fopen(path, "w+b");
-    std::snprintf(path, sizeof path, "%s\\indiv.dta", dir);
+    std::snprintf(path, sizeof path, "%s\\%s", dir, file_names[1]);
     indiv_file = dos_fopen(path, "w+b");
-    if (!families_file || !indiv_file) return false;
+    if (!families_file || !indiv_file) {
+        database_note_write_error(errno);
+        return false;
+    }
     std::setvbuf(families_file, families_buffer, _IOFBF, sizeof families_buffer);
     std::setvbuf(indiv_file, indiv_buffer, _IOFBF, sizeof indiv_buffer);
-    const char* names[3] = {"ind.idx", "fam.idx", "lnames.idx"};
     index_handle* handles[3] = {&ind_index, &fam_index, &lnames_index};
     for (int i = 0; i < 3; ++i) {
-        std::snprintf(path, sizeof path, "%s\\%s", dir, names[i]);
+        std::snprintf(path, sizeof path, "%s\\%s", dir, file_names[2 + i]);
         if (index_at(path, handles[i], i < 2 ? 1 : 0, true) != 1) return false;
         indexes_open[i] = true;
+        if (!database_index_written()) return false;
     }
     indiv_end = families_end = 0;
     return true;
@@ -131,7 +188,8 @@ int create_database(const char* path) {
     win_clear(112);
     win_printf("\n\n   Creating new files...");
     if (!database_create_files(dir)) {
-        close_files();
+        database_finish();
+        database_remove(dir);
         sorry_box("Unable to create the database files.");
         return 1;
     }

@@ -49,6 +49,9 @@ int database_open_files();
 // Makes the subdirectory for the GEDCOM file at path and creates the five
 // files in it: 0 when open (at once in preview), 1 when declined or impossible.
 int create_database(const char* path);
+// The directory of the files created last (the subdirectory create_database
+// made or emptied).
+extern char created_dir[DOS_CWD_SIZE];
 // The subdirectory name for a GEDCOM path with the given digit (9 + 1 bytes).
 void database_dir_name(const char* path, int digit, char* name);
 // The databases made from the GEDCOM file at path in the current directory:
@@ -69,6 +72,24 @@ bool database_create_files(const char* dir);
 // open) when they cannot be created.
 bool database_recreate_files();
 void close_database(int restore);
+// The system's error code of the first write to the five files that failed
+// since they were created (0 when none): a conversion stops at it, and a
+// database that was not written whole is not kept.
+extern int database_write_error;
+// Notes a failed write (its errno; EIO when it has none) unless one is noted.
+void database_note_write_error(int err);
+// The writes of the index engine's last operation on the open files: notes
+// their failure. False when one failed.
+bool database_index_written();
+// Closes the five files after a conversion, flushing and noting a failed
+// flush or close; once a write has failed, the indexes are closed unwritten.
+// Returns database_write_error.
+int database_finish();
+// Deletes the five files of the directory dir and the directory, which then
+// no longer opens as a database.
+void database_remove(const char* dir);
+// The failure as the user reads it, such as "Not enough room on the disk".
+const char* database_write_reason();
 // Closes whichever of the five files are open; index_opened marks an index
 // (0 ind.idx, 1 fam.idx, 2 lnames.idx) as open.
 void database_close_files();

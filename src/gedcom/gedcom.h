@@ -193,8 +193,9 @@ constexpr int GED_CHARSET_ROW = 2, GED_CHARSET_COLUMN = 10;
 // Writes the row into the reader's window while it shows the counters.
 void ged_show_charset();
 
-// Reads a whole file through both passes; 0, or -1 when the tables or the
-// name list cannot be had.
+// Reads a whole file through both passes; 0, -1 when the tables or the
+// name list cannot be had, -2 when a write to the database failed (the
+// reading stopped there; database_write_error tells why).
 int ged_read_file(FILE* file);
 
 // ---- preview's name list ----

@@ -6,9 +6,13 @@
 // the first noting every record's identifier, the second building the
 // records, so that the output is the same as if it had been read so always.
 // Then the links that were written on one side only get their other side.
+#include <cerrno>
+
 #include "gedcom/gedcom.h"
 
 static ged_input input;
+
+static bool write_failed() { return !preview_mode && database_write_error; }
 
 // The first of the two passes: 0 when the table of renumbered records cannot be had.
 static int note_every_record() {
@@ -49,10 +53,12 @@ static bool build_records(bool one_pass) {
     char* line;
     int len;
     ged_build_begin(one_pass);
-    while (!ged_build_stopped() && (line = ged_next_line(&input, &len))) ged_build_line(line);
+    // A write that failed ends the reading: nothing after it could be kept.
+    while (!ged_build_stopped() && !write_failed() && (line = ged_next_line(&input, &len))) ged_build_line(line);
+    if (write_failed()) return true;
     if (ged_build_stopped()) return false;
     ged_build_end();
-    ged_links_complete();
+    if (!write_failed() && !ged_links_complete()) database_note_write_error(errno);
     return true;
 }
 
@@ -78,12 +84,12 @@ int ged_read_file(FILE* file) {
     ged_links_end();
     ged_ids_end();
     note_charset();
-    if (built) return 0;
+    if (built) return write_failed() ? -2 : 0;
     if (!ged_ids_begin()) return -1;
     ged_input_rewind(&input);
     if (!note_every_record() || !start_output_again() || !ged_links_begin()) {
         ged_ids_end();
-        return -1;
+        return write_failed() ? -2 : -1;
     }
     ged_ids_assign();
     ged_input_rewind(&input);
@@ -91,5 +97,5 @@ int ged_read_file(FILE* file) {
     ged_links_end();
     ged_ids_end();
     note_charset();
-    return 0;
+    return write_failed() ? -2 : 0;
 }

@@ -100,9 +100,21 @@ void read_chosen(FILE* file, const char* path, void (*show_names)()) {
     ged_counters_shown = true;
     int read = ged_read_file(file);
     ged_counters_shown = false;
-    if (read < 0) {
+    if (read == -1) {
         sorry_box("Out of Memory");
         program_exit(0);
+    }
+    if (!preview_mode && database_finish() != 0) {
+        // Half a database would open as a whole one: it is not kept.
+        database_remove(created_dir);
+        win_goto(9, 1);
+        win_clear_eol();
+        win_printf(" %s:", database_write_reason());
+        win_goto(10, 1);
+        win_printf(" the database was not made. Press any key...");
+        std::fclose(file);
+        key_get();
+        return;
     }
     close_database(0);
     show_result();

@@ -1,5 +1,6 @@
 // Writing a finished record: in conversion to its record file and index, in
 // preview to the list of last names; the counters follow on the screen.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -43,6 +44,7 @@ void add_last_name() {
     std::strcpy(lname_entry.key, cur_person.surname);
     lname_entry.data = 0;
     int added = index_add(&lname_entry, &lnames_index);
+    if (!database_index_written()) return;
     if (added == 1) ++count_last_names;
     // A refused add means the name is there too, unless the index failed.
     if (added == 1 || !index_abandoned) std::strcpy(recent, cur_person.surname);
@@ -86,6 +88,9 @@ void ged_flush_family() {
         if (std::fwrite(&cur_family, sizeof cur_family, 1, families_file) == 1) {
             families_end += FAM_REC_SIZE;
             index_add(&family_entry, &fam_index);
+            database_index_written();
+        } else {
+            database_note_write_error(errno);
         }
     }
     clear_family();
@@ -101,6 +106,9 @@ void ged_flush_person() {
         if (std::fwrite(&cur_person, sizeof cur_person, 1, indiv_file) == 1) {
             indiv_end += INDIV_REC_SIZE;
             index_add(&person_entry, &ind_index);
+            database_index_written();
+        } else {
+            database_note_write_error(errno);
         }
     }
     ged_show_counter(ROW_INDIVIDUALS, ++count_individuals);

@@ -99,6 +99,10 @@ struct index_handle {
 // the tree stays sound, only that block stays below half full.
 extern int index_abandoned;
 
+// The system's error code of the last read or write that failed (EIO when
+// it was cut short); meaningful while index_abandoned is 1.
+extern int index_io_errno;
+
 // Creates (or empties) the file and opens it with the cursor before the first
 // entry. 1, or 0 with the error line when the file cannot be created.
 int index_create(const char* path, index_handle* handle, int dups);
@@ -111,6 +115,9 @@ int index_open(const char* path, index_handle* handle, int dups);
 // Writes back the header and this file's changed blocks, forgets its cached
 // blocks and closes the file. 1.
 int index_close(index_handle* handle);
+// Closes the file without writing the header or any changed block, for a
+// file that is being given up. 1.
+int index_discard(index_handle* handle);
 
 // Cursor before the first / after the last entry. 1.
 int index_first(index_handle* handle);

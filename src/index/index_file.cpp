@@ -10,6 +10,10 @@
 #include "index/index_internal.h"
 
 int index_abandoned = 0;
+int index_io_errno = 0;
+
+// errno of a failed transfer; a transfer cut short sets none.
+static void note_io_errno(ssize_t n) { index_io_errno = n < 0 && errno ? errno : EIO; }
 
 static const char* const io_messages[3] = {
     "ERROR - CANNOT OPEN/CLOSE FILE",
@@ -36,10 +40,14 @@ int index_read_at(int32_t offset, void* buffer, int count) {
     while (offset >= 0 && done < count) {
         const ssize_t n = pread(cur_index->fd, p + done, count - done, static_cast<off_t>(offset) + done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n <= 0) {
+            note_io_errno(n);
+            break;
+        }
         done += static_cast<int>(n);
     }
     if (done == count) return 1;
+    if (offset < 0) index_io_errno = EINVAL;
     return index_io_error(IO_READ, offset);
 }
 
@@ -79,9 +87,13 @@ int index_write_at(int fd, int32_t offset, const void* buffer, int count) {
     while (offset >= 0 && done < count) {
         const ssize_t n = pwrite(fd, p + done, count - done, static_cast<off_t>(offset) + done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n <= 0) {
+            note_io_errno(n);
+            break;
+        }
         done += static_cast<int>(n);
     }
+    if (done != count && offset < 0) index_io_errno = EINVAL;
     known_length* k = find_length(fd);
     if (k) {
         const int64_t end = static_cast<int64_t>(offset) + count;
@@ -292,7 +304,20 @@ int index_close(index_handle* handle) {
     index_flush(handle);
     cache_forget(handle->fd);
     index_forget_length(handle->fd);
-    if (close(handle->fd) != 0) index_io_error(IO_WRITE, 0);
+    if (close(handle->fd) != 0) {
+        note_io_errno(-1);
+        index_abandoned = 1;
+        index_io_error(IO_WRITE, 0);
+    }
+    handle->fd = -1;
+    return 1;
+}
+
+int index_discard(index_handle* handle) {
+    for (int slot = 0; slot < INDEX_CACHE_SLOTS; ++slot)
+        if (block_cache[slot].owner == handle->fd) cache_release(slot);
+    index_forget_length(handle->fd);
+    close(handle->fd);
     handle->fd = -1;
     return 1;
 }

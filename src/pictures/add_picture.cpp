@@ -2,6 +2,7 @@
 // typed, a record appended to assign.pic and its offset entered in pics.idx.
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 #include "browser/subject_box.h"
 #include "choose/choose.h"
@@ -11,14 +12,21 @@
 #include "platform/kit/kit.h"
 #include "ui/ui.h"
 
-// Appends the record buffer at the end of the stream: its offset, or -1 when
-// the record could not be written whole.
+// Cuts the stream (unbuffered) back to its length before an append.
+static void take_back(FILE* f, long end) {
+    if (ftruncate(fileno(f), end) == 0) std::fseek(f, end, SEEK_SET);
+}
+
+// Appends the record buffer at the end of the unbuffered stream: its offset,
+// or -1 when the record could not be written whole (nothing of it is kept).
 static long append_record(FILE* f) {
     if (std::fseek(f, 0, SEEK_END) != 0) return -1;
     long offset = std::ftell(f);
     if (offset < 0 || offset > 0x7FFFFFFFL - PICTURE_REC_SIZE) return -1;
-    if (std::fwrite(&picture_buffer, 1, PICTURE_REC_SIZE, f) != size_t(PICTURE_REC_SIZE)) return -1;
-    if (std::fflush(f) != 0) return -1;
+    if (std::fwrite(&picture_buffer, 1, PICTURE_REC_SIZE, f) != size_t(PICTURE_REC_SIZE)) {
+        take_back(f, offset);
+        return -1;
+    }
     return offset;
 }
 
@@ -47,6 +55,8 @@ void add_picture() {
         index_close(&index);
         return;
     }
+    // Each record reaches the file at its write, so a failed one can be taken back.
+    std::setvbuf(records, nullptr, _IONBF, 0);
 
     if (!win_open(12, 2, 16, 77, 0, 112, 112)) {
         std::fclose(records);
@@ -76,8 +86,11 @@ void add_picture() {
         entry.data = int32_t(offset);
         stored = index_add(&entry, &index) == 1;
     }
-    std::fclose(records);
     index_close(&index);
+    stored = stored && !index_abandoned;
+    // A record that no entry points at would never be listed.
+    if (offset >= 0 && !stored) take_back(records, offset);
+    std::fclose(records);
 
     if (!stored) {
         win_close();

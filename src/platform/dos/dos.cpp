@@ -72,7 +72,12 @@ const std::vector<dos_dir_entry>* table_of(const std::string& host_dir) {
     struct stat st;
     if (stat(on_host, &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
     dir_table& t = tables[host_dir];
-    if (t.loaded && t.mtime.tv_sec == st.st_mtim.tv_sec && t.mtime.tv_nsec == st.st_mtim.tv_nsec)
+    // A directory's time comes from a coarse clock: two changes within one
+    // tick leave the same time, so a table read that recently is read again.
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    const bool settled = now.tv_sec - st.st_mtim.tv_sec >= 2;
+    if (t.loaded && settled && t.mtime.tv_sec == st.st_mtim.tv_sec && t.mtime.tv_nsec == st.st_mtim.tv_nsec)
         return &t.entries;
     DIR* d = opendir(on_host);
     if (!d) return nullptr;
