@@ -88,3 +88,19 @@ TEST_F(PrinterTest, StatusOutOfPaperAndCannotOpen) {
     EXPECT_NE(status, PRINTER_READY);
     EXPECT_NE(status, PRINTER_OUT_OF_PAPER);
 }
+
+TEST_F(PrinterTest, TextLeavesAsUtf8UnlessThePcSetIsAskedFor) {
+    const char pc[] = "\xC9\xCD\xBB Gar\x87on \xB3\xDB\n\f";  // box corners, c cedilla, bar, block
+    const std::string utf8 = "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 Gar\xC3\xA7on \xE2\x94\x82\xE2\x96\x88\r\n\f";
+    print_string(pc);
+    printer_close();
+    EXPECT_EQ(slurp(dir / "KINSCRIBE.PRN"), utf8);
+    for (const char* value : {"CP437", "cp437"}) {
+        fs::remove(dir / "KINSCRIBE.PRN");
+        setenv("KINSCRIBE_PRINTER_CHARSET", value, 1);
+        print_string(pc);
+        printer_close();
+        EXPECT_EQ(slurp(dir / "KINSCRIBE.PRN"), "\xC9\xCD\xBB Gar\x87on \xB3\xDB\r\n\f") << value;
+    }
+    unsetenv("KINSCRIBE_PRINTER_CHARSET");
+}

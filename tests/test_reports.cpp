@@ -1,5 +1,6 @@
 // The two printed reports about the current subject: the ancestor list and
 // the full family report, with the printer writing to a temporary file.
+#include <iconv.h>
 #include <unistd.h>
 
 #include <sstream>
@@ -51,6 +52,11 @@ std::string reports_gedcom() {
     g << "0 @F5@ FAM\n1 HUSB @I12@\n1 WIFE @I5@\n";
     for (int c = 35; c < 40; ++c) g << "1 CHIL @I" << c << "@\n";
     for (int f = 40; f <= 49; ++f) g << "0 @F" << f << "@ FAM\n1 HUSB @I" << f + 60 << "@\n1 CHIL @I" << f + 61 << "@\n";
+    // A family of its own with letters beyond ASCII, in UTF-8.
+    g << "0 @I13@ INDI\n1 NAME Zo\xC3\xAB /Wei\xC3\x9F/\n1 SEX F\n1 FAMS @F6@\n"
+         "0 @I14@ INDI\n1 NAME Michael /Gar\xC3\xA7on/\n1 SEX M\n1 FAMS @F6@\n"
+         "0 @I15@ INDI\n1 NAME Ren\xC3\xA9" "e /Gar\xC3\xA7on/\n1 SEX F\n1 FAMC @F6@\n"
+         "0 @F6@ FAM\n1 HUSB @I14@\n1 WIFE @I13@\n1 CHIL @I15@\n";
     g << "0 TRLR\n";
     return g.str();
 }
@@ -191,4 +197,32 @@ TEST_F(RelateReports, FullFamilyReportWaitsForTheUserWhenThePrinterIsOff) {
     setenv("KINSCRIBE_PRINTER", printer.file.c_str(), 1);
     EXPECT_EQ(full_family_report(), 0);
     EXPECT_EQ(printed().back(), '\f');
+}
+
+TEST_F(RelateReports, PrintoutOfAFamilyWithAccentsIsUtf8) {
+    browse(14, BOX_CHILDREN);
+    headless_keys({});
+    EXPECT_EQ(full_family_report(), 0);
+    std::string paper = printed();
+    EXPECT_NE(paper.find("SUBJECT: Michael Gar\xC3\xA7on"), std::string::npos) << paper;
+    EXPECT_NE(paper.find("Ren\xC3\xA9" "e Gar\xC3\xA7on"), std::string::npos) << paper;
+    EXPECT_NE(paper.find("Zo\xC3\xAB Wei\xC3\x9F"), std::string::npos) << paper;
+    EXPECT_EQ(paper.find('\x87'), std::string::npos) << "no PC byte left as it was";
+    // The C library's decoder takes every byte of it as UTF-8.
+    iconv_t cd = iconv_open("UTF-32LE", "UTF-8");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    std::string wide(paper.size() * 4, '\0');
+    char* in = paper.data();
+    char* out = wide.data();
+    size_t in_left = paper.size(), out_left = wide.size();
+    EXPECT_NE(iconv(cd, &in, &in_left, &out, &out_left), static_cast<size_t>(-1)) << "invalid at " << paper.size() - in_left;
+    EXPECT_EQ(in_left, 0u);
+    iconv_close(cd);
+
+    setenv("KINSCRIBE_PRINTER_CHARSET", "CP437", 1);
+    EXPECT_EQ(full_family_report(), 0);
+    unsetenv("KINSCRIBE_PRINTER_CHARSET");
+    paper = printed();
+    EXPECT_NE(paper.find("SUBJECT: Michael Gar\x87on"), std::string::npos) << "the PC's own bytes for a PC printer";
+    EXPECT_EQ(paper.find("\xC3\xA7"), std::string::npos);
 }

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/dos/dos.h"
 
 namespace {
@@ -46,6 +48,15 @@ bool open_destination() {
     return file_fd >= 0;
 }
 
+// KINSCRIBE_PRINTER_CHARSET=CP437 keeps the PC's own bytes for a real PC
+// printer; otherwise text leaves as UTF-8.
+bool raw_bytes() {
+    const char* set = std::getenv("KINSCRIBE_PRINTER_CHARSET");
+    return set && strcasecmp(set, "CP437") == 0;
+}
+
+void write_bytes(const char* bytes, std::size_t count);
+
 }  // namespace
 
 std::string printer_destination_name() {
@@ -68,6 +79,17 @@ int printer_status() {
 }
 
 void printer_write(const char* bytes, std::size_t count) {
+    if (raw_bytes()) {
+        write_bytes(bytes, count);
+        return;
+    }
+    std::string text = cp437_to_utf8(std::string(bytes, count));
+    write_bytes(text.data(), text.size());
+}
+
+namespace {
+
+void write_bytes(const char* bytes, std::size_t count) {
     if (!open_destination()) {
         faulted = true;
         return;
@@ -90,6 +112,8 @@ void printer_write(const char* bytes, std::size_t count) {
         count -= static_cast<std::size_t>(done);
     }
 }
+
+}  // namespace
 
 void printer_close() {
     if (pipe_to) {

@@ -15,7 +15,10 @@ constexpr int PRINTER_IO_ERROR = 8;        // the destination cannot be opened
 std::string printer_destination_name();
 // The status byte as the BIOS printer service reports it for port 0.
 int printer_status();
-// Sends bytes as they are (the kit's print calls turn line feeds into CR LF).
+// Sends PC text: as UTF-8, each character as its Unicode letter and control
+// codes (CR, LF, form feed) as they are, or as the PC's bytes when
+// KINSCRIBE_PRINTER_CHARSET is CP437 (the kit's print calls turn line feeds
+// into CR LF).
 void printer_write(const char* bytes, std::size_t count);
 // Ends the current printout: a command destination gets end of input.
 void printer_close();
