@@ -121,24 +121,25 @@ struct tmux_session {
     }
 };
 
-// From the main menu: converts DEMO.GED of drive C:, then View families on
-// the database made, as far as the name prompt. False at the first screen
-// that did not come.
-inline bool convert_demo_and_view(const tmux_session& s) {
+// From the main menu: converts the GEDCOM file of drive C: (the only one
+// there), then View families on the database made, the directory named,
+// as far as the name prompt. False at the first screen that did not come.
+inline bool convert_and_view(const tmux_session& s, const std::string& file, const std::string& database) {
     if (!s.wait_for("Convert GEDCOM file")) return false;
     s.keys("C");
     if (!s.wait_for("Enter letter of drive")) return false;
     s.keys("c");
-    if (!s.wait_for("DEMO.GED")) return false;
+    if (!s.wait_for(file)) return false;
     s.keys("Enter");
     if (!s.wait_for("press any key", 20000)) return false;
     s.keys("Enter");
     if (!s.wait_for("View families")) return false;
     usleep(200000);
     s.keys("V");
-    if (!s.wait_for("DEMO0")) return false;
+    if (!s.wait_for(database)) return false;
     s.keys("Enter");
     return s.wait_for("Enter subject's name:");
 }
+inline bool convert_demo_and_view(const tmux_session& s) { return convert_and_view(s, "DEMO.GED", "DEMO0"); }
 
 }  // namespace e2e
