@@ -7,6 +7,7 @@
 #include "test_gedcom_support.h"
 
 #include <cstring>
+#include <utility>
 
 #include "platform/kit/kit.h"
 #include "platform/screen.h"
@@ -141,20 +142,16 @@ TEST_F(GedcomFlow, GedcomDirectoryNamesFromLongAndShortFileNames) {
 TEST_F(GedcomFlow, GedcomNoFilesAndUnreadableFileMessages) {
     std::filesystem::create_directories(root / "empty");
     ASSERT_EQ(dos_mount(3, (root / "empty").c_str()), 0);
-    ASSERT_TRUE(run_menu({'c', 'd', HEADLESS_WAIT}));
-    EXPECT_TRUE(screen_has(" No 'GED' files or subdirectories found."));
-    EXPECT_TRUE(screen_has("[ Sorry ]"));
-    ASSERT_TRUE(run_menu({'c', 'd', HEADLESS_WAIT, 'x'}));
-    EXPECT_FALSE(screen_has("[ Sorry ]"));
-    EXPECT_EQ(text_at(11, 16, prompt.size()), prompt) << "back at the drive prompt";
-
-    // A letter that names no drive is said to be one not ready.
-    ASSERT_TRUE(run_menu({'c', 'q', HEADLESS_WAIT}));
-    EXPECT_TRUE(screen_has("[ Sorry ]"));
-    EXPECT_TRUE(screen_has(" Drive Q: is not ready."));
-    ASSERT_TRUE(run_menu({'c', 'q', HEADLESS_WAIT, 'x'}));
-    EXPECT_FALSE(screen_has("[ Sorry ]"));
-    EXPECT_EQ(text_at(11, 16, prompt.size()), prompt) << "back at the drive prompt";
+    // An empty drive, and a letter that names no drive at all.
+    for (auto [letter, message] : {std::pair{'d', " No 'GED' files or subdirectories found."},
+                                   std::pair{'q', " Drive Q: is not ready."}}) {
+        ASSERT_TRUE(run_menu({'c', letter, HEADLESS_WAIT}));
+        EXPECT_TRUE(screen_has(message)) << message;
+        EXPECT_TRUE(screen_has("[ Sorry ]"));
+        ASSERT_TRUE(run_menu({'c', letter, HEADLESS_WAIT, 'x'}));
+        EXPECT_FALSE(screen_has("[ Sorry ]"));
+        EXPECT_EQ(text_at(11, 16, prompt.size()), prompt) << "back at the drive prompt";
+    }
 
     // The file disappears between the choice and the opening.
     write_host("GONE.GED", smith_ged);

@@ -210,39 +210,26 @@ TEST(ShellMessages, SorryBoxGeometryAndTypedAheadKey) {
 }
 
 TEST(ShellMessages, AskYesNoAnswers) {
+    constexpr int NONE = -1;  // ask_yes_no itself: Enter is no answer
     const struct {
         std::initializer_list<int> keys;
         int nav;
+        int default_answer;
         int result;
         char echo;
     } cases[] = {
-        {{PC_ENTER, 'x', 'y'}, 0, 1, 'y'}, {{'N'}, 0, 0, 'N'},       {{PC_ESC}, 1, -1, ' '},
-        {{PC_PGDN, 'n'}, 0, 0, 'n'},       {{PC_PGDN}, 1, -81, ' '}, {{PC_HOME}, 1, -71, ' '},
-        {{PC_END}, 1, -79, ' '},           {{PC_PGUP}, 1, -73, ' '},
+        {{PC_ENTER, 'x', 'y'}, 0, NONE, 1, 'y'}, {{'N'}, 0, NONE, 0, 'N'},       {{PC_ESC}, 1, NONE, -1, ' '},
+        {{PC_PGDN, 'n'}, 0, NONE, 0, 'n'},       {{PC_PGDN}, 1, NONE, -81, ' '}, {{PC_HOME}, 1, NONE, -71, ' '},
+        {{PC_END}, 1, NONE, -79, ' '},           {{PC_PGUP}, 1, NONE, -73, ' '},
+        // A question that shows its default in capitals takes it on Enter.
+        {{PC_ENTER}, 0, 0, 0, 'N'}, {{PC_ENTER}, 0, 1, 1, 'Y'}, {{'x', 'y'}, 0, 0, 1, 'y'}, {{PC_ESC}, 0, 0, -1, ' '},
     };
     for (const auto& c : cases) {
         headless_start();
         headless_keys(c.keys);
         win_open(5, 5, 10, 40, 0, 112, 112);
         win_puts("Question? ");
-        EXPECT_EQ(ask_yes_no(c.nav), c.result);
-        EXPECT_EQ(headless_char(6, 16), c.echo);
-    }
-    // A question that shows its default in capitals takes it on Enter.
-    const struct {
-        std::initializer_list<int> keys;
-        int default_answer;
-        int result;
-        char echo;
-    } defaults[] = {
-        {{PC_ENTER}, 0, 0, 'N'}, {{PC_ENTER}, 1, 1, 'Y'}, {{'x', 'y'}, 0, 1, 'y'}, {{PC_ESC}, 0, -1, ' '},
-    };
-    for (const auto& c : defaults) {
-        headless_start();
-        headless_keys(c.keys);
-        win_open(5, 5, 10, 40, 0, 112, 112);
-        win_puts("Question? ");
-        EXPECT_EQ(ask_yes_no_default(0, c.default_answer), c.result);
+        EXPECT_EQ(c.default_answer == NONE ? ask_yes_no(c.nav) : ask_yes_no_default(c.nav, c.default_answer), c.result);
         EXPECT_EQ(headless_char(6, 16), c.echo);
     }
 }
