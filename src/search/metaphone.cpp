@@ -2,8 +2,6 @@
 // allocates nothing and compare mode stops at the first differing character.
 #include "search/metaphone.h"
 
-#include <cctype>
-
 #include "platform/cp437.h"
 
 const unsigned char letter_classes[26] = {1, 16, 4, 16, 9, 2, 4, 16, 9, 2, 0, 2, 2,
@@ -20,6 +18,10 @@ constexpr int MARGIN_AFTER = 4;
 unsigned char class_of(char c) { return c >= 'A' && c <= 'Z' ? letter_classes[c - 'A'] : 0; }
 bool vowel(char c) { return (class_of(c) & METAPH_VOWEL) != 0; }
 bool front(char c) { return (class_of(c) & METAPH_FRONT) != 0; }
+// Upper case and letters or digits of ASCII alone, whatever the locale: the
+// key is made of ASCII, and these run for every character of every person.
+char ascii_upper(unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); }
+bool ascii_alnum(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
 // The key being built. In compare mode every character is checked against the
 // given key as it is appended, so a mismatch is known at once.
@@ -46,10 +48,10 @@ int metaphone(const char* name, char* key, int mode) {
     int n = 0;
     for (const char* p = name; *p != 0 && n < METAPH_NAME_MAX; ++p) {
         unsigned char c = static_cast<unsigned char>(*p);
-        if (c >= 0x21 && c <= 0x7E) w[n++] = static_cast<char>(std::toupper(c));
+        if (c >= 0x21 && c <= 0x7E) w[n++] = ascii_upper(c);
         if (c >= 0x80)
             for (const char* b = CP437_BASE_LETTERS[c - 0x80]; *b && n < METAPH_NAME_MAX; ++b)
-                w[n++] = static_cast<char>(std::toupper(static_cast<unsigned char>(*b)));
+                w[n++] = ascii_upper(static_cast<unsigned char>(*b));
     }
     if (n == 0) return -1;
 
@@ -82,7 +84,7 @@ int metaphone(const char* name, char* key, int mode) {
             append(k, c);
             continue;
         }
-        if (!std::isalnum(static_cast<unsigned char>(c))) {
+        if (!ascii_alnum(c)) {
             append(k, c);
             continue;
         }

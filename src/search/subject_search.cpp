@@ -93,11 +93,20 @@ void mark_sounds_alike(int row) {
     win_printf("%.78s", text);
 }
 
+// The number std::atoi reads from an entry's key; an id of plain digits,
+// as every key of a converted database is, is read without it.
+int key_id(const char* key) {
+    int n = 0;
+    int i = 0;
+    for (; i < 5 && key[i] >= '0' && key[i] <= '9'; ++i) n = n * 10 + (key[i] - '0');
+    return i > 0 && key[i] == 0 ? n : std::atoi(key);
+}
+
 }  // namespace
 
 int next_candidate(int step, bool walk_all, int typed_words) {
     for (; step == 1; step = index_next(&person_entry, &ind_index)) {
-        int candidate = std::atoi(person_entry.key);
+        int candidate = key_id(person_entry.key);
         ++records_read;
         read_person_walking(person_entry.data);
         // An entry that names no person cannot be drawn in the box.
