@@ -439,3 +439,26 @@ TEST_F(SubjectSearchDatabase, NamesWithoutTheirAccentsFindTheAccentedOnes) {
     start_screen();
     EXPECT_EQ(search("Hans Wei\xE1\r", {'y'}), 2) << "typed with the accent too";
 }
+
+// The demo family's compound last name, by any of its words.
+class SubjectSearchDemo : public SubjectSearchDatabase {
+protected:
+    void SetUp() override {
+        SubjectSearchDatabase::SetUp();
+        std::ifstream in(std::filesystem::path(KS_SOURCE_DIR) / "demo" / "DEMO.GED", std::ios::binary);
+        ASSERT_TRUE(in) << "demo/DEMO.GED is part of the project";
+        write_host("DEMO.GED", std::string(std::istreambuf_iterator<char>(in), {}));
+        convert_path("C:\\DEMO.GED", "DEMO0");
+        start_screen();
+    }
+};
+
+TEST_F(SubjectSearchDemo, RueFindsLeonardDeLaRue) {
+    for (const char* line : {"Rue\r", "de la Rue\r", "Leonard Rue\r", "Leonard de la Rue\r"}) {
+        SCOPED_TRACE(line);
+        start_screen();
+        EXPECT_EQ(search(line, {NOTE_YES}), 43);
+        ASSERT_EQ(offered.size(), 1u);
+        EXPECT_EQ(std::string(subject_given) + " " + subject_surname, "Leonard de la Rue");
+    }
+}

@@ -10,17 +10,32 @@ int generation_of(int entry) {
 }
 
 bool table_holds(const int16_t* table, int id) {
-    for (int k = 1; k <= ANCESTOR_SEARCH_LIMIT; ++k)
-        if (table[k] != 0 && table[k] == id) return true;
-    return false;
+    if (id == 0) return false;
+    // Counted without stopping at the first: a loop the compiler can widen.
+    int found = 0;
+    for (int k = 1; k <= ANCESTOR_SEARCH_LIMIT; ++k) found += table[k] == id;
+    return found != 0;
 }
+
+namespace {
+
+// The last entry of the searched generations that holds anybody: the search
+// for a common ancestor need not look past it.
+int last_filled(const int16_t* table) {
+    int k = ANCESTOR_SEARCH_LIMIT;
+    while (k > 0 && table[k] == 0) --k;
+    return k;
+}
+
+}  // namespace
 
 bool next_common_pair(const int16_t* inner, const int16_t* outer, int* d_at, int* i_at) {
     int d = *d_at, i = *i_at;
-    for (; d <= ANCESTOR_SEARCH_LIMIT; ++d, i = 0) {
+    const int outer_last = last_filled(outer), inner_last = last_filled(inner);
+    for (; d <= outer_last; ++d, i = 0) {
         int e = outer[d];
         if (e == 0) continue;
-        while (++i <= ANCESTOR_SEARCH_LIMIT) {
+        while (++i <= inner_last) {
             if (inner[i] != e) continue;
             // Two children below the common ancestor that are one person:
             // a closer common ancestor exists.
