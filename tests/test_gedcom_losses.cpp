@@ -5,16 +5,6 @@
 #include "gedcom_text.h"
 #include "test_gedcom_support.h"
 
-namespace {
-
-std::vector<std::string> result_rows() {
-    char rows[GED_RESULT_ROWS][GED_RESULT_ROW];
-    int n = ged_result_rows(rows);
-    return std::vector<std::string>(rows, rows + n);
-}
-
-}  // namespace
-
 TEST_F(GedcomDrive, GedcomFirstNameIsThePrimaryName) {
     using namespace gedcom_text;
     const std::string text = gedcom(indi(1, "Lewis Anderson /Garner von Zielinski/", 'M') +

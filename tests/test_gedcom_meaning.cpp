@@ -150,16 +150,6 @@ TEST_F(GedcomDrive, GedcomFieldsAsTheWriterMeantThem) {
     }
 }
 
-namespace {
-
-std::vector<std::string> result_rows() {
-    char rows[GED_RESULT_ROWS][GED_RESULT_ROW];
-    int n = ged_result_rows(rows);
-    return std::vector<std::string>(rows, rows + n);
-}
-
-}  // namespace
-
 TEST_F(GedcomDrive, GedcomLinksMadeTwoSidedWithinTheRecords) {
     using namespace gedcom_text;
     std::vector<int> fifteen;

@@ -95,6 +95,13 @@ protected:
     }
 };
 
+// The rows that the reader's result says: what was renumbered and what was not kept.
+inline std::vector<std::string> result_rows() {
+    char rows[GED_RESULT_ROWS][GED_RESULT_ROW];
+    int n = ged_result_rows(rows);
+    return std::vector<std::string>(rows, rows + n);
+}
+
 // Every line the reader's line input gives for the bytes, as texts.
 inline std::vector<std::string> ged_lines_of(const std::string& bytes) {
     FILE* f = std::tmpfile();
