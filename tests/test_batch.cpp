@@ -19,6 +19,7 @@
 #include "platform/term/headless.h"
 #include "platform/term/term.h"
 #include "shell/shell.h"
+#include "small_disk.h"
 
 namespace fs = std::filesystem;
 
@@ -216,4 +217,18 @@ TEST_F(Batch, HelpVersionAndAWrongCommandLine) {
     EXPECT_EQ(wrong.status, 2);
     EXPECT_EQ(wrong.out, "");
     EXPECT_EQ(wrong.err, "kinscribe: unknown option '--frobnicate'\n" + std::string(usage_text()));
+}
+
+TEST_F(Batch, AFullDiskIsAFailureWithNothingLeft) {
+    if (!fs::is_directory(corpus_dir)) GTEST_SKIP() << "no shared corpus at " << corpus_dir;
+    small_disk disk;
+    if (!disk.mount_kib(64)) GTEST_SKIP() << disk.why_not;
+    run_result r = run_program("--convert " + e2e::quote((corpus_dir / "willis.ged").string()) + " --into " +
+                                   e2e::quote(disk.dir.string()), root);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "") << "what the reader showed goes to standard error";
+    EXPECT_NE(r.err.find("kinscribe: Individuals:"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Finished reading"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("ress any key"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_empty(disk.dir)) << "no half-made database";
 }

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -45,10 +46,18 @@ std::string screen_text(int row, int left, int right) {
     size_t a = text.find_first_not_of(' '), b = text.find_last_not_of(' ');
     if (a == std::string::npos) return "";
     text = text.substr(a, b - a + 1);
-    // A batch run waits for no key.
-    const std::string key_prompt = ", press any key...";
-    if (text.size() > key_prompt.size() && text.compare(text.size() - key_prompt.size(), key_prompt.size(), key_prompt) == 0)
-        text.resize(text.size() - key_prompt.size());
+    // A batch run waits for no key: "..., press any key..." loses its end.
+    const std::string key_prompt = "press any key...";
+    if (text.size() >= key_prompt.size()) {
+        size_t at = text.size() - key_prompt.size();
+        bool prompt = true;
+        for (size_t i = 0; i < key_prompt.size(); ++i)
+            prompt &= std::tolower(static_cast<unsigned char>(text[at + i])) == key_prompt[i];
+        if (prompt) {
+            while (at > 0 && (text[at - 1] == ' ' || text[at - 1] == ',')) --at;
+            text.resize(at);
+        }
+    }
     return cp437_to_utf8(text);
 }
 
