@@ -142,6 +142,19 @@ TEST(KitMenu, HandlerLeavingAnotherWindowActiveDoesNotLoseTheMenu) {
     win_close();
 }
 
+// A fresh headless run with the mouse read as the start-up sets it.
+void start_with_mouse(int mode = 3) {
+    headless_start();
+    mouse_init();
+    mouse_support(mode);
+}
+
+// A press and release of a button (1 left, 2 right) at a screen position.
+void click(int row, int col, int button = 1) {
+    headless_mouse(row, col, button);
+    headless_mouse(row, col, 0);
+}
+
 // A menu at rows 8..12, columns 30..49: items on screen rows 10, 11 and 12
 // from column 33.
 int run_three_item_menu() {
@@ -154,39 +167,27 @@ int run_three_item_menu() {
 }
 
 TEST(KitMenu, TheMouseChoosesTheItemUnderThePointer) {
-    headless_start();
-    mouse_init();
-    mouse_support(3);
+    start_with_mouse();
     // A click on the third item chooses it, however far the pointer jumped.
-    headless_mouse(12, 35, 1);
-    headless_mouse(12, 35, 0);
+    click(12, 35);
     EXPECT_EQ(run_three_item_menu(), 43);
     // A click beside the items and one on the border do nothing; motion onto
     // the second item moves the bar there, and Enter takes it.
-    headless_start();
-    mouse_init();
-    mouse_support(3);
-    headless_mouse(11, 45, 1);
-    headless_mouse(11, 45, 0);
-    headless_mouse(8, 34, 1);
-    headless_mouse(8, 34, 0);
+    start_with_mouse();
+    click(11, 45);
+    click(8, 34);
     headless_mouse(11, 34, 0);
     headless_keys({PC_ENTER});
     EXPECT_EQ(run_three_item_menu(), 42);
     // Right button: Esc, which ends the menu only while Esc is enabled.
-    headless_start();
-    mouse_init();
-    mouse_support(3);
+    start_with_mouse();
     esc_enabled = 1;
-    headless_mouse(3, 3, 2);
-    headless_mouse(3, 3, 0);
+    click(3, 3, 2);
     EXPECT_EQ(run_three_item_menu(), -1);
 }
 
 TEST(KitKeys, TheFirstMouseReportIsNoMotion) {
-    headless_start();
-    mouse_init();
-    mouse_support(1);
+    start_with_mouse(1);
     // The pointer is first seen at row 10; only the move to row 11 is a Down.
     headless_mouse(10, 5, 0);
     headless_mouse(11, 5, 0);
@@ -289,19 +290,15 @@ TEST(KitPick, ResultsAndErrors) {
 }
 
 TEST(KitPick, MouseReleaseChoosesAndRightButtonIsEsc) {
-    headless_start();
-    mouse_init();
-    mouse_support(3);
+    start_with_mouse();
     esc_enabled = 1;
     string_list list({"one", "two", "three"});
     // Entries in one column at rows 3.. from column 3 + margin + gap.
-    headless_mouse(4, 6, 1);
-    headless_mouse(4, 6, 0);
+    click(4, 6);
     EXPECT_EQ(pick_string(2, 2, 10, 12, 0, 7, 7, BAR, list.items(), 0, nullptr), 1);
     EXPECT_EQ(headless_char(3, 12), ' ') << "window closed";
 
-    headless_mouse(9, 70, 2);
-    headless_mouse(9, 70, 0);
+    click(9, 70, 2);
     EXPECT_EQ(pick_string(2, 2, 10, 12, 0, 7, 7, BAR, list.items(), 0, nullptr), -1);
     EXPECT_EQ(kit_error, KIT_ERR_ESC);
 
@@ -310,8 +307,7 @@ TEST(KitPick, MouseReleaseChoosesAndRightButtonIsEsc) {
     headless_keys({PC_ENTER});
     EXPECT_EQ(pick_string(2, 2, 10, 12, 0, 7, 7, BAR, list.items(), 0, nullptr), 2);
     // A click beside the entries chooses nothing.
-    headless_mouse(4, 11, 1);
-    headless_mouse(4, 11, 0);
+    click(4, 11);
     headless_keys({PC_ENTER});
     EXPECT_EQ(pick_string(2, 2, 10, 12, 0, 7, 7, BAR, list.items(), 0, nullptr), 0);
 }

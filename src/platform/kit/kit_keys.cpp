@@ -104,6 +104,16 @@ int read_key() {
 
 void key_after_next(void (*fn)()) { after_next_key = fn; }
 
+int kit_follow_mouse(int (*on_report)(void* context, int buttons, int row, int col), void* context) {
+    mouse_clear();
+    while (kit_take_mouse_event()) {
+        if (mouse_release(1) > 0) return PC_ESC;
+        int key = on_report(context, mouse_buttons, mouse_row, mouse_col);
+        if (key) return key;
+    }
+    return 0;
+}
+
 int key_get() {
     int key = read_key();
     if (void (*fn)() = after_next_key) {

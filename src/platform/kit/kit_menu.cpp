@@ -71,27 +71,30 @@ int item_at(const menu_def& m, int row, int col) {
     return -1;
 }
 
-// Follows the mouse until a key is waiting: the bar goes to the item under
-// the pointer, releasing the left button on an item chooses it (Enter) and
-// releasing it elsewhere does nothing; the right button is Esc. 0 leaves the
-// key for key_get.
+// The menu's answer to a mouse report: the bar goes to the item under the
+// pointer, releasing the left button on an item chooses it (Enter) and
+// releasing it elsewhere does nothing.
+struct menu_pointer {
+    const menu_def* m;
+    int* current;
+};
+int menu_mouse_report(void* context, int /*buttons*/, int row, int col) {
+    const menu_pointer& at = *static_cast<menu_pointer*>(context);
+    int hit = item_at(*at.m, row, col);
+    if (hit < 0) {
+        mouse_clear();
+        return 0;
+    }
+    move_bar(*at.m, at.current, hit);
+    const menu_entry& item = at.m->items[static_cast<size_t>(hit)];
+    win_goto(item.row, item.col);
+    return mouse_release(0) > 0 ? PC_ENTER : 0;
+}
+
 int follow_mouse(const menu_def& m, int* current) {
     if (!(mouse_mode & 1)) return 0;
-    mouse_clear();
-    while (kit_take_mouse_event()) {
-        if (mouse_release(1) > 0) return PC_ESC;
-        int buttons, row, col;
-        mouse_status(&buttons, &row, &col);
-        int hit = item_at(m, row, col);
-        if (hit < 0) {
-            mouse_clear();
-            continue;
-        }
-        move_bar(m, current, hit);
-        win_goto(m.items[static_cast<size_t>(hit)].row, m.items[static_cast<size_t>(hit)].col);
-        if (mouse_release(0) > 0) return PC_ENTER;
-    }
-    return 0;
+    menu_pointer at{&m, current};
+    return kit_follow_mouse(menu_mouse_report, &at);
 }
 
 }  // namespace

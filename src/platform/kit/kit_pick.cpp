@@ -162,34 +162,35 @@ int hit_test(const pick_call& p, int row, int col) {
     return -1;
 }
 
+// The list's answer to a mouse report: holding the left button on an arrow
+// scrolls, the bar follows the pointer over the entries and releasing the
+// left button there chooses (Enter); elsewhere nothing.
+int pick_mouse_report(void* context, int buttons, int row, int col) {
+    pick_call& p = *static_cast<pick_call*>(context);
+    int hit = hit_test(p, row, col);
+    if (hit == -1) {
+        mouse_clear();
+    } else if (hit == -2 || hit == -3) {
+        if (buttons == 1) {
+            if (hit == -2)
+                scroll_back(p, 3);
+            else
+                scroll_forward(p, 3);
+            delay_ticks(1);
+        }
+        mouse_clear();
+    } else {
+        if (hit != p.s.current) set_current(p, hit);
+        if (mouse_release(0) > 0) return PC_ENTER;
+    }
+    return 0;
+}
+
 // Follows the mouse until a key is waiting; returns Esc or Enter when a
 // button decided, 0 when the key is for the caller to read.
 int mouse_poll(pick_call& p) {
     if (!pointer_support()) return 0;
-    mouse_clear();
-    while (kit_take_mouse_event()) {
-        if (mouse_release(1) > 0) return PC_ESC;
-        int buttons, row, col;
-        mouse_status(&buttons, &row, &col);
-        int hit = hit_test(p, row, col);
-        if (hit == -1) {
-            mouse_clear();
-        } else if (hit == -2 || hit == -3) {
-            if (buttons == 1) {
-                if (hit == -2)
-                    scroll_back(p, 3);
-                else
-                    scroll_forward(p, 3);
-                delay_ticks(1);
-            }
-            mouse_clear();
-        } else {
-            // The bar follows the pointer; releasing the left button chooses.
-            if (hit != p.s.current) set_current(p, hit);
-            if (mouse_release(0) > 0) return PC_ENTER;
-        }
-    }
-    return 0;
+    return kit_follow_mouse(pick_mouse_report, &p);
 }
 
 int finish(int result, int error) {
