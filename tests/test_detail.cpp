@@ -283,6 +283,8 @@ TEST_F(Detail, DetailLongerThanItsWindowScrolls) {
     headless_keys({PC_END, PC_F1});
     EXPECT_THROW(show_detail(1), headless_out_of_keys);
     EXPECT_TRUE(screen_has("[ KINSCRIBE HELP ]"));
+    EXPECT_TRUE(screen_has("   that is longer than its window.")) << "the help names the scrolling keys";
+    EXPECT_TRUE(screen_has("   F2 - Allows you to view")) << "and keeps its first line";
     screen_for(1);
     headless_keys({PC_END, PC_ESC});
     show_detail(1);

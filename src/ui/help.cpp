@@ -39,7 +39,7 @@ const char* const BROWSER_HELP[] = {
     "\n and pressing the 'enter' key will make that person the new subject,",
     "\n keeping the current mode.",
     "\n\n Pressing 'PgUp' will trace back the chosen subjects, up to the last 25.",
-    "\n Pressing 'Home' will return to the first subject chosen.",
+    "\n 'Home' returns to the first subject; 'PgDn'/'End' page down the box.",
     "\n\n Pressing 'F7' will show the subject's pedigree of four generations.",
 };
 
@@ -82,6 +82,9 @@ const char* const DETAIL_HELP[] = {
     "\n        picture from the chosen subject.  A list of all",
     "\n        assigned pictures will display allowing you to",
     "\n        choose which one to detach from this person.",
+    "\n",
+    "\n   The arrow keys, PgUp, PgDn, Home and End scroll a report",
+    "\n   that is longer than its window.",
 };
 
 template <int N>
