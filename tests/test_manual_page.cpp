@@ -31,7 +31,7 @@ TEST(ManualPage, NamesEveryOptionAndVariableOfTheUsage) {
     ASSERT_TRUE(in) << page;
     std::string roff(std::istreambuf_iterator<char>(in), {});
     std::string usage = usage_text();
-    std::regex word(R"(--[a-z]+|KINSCRIBE_[A-Z]+)");
+    std::regex word(R"(--[a-z]+|KINSCRIBE_[A-Z_]+)");
     int seen = 0;
     for (auto it = std::sregex_iterator(usage.begin(), usage.end(), word); it != std::sregex_iterator(); ++it) {
         std::string name = it->str();

@@ -116,6 +116,8 @@ const char* usage_text() {
            "  KINSCRIBE_PRINTER    where printouts go: a file they are appended to\n"
            "                       (KINSCRIBE.PRN in the root of drive C: by default),\n"
            "                       or |command, which receives each printout\n"
+           "  KINSCRIBE_PRINTER_CHARSET=CP437  printouts in the PC's own bytes, not UTF-8\n"
+           "  KINSCRIBE_GRAPHICS   sixel, kitty or symbols: how pictures are drawn\n"
            "\n"
            "Exit status: 0 when done, 1 when a file cannot be read or converted,\n"
            "2 for a wrong command line.\n";
