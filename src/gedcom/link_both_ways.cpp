@@ -148,7 +148,9 @@ bool rewrite_changed(FILE* file, int record_size, int links_at, int links_len, c
     for (int id = 1; id <= GED_MAX_ID; ++id)
         if (changed[id]) t->order[n++] = id;
     if (!n) return true;
-    std::sort(t->order, t->order + n, [at](int a, int b) { return at[a] < at[b]; });
+    // Most files write their records in the order of their numbers: no sort needed then.
+    auto by_record = [at](int a, int b) { return at[a] < at[b]; };
+    if (!std::is_sorted(t->order, t->order + n, by_record)) std::sort(t->order, t->order + n, by_record);
     const long span = REWRITE_BYTES / record_size;
     for (int i = 0; i < n;) {
         long first = at[t->order[i]];
