@@ -7,6 +7,8 @@
 
 #include "browser/detail.h"
 #include "browser/subject_box.h"
+#include "dates/dates.h"
+#include "db/database.h"
 #include "platform/kit/kit.h"
 #include "platform/printer/printer.h"
 #include "platform/term/headless.h"
@@ -344,4 +346,44 @@ TEST_F(Detail, DetailPrintedRouteDoesNotWait) {
     EXPECT_NE(printed.find(" John Smith was born on Friday January 12, 1900"), std::string::npos) << printed;
     EXPECT_NE(printed.find(" He died on Wednesday July 9, 1975 at age 75"), std::string::npos);
     EXPECT_FALSE(screen_has("[ Detail ]")) << "the window is closed";
+}
+
+// Real files: every birth or christening recorded is written in the
+// life-span line as recorded, those the date reader does not accept too, and
+// only those it accepts give an age.
+TEST_F(Detail, CorpusBirthsAreWrittenAsRecorded) {
+    const std::filesystem::path corpus = std::filesystem::path(KS_SOURCE_DIR) / ".." / "shared" / "corpus";
+    if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no shared corpus at " << corpus;
+    int recorded = 0, unparsed = 0, k = 0;
+    for (const char* name : {"sample551.ged", "willis.ged", "TGC55CLF.ged"}) {
+        SCOPED_TRACE(name);
+        std::ifstream in(corpus / name, std::ios::binary);
+        ASSERT_TRUE(in);
+        std::string dir = "CORP" + std::to_string(k++);
+        write_host(dir + ".GED", std::string(std::istreambuf_iterator<char>(in), {}));
+        database_close_files();
+        convert_path(("C:\\" + dir + ".GED").c_str(), dir.c_str());
+        index_first(&ind_index);
+        index_entry entry{};
+        while (index_next(&entry, &ind_index) == 1) {
+            ASSERT_EQ(read_person_at(entry.data), 1);
+            std::string birth = cur_person.birth_date[0] ? cur_person.birth_date : cur_person.chr_date;
+            const char* mark = cur_person.birth_date[0] ? " b " : " bp ";
+            int month, day, year;
+            bool parses = parse_date(birth.c_str(), &month, &day, &year) == 1;
+            std::string line;
+            output_window_text = &line;
+            life_span_line(2);
+            output_window_text = nullptr;
+            if (birth.size() <= 3) continue;
+            ++recorded;
+            unparsed += !parses;
+            EXPECT_EQ(line.rfind(mark + birth, 0), 0u) << line;
+            if (!parses) {
+                EXPECT_EQ(line.find("Age:"), std::string::npos) << line;
+            }
+        }
+    }
+    EXPECT_GT(recorded, 500);
+    EXPECT_GT(unparsed, 50) << "the files hold qualified dates (ABT, BEF, ranges)";
 }
