@@ -38,6 +38,8 @@ struct small_disk {
         }
     }
     void unfill() { std::filesystem::remove(dir / "FILLER"); }
+    // Makes the file system read-only, as a CD or a read-only mount is.
+    bool make_read_only() { return mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
     ~small_disk() {
         if (mounted) umount2(dir.c_str(), MNT_DETACH);
         if (!dir.empty()) std::filesystem::remove_all(dir);

@@ -251,6 +251,24 @@ TEST_F(GedcomDrive, GedcomUnusableNumbersAreReplacedAndLinksFollow) {
     EXPECT_EQ(count_families, 2);
 }
 
+TEST_F(GedcomDrive, GedcomLongIdentifiersAreToldApartByTheirWholeText) {
+    const std::string stem = "@A_PERSON_OF_THE_FAMILY_WITH_A_LONG_NAME_";  // 41 characters in common
+    std::string text, family = "0 @F1@ FAM\n";
+    for (char c = 'A'; c <= 'E'; ++c) {
+        text += "0 " + stem + c + "@ INDI\n1 NAME " + c + " /Long/\n1 FAMC @F1@\n";
+        family += "1 CHIL " + stem + c + "@\n";
+    }
+    convert(ged(text + family + "0 TRLR\n"));
+    EXPECT_EQ(count_individuals, 5);
+    EXPECT_EQ(count_renumbered, 5);
+    get_family(1);
+    for (int slot = 0; slot < 5; ++slot) {
+        const int id = family_child(cur_family, slot);
+        ASSERT_EQ(id, slot + 1);
+        EXPECT_EQ(given(id), std::string(1, static_cast<char>('A' + slot))) << "each child reaches its own record";
+    }
+}
+
 TEST_F(GedcomDrive, GedcomLastNamesInConversionAndPreview) {
     const std::string smith_first = ged("0 @I1@ INDI\n1 NAME A /Smith/\n0 @I2@ INDI\n1 NAME B /Smithson/\n"
                                         "0 @I3@ INDI\n1 NAME C /smith/\n0 @I4@ INDI\n1 NAME D /Smith/\n"

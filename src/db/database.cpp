@@ -5,6 +5,7 @@
 
 #include "db/database.h"
 #include "platform/kit/kit.h"
+#include "platform/screen.h"
 #include "ui/ui.h"
 
 int preview_mode;
@@ -15,6 +16,7 @@ index_entry person_entry, family_entry, lname_entry;
 long indiv_end, families_end;
 char saved_dir[DOS_CWD_SIZE];
 int database_write_error;
+bool database_read_only;
 char created_dir[DOS_CWD_SIZE];
 
 static bool indexes_open[3];
@@ -22,6 +24,9 @@ static bool indexes_open[3];
 // The index engine opens host paths: a DOS path is resolved through the DOS
 // layer first, so that an index lands where the DOS path says.
 static int index_at(const char* dos_path, index_handle* handle, int dups, bool create) {
+    // The engine's error lines appear on the screen, at the text cursor, so
+    // that the next drawing of the screen repaints over them.
+    index_error_writer = con_puts;
     char host[4096];
     if (dos_host_path(dos_path, create, host, sizeof host) != 0) return 0;
     return create ? index_create(host, handle, dups) : index_open(host, handle, dups);
@@ -198,24 +203,35 @@ int create_database(const char* path) {
     return 0;
 }
 
-int database_open_files() {
-    families_file = dos_fopen("families.dta", "r+b");
-    indiv_file = dos_fopen("indiv.dta", "r+b");
-    bool ok = families_file && indiv_file;
-    if (ok && index_at("ind.idx", &ind_index, 1, false) == 1)
-        indexes_open[0] = true;
-    else
-        ok = false;
-    if (ok && index_at("fam.idx", &fam_index, 1, false) == 1)
-        indexes_open[1] = true;
-    else
-        ok = false;
-    if (ok) {
-        if (index_at("lnames.idx", &lnames_index, 0, false) == 1)
-            indexes_open[2] = true;
-        else
-            ok = rebuild_lnames() == 1;
+// A record file for update, or for reading where it may not be written.
+static FILE* open_record_file(const char* name) {
+    FILE* f = dos_fopen(name, "r+b");
+    if (!f && (errno == EROFS || errno == EACCES || errno == EPERM)) {
+        f = dos_fopen(name, "rb");
+        if (f) database_read_only = true;
     }
+    return f;
+}
+
+static bool open_index(const char* name, int which, int dups) {
+    index_handle* handles[3] = {&ind_index, &fam_index, &lnames_index};
+    if (index_at(name, handles[which], dups, false) != 1) return false;
+    indexes_open[which] = true;
+    if (handles[which]->read_only) database_read_only = true;
+    return true;
+}
+
+bool database_refuses_writes() {
+    if (database_read_only) sorry_box("The database is read-only.");
+    return database_read_only;
+}
+
+int database_open_files() {
+    database_read_only = false;
+    families_file = open_record_file("families.dta");
+    indiv_file = open_record_file("indiv.dta");
+    bool ok = families_file && indiv_file && open_index("ind.idx", 0, 1) && open_index("fam.idx", 1, 1);
+    if (ok && !open_index("lnames.idx", 2, 0)) ok = rebuild_lnames() == 1;
     if (!ok) close_files();
     return ok ? 0 : -1;
 }

@@ -44,7 +44,11 @@ int open_database();
 // The same for a directory named by the caller instead of the chooser.
 int open_database_at(const char* dir);
 // Opens the five files of the current directory, rebuilding a missing
-// lnames.idx: 0, or -1 with none left open.
+// lnames.idx: 0, or -1 with none left open. Files that may not be written
+// (read-only media) are opened for reading, and database_read_only is set.
+extern bool database_read_only;
+// Says "The database is read-only." and returns true when it is.
+bool database_refuses_writes();
 int database_open_files();
 // Makes the subdirectory for the GEDCOM file at path and creates the five
 // files in it: 0 when open (at once in preview), 1 when declined or impossible.

@@ -16,9 +16,25 @@ static void terminate_person_fields() {
     cur_person.death_date[sizeof cur_person.death_date - 1] = 0;
 }
 
+// Set once a bad record offset has been told, so that a screen that fetches
+// the record again and again shows the error line once.
+static bool bad_offset_told;
+
+// An offset from an index names a record only where a whole record starts
+// inside the file; any other is refused like an id that is not there.
+static void tell_bad_offset(long offset) {
+    if (bad_offset_told) return;
+    bad_offset_told = true;
+    index_read_error_line(offset);
+}
+
+static bool record_start(FILE* f, long offset, long record_size) {
+    return offset >= 0 && offset % record_size == 0 && std::fseek(f, offset, SEEK_SET) == 0;
+}
+
 int read_person_at(long offset) {
-    if (offset < 0 || std::fseek(indiv_file, offset, SEEK_SET) != 0) return -1;
-    if (std::fread(&cur_person, sizeof cur_person, 1, indiv_file) != 1) {
+    if (!record_start(indiv_file, offset, INDIV_REC_SIZE) ||
+        std::fread(&cur_person, sizeof cur_person, 1, indiv_file) != 1) {
         clear_person();
         return -1;
     }
@@ -37,10 +53,18 @@ unsigned char window[WALK_AHEAD];
 long window_start = -1, window_len;
 }
 
-void forget_person_walk() { window_start = -1; }
+void forget_person_walk() {
+    window_start = -1;
+    bad_offset_told = false;
+}
 
 int read_person_walking(long offset) {
     const long size = static_cast<long>(sizeof cur_person);
+    if (offset % size != 0) {
+        tell_bad_offset(offset);
+        clear_person();
+        return -1;
+    }
     const bool inside = window_start >= 0 && offset >= window_start && offset + size <= window_start + window_len;
     if (!inside && indiv_file && offset >= 0) {
         const bool onward = window_start >= 0 && offset >= window_start && offset <= window_start + window_len;
@@ -62,7 +86,9 @@ int get_person(int id) {
     if (id == -1) return 1;
     std::snprintf(person_entry.key, sizeof person_entry.key, "%d", id);
     if (index_find_ge(&person_entry, &ind_index) != 1) return -1;
-    return read_person_at(person_entry.data);
+    if (read_person_at(person_entry.data) == 1) return 1;
+    tell_bad_offset(person_entry.data);
+    return -1;
 }
 
 void get_family(int id) {
@@ -70,8 +96,9 @@ void get_family(int id) {
     if (id == -1) return;
     std::snprintf(family_entry.key, sizeof family_entry.key, "%d", id);
     if (index_find_ge(&family_entry, &fam_index) != 1) return;
-    if (family_entry.data < 0 || std::fseek(families_file, family_entry.data, SEEK_SET) != 0) return;
-    if (std::fread(&cur_family, sizeof cur_family, 1, families_file) != 1) {
+    if (!record_start(families_file, family_entry.data, FAM_REC_SIZE) ||
+        std::fread(&cur_family, sizeof cur_family, 1, families_file) != 1) {
+        tell_bad_offset(family_entry.data);
         clear_family();
         return;
     }

@@ -7,8 +7,10 @@
 
 int rebuild_lnames() {
     win_open(8, 20, 15, 60, 3, 112, 112);
-    int ok = database_index_create("lnames.idx", &lnames_index, 0);
-    if (ok == 1) {
+    int ok = database_read_only ? 0 : database_index_create("lnames.idx", &lnames_index, 0);
+    if (database_read_only) {
+        win_printf("\n  The database is read-only.\n\n Press any key...");
+    } else if (ok == 1) {
         database_opened_index(2);
         win_printf("\n  Building last name index.");
         int names = 0;

@@ -86,7 +86,8 @@ long ged_xref_number(const char* id, int len);
 // ---- record numbers ----
 constexpr int GED_KIND_PERSON = 0, GED_KIND_FAMILY = 1;
 constexpr int GED_MAX_ID = 32767;
-constexpr int GED_ID_TEXT = 32;  // identifiers are told apart by their first 31 characters
+// Identifiers are told apart by their whole text, which lies within one line.
+constexpr int GED_ID_TEXT = GED_LINE_MAX + 1;
 
 // 0 when the tables cannot be had.
 int ged_ids_begin();

@@ -89,6 +89,9 @@ struct index_handle {
     // or a broken free list): from then on adds and deletes are refused so
     // that nothing built from unread data can reach the file.
     int16_t damaged;
+    // 1 when the file could be opened for reading only (read-only media):
+    // it is read as any other, and adds and deletes are refused.
+    int16_t read_only;
 };
 
 // 1 when the last public operation met a failed read or write or a damaged
@@ -103,11 +106,19 @@ extern int index_abandoned;
 // it was cut short); meaningful while index_abandoned is 1.
 extern int index_io_errno;
 
+// Where the engine's error lines go: standard output, unless the program
+// gives a writer of its own (the screen's console).
+extern void (*index_error_writer)(const char* line);
+// Writes the error line of a failed read at offset; the record files of a
+// database report their own failed reads with it.
+void index_read_error_line(long offset);
+
 // Creates (or empties) the file and opens it with the cursor before the first
 // entry. 1, or 0 with the error line when the file cannot be created.
 int index_create(const char* path, index_handle* handle, int dups);
-// Opens an existing file, cursor before the first entry. 0 without a message
-// when it cannot be opened. A header that is short or damaged gives the read
+// Opens an existing file, cursor before the first entry; a file that may
+// not be written is opened for reading only (read_only set). 0 without a
+// message when it cannot be opened. A header that is short or damaged gives the read
 // error line and still 1: the handle then shows an empty index. A damaged
 // free list gives the error line too, with the tree still readable. In both
 // cases the handle is marked damaged and index_abandoned is 1.

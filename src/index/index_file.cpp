@@ -21,11 +21,21 @@ static const char* const io_messages[3] = {
     "ERROR WHILE WRITING FILE",
 };
 
+void (*index_error_writer)(const char* line) = nullptr;
+
 int index_io_error(int code, long offset) {
-    std::printf("\n  %s - Record Number %ld\n", io_messages[code], offset);
-    std::fflush(stdout);
+    char line[80];
+    std::snprintf(line, sizeof line, "\n  %s - Record Number %ld\n", io_messages[code], offset);
+    if (index_error_writer) {
+        index_error_writer(line);
+    } else {
+        std::fputs(line, stdout);
+        std::fflush(stdout);
+    }
     return 0;
 }
+
+void index_read_error_line(long offset) { index_io_error(IO_READ, offset); }
 
 int index_fail(long offset) {
     index_io_error(IO_READ, offset);
@@ -265,13 +275,16 @@ int index_create(const char* path, index_handle* handle, int dups) {
 int index_open(const char* path, index_handle* handle, int dups) {
     cur_index = handle;
     index_abandoned = 0;
-    const int fd = usable_fd(open(path, O_RDWR | O_CLOEXEC));
+    int fd = usable_fd(open(path, O_RDWR | O_CLOEXEC));
+    const bool read_only = fd < 0 && (errno == EROFS || errno == EACCES || errno == EPERM);
+    if (read_only) fd = usable_fd(open(path, O_RDONLY | O_CLOEXEC));
     if (fd < 0) {
         handle->fd = -1;
         return 0;
     }
     index_forget_length(fd);
     handle_reset(handle, fd, dups);
+    handle->read_only = read_only;
     uint8_t image[INDEX_HEADER_SIZE];
     if (!index_read_at(0, image, sizeof image)) {
         // Short file: shown as an empty index that is never written.

@@ -1,5 +1,6 @@
 // Internal state and steps of the index engine, shared by its source files.
 #pragma once
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
@@ -63,8 +64,9 @@ extern index_handle* cur_index;
 inline bool change_may_start(index_handle* handle) {
     cur_index = handle;
     index_abandoned = 0;
-    if (!handle->damaged) return true;
+    if (!handle->damaged && !handle->read_only) return true;
     index_abandoned = 1;
+    if (handle->read_only) index_io_errno = EROFS;
     return false;
 }
 extern index_block* cur_block;

@@ -6,6 +6,7 @@
 
 #include "browser/subject_box.h"
 #include "choose/choose.h"
+#include "db/database.h"
 #include "pictures/pictures.h"
 #include "pictures/pictures_internal.h"
 #include "platform/dos/dos.h"
@@ -31,6 +32,7 @@ static long append_record(FILE* f) {
 }
 
 void add_picture() {
+    if (database_refuses_writes()) return;
     char mask[] = "*.pcx";
     const char* path = choose_file(1, 2, 10, 8, 20, 65, 0, 112, 112, 15, 1, mask, nullptr);
     if (!path || kit_error != 0) {

@@ -8,6 +8,7 @@
 #include "browser/subject_box.h"
 #include "choose/pick_noted.h"
 #include "pcx/pcx.h"
+#include "db/database.h"
 #include "pictures/pictures.h"
 #include "pictures/pictures_internal.h"
 #include "platform/dos/dos.h"
@@ -226,4 +227,6 @@ done:
 
 void show_picture() { pick_picture(0); }
 
-void release_picture() { pick_picture(1); }
+void release_picture() {
+    if (!database_refuses_writes()) pick_picture(1);
+}

@@ -1,0 +1,116 @@
+// A database that is damaged or may not be written: the index engine's error
+// lines on the screen, record offsets that name no whole record, and a
+// database on read-only media opened for viewing.
+#include <cstring>
+#include <string>
+
+#include "db/database.h"
+#include "pictures/pictures.h"
+#include "platform/kit/kit.h"
+#include "platform/term/headless.h"
+#include "platform/term/term.h"
+#include "screen_look.h"
+#include "small_disk.h"
+#include "test_gedcom_support.h"
+
+namespace {
+
+const char* const family =
+    "0 HEAD\n0 @I1@ INDI\n1 NAME Margaret /Hale/\n1 FAMS @F1@\n0 @I2@ INDI\n1 NAME Tom /Hale/\n1 FAMS @F1@\n"
+    "0 @I3@ INDI\n1 NAME Ann /Hale/\n1 FAMC @F1@\n0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 CHIL @I3@\n0 TRLR\n";
+
+std::vector<std::string> lines_told;
+void tell(const char* line) { lines_told.emplace_back(line); }
+
+bool screen_has(const std::string& text) {
+    for (int r = 0; r < 25; ++r)
+        if (headless_row(r).find(text) != std::string::npos) return true;
+    return false;
+}
+
+// Points the index entry of key at another offset.
+void repoint(index_handle* h, const char* key, int32_t offset) {
+    index_entry e{};
+    std::snprintf(e.key, sizeof e.key, "%s", key);
+    ASSERT_EQ(index_find(&e, h), 1);
+    ASSERT_EQ(index_delete(&e, h), 1);
+    e.data = offset;
+    ASSERT_EQ(index_add(&e, h), 1);
+}
+
+}  // namespace
+
+class DamagedDatabase : public GedcomDrive {
+protected:
+    void SetUp() override {
+        GedcomDrive::SetUp();
+        headless_start();
+        convert(family);
+    }
+    void TearDown() override {
+        index_error_writer = con_puts;
+        headless_start();
+        GedcomDrive::TearDown();
+    }
+};
+
+// The engine's error line lands in the screen at the text cursor (where the
+// next drawing repaints it), not on standard output.
+TEST_F(DamagedDatabase, IndexErrorLinesAreWrittenOnTheScreen) {
+    database_close_files();
+    std::string idx = host_bytes("T0/fam.idx");
+    idx.replace(4, 2, std::string("\xFF\x7F", 2));  // the root's used count: impossible
+    write_host("T0/fam.idx", idx);
+    headless_start();
+    cursor_goto(1, 5);
+    ASSERT_EQ(database_open_files(), 0);
+    EXPECT_TRUE(screen_has("  ERROR WHILE READING FILE - Record Number 0")) << headless_row(5);
+    EXPECT_EQ(headless_stdout(), "");
+}
+
+// Offsets that are not where a whole record starts, or lie past the end,
+// are refused like ids that are not there, the error line told once.
+TEST_F(DamagedDatabase, RecordOffsetsThatNameNoWholeRecordAreRefused) {
+    repoint(&ind_index, "1", INDIV_REC_SIZE + 1);
+    repoint(&ind_index, "3", 40 * INDIV_REC_SIZE);
+    repoint(&fam_index, "1", 7);
+    index_error_writer = tell;
+    lines_told.clear();
+    EXPECT_EQ(get_person(1), -1);
+    EXPECT_STREQ(cur_person.given_names, "") << "not a garbage subject";
+    EXPECT_EQ(get_person(1), -1);
+    EXPECT_EQ(get_person(3), -1);
+    get_family(1);
+    EXPECT_EQ(family_husband(cur_family), 0);
+    EXPECT_EQ(get_person(2), 1);
+    EXPECT_STREQ(cur_person.given_names, "Tom");
+    ASSERT_EQ(lines_told.size(), 1u);
+    EXPECT_EQ(lines_told[0], "\n  ERROR WHILE READING FILE - Record Number " + std::to_string(INDIV_REC_SIZE + 1) + "\n");
+}
+
+// On read-only media the database opens for viewing; only what must write
+// says that it cannot.
+TEST_F(DamagedDatabase, ReadOnlyDatabaseOpensForViewing) {
+    small_disk disk;
+    if (!disk.mount_kib(256)) GTEST_SKIP() << disk.why_not;
+    database_close_files();
+    std::filesystem::copy(root / "T0", disk.dir / "T0");
+    ASSERT_TRUE(disk.make_read_only());
+    ASSERT_EQ(dos_mount(2, disk.dir.c_str()), 0);
+    ASSERT_EQ(dos_chdir("C:\\T0"), 0);
+    ASSERT_EQ(database_open_files(), 0);
+    EXPECT_TRUE(database_read_only);
+    EXPECT_EQ(get_person(3), 1);
+    EXPECT_STREQ(cur_person.given_names, "Ann");
+    for (auto act : {add_picture, release_picture}) {
+        screen_look::seen.clear();
+        headless_start();
+        key_hot_set(PC_F10, screen_look::look, 0);
+        headless_keys({HEADLESS_WAIT, PC_F10, PC_ENTER});
+        act();
+        EXPECT_TRUE(screen_look::seen_has("The database is read-only."));
+        EXPECT_EQ(headless_keys_left(), 0);
+    }
+    database_close_files();
+    ASSERT_EQ(dos_mount(2, root.c_str()), 0);
+}
