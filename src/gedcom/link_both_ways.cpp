@@ -1,10 +1,10 @@
 // Links written on one side only: a FAMC whose family lists no such child, a
 // CHIL whose person names no parents, a FAMS or a HUSB or WIFE that the other
-// record does not repeat. The links of every record written are kept in
-// tables by number as the conversion writes them; once all are written, the
-// missing sides are added where the records have room, and the records that
-// changed are written again. The tables have a fixed size, so memory does not
-// grow with the file.
+// record does not repeat. The links of every record are kept in tables by
+// number as the reader writes it (preview notes them too, to count the same);
+// once all are written, the missing sides are added where the records have
+// room, and in conversion the records that changed are written again. The
+// tables have a fixed size (about 2.4 MB), so memory does not grow with the file.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
