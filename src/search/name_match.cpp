@@ -92,11 +92,11 @@ bool keys_match(int typed_words) {
 bool sounds_alike(int typed_words) {
     if (surname_code[0] == 0) return false;
     const char* surname = cur_person.surname;
-    // Soundex keeps the first letter: a name that begins otherwise and has
-    // one word only is passed over without coding it.
-    char first = static_cast<char>(std::toupper(static_cast<unsigned char>(surname[0])));
+    // Soundex keeps the first letter: a name that begins with another plain
+    // letter and has one word only is passed over without coding it.
+    unsigned char first = static_cast<unsigned char>(surname[0]);
     bool alike = false;
-    if (first == surname_code[0]) {
+    if (first >= 0x80 || std::toupper(first) == surname_code[0]) {
         char code[SOUNDEX_SIZE];
         soundex(surname, SURNAME_CHARS, code);
         alike = std::strcmp(code, surname_code) == 0;
