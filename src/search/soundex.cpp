@@ -3,8 +3,6 @@
 // vowels and Y parting them; padded with zeros to four characters.
 #include "search/soundex.h"
 
-#include "platform/cp437.h"
-
 namespace {
 
 //                               ABCDEFGHIJKLMNOPQRSTUVWXYZ
@@ -20,10 +18,9 @@ char upper_letter(char c) {
 void soundex(const char* name, int length, char code[SOUNDEX_SIZE]) {
     int n = 0;
     char last = 0;  // the digit of the letter before, '0' after a vowel
-    // One letter into the code; an accented letter of the PC set counts as
-    // its base letters (ç as C), as in the Metaphone key.
-    auto code_letter = [&](char c) {
-        if (c == 0 || n >= SOUNDEX_SIZE - 1) return;
+    for (int k = 0; k < length && name[k] && n < SOUNDEX_SIZE - 1; ++k) {
+        char c = upper_letter(name[k]);
+        if (c == 0) continue;
         char digit = SOUNDEX_DIGITS[c - 'A'];
         if (n == 0) {
             code[n++] = c;
@@ -32,14 +29,6 @@ void soundex(const char* name, int length, char code[SOUNDEX_SIZE]) {
         }
         // H and W do not part two letters of the same digit; vowels do.
         if (c != 'H' && c != 'W') last = digit;
-    };
-    for (int k = 0; k < length && name[k]; ++k) {
-        unsigned char c = static_cast<unsigned char>(name[k]);
-        if (c < 0x80) {
-            code_letter(upper_letter(static_cast<char>(c)));
-        } else {
-            for (const char* b = CP437_BASE_LETTERS[c - 0x80]; *b; ++b) code_letter(upper_letter(*b));
-        }
     }
     if (n > 0)
         while (n < SOUNDEX_SIZE - 1) code[n++] = '0';

@@ -5,7 +5,8 @@
 
 constexpr int SOUNDEX_SIZE = 5;
 
-// Writes the code of name (letters only; case, blanks and punctuation do not
-// count) into code, e.g. "S530" for SMITH and SMYTH; "" for a name without a
-// letter. The code is taken from the first `length` characters at most.
+// Writes the code of name into code, e.g. "S530" for SMITH and SMYTH; "" for
+// a name without a letter. Only the letters A to Z count (case, blanks,
+// punctuation and the PC set's accented letters do not), taken from the
+// first `length` characters at most.
 void soundex(const char* name, int length, char code[SOUNDEX_SIZE]);
