@@ -59,7 +59,9 @@ TEST(GedcomCharsets, EachSetDecodesToPcText) {
         {"UTF-8 letters the PC set lacks", head_utf8 + "1 NAME \xC5\x81owenst\xC4\x97in \xC3\xB8 \xC5\x92 \xC5\x99 \xE2\x80\x9Cq\xE2\x80\x9D",
          "UTF-8", "1 NAME Lowenstein o OE r \"q\"", 0},
         {"UTF-8 letters and combining marks", head_utf8 + "1 NAME e\xCC\x81 n\xCC\x83 r\xCC\x8C", "UTF-8", "1 NAME \x82 \xA4 r", 0},
-        {"UTF-8 of other scripts", head_utf8 + "1 NAME \xD0\x96 \xCE\xB1", "UTF-8", "1 NAME ? \xE0", 0},
+        {"UTF-8 of other scripts", head_utf8 + "1 NAME \xD0\x96 \xCE\xB1 \xD7\x90", "UTF-8", "1 NAME Zh \xE0 ?", 0},
+        {"Cyrillic romanised", head_utf8 + "1 NAME \xD0\x97\xD1\x8B\xD0\xBA\xD0\xBE\xD0\xB2 /\xD0\xA9\xD1\x83\xD0\xBA\xD0\xB8\xD0\xBD/ \xD0\xAA\xD1\x8C",
+         "UTF-8", "1 NAME Zykov /Shchukin/ ", 0},
         {"invalid UTF-8", head_utf8 + "1 NAME a\xC3(b\xC0\xAF" "c\xFF" "d\xE2\x82", "UTF-8", "1 NAME a?(b??c?d??", 6},
         {"UTF-16 LE without a byte order mark", utf16le("0 HEAD\r\n1 CHAR UNICODE\r\n1 NAME Gar") + "\xE7" + std::string(1, '\0') + utf16le("on"),
          "UTF-16", "1 NAME Gar\x87on", 0},
@@ -194,4 +196,23 @@ TEST_F(GedcomCorpusCharsets, FilesGiveTheNamesTheyMean) {
     convert_corpus("ANSEL.GED", "ANSEL");
     EXPECT_EQ(count_individuals, 35);
     EXPECT_EQ(ged_unreadable_found, 0);
+}
+
+TEST(GedcomCharsets, AnyBytesInAnySetAreReadWithinTheLines) {
+    // Pseudo-random bytes, many above 127, after the header of each set:
+    // every line is read, none longer than a line, whatever the bytes.
+    uint32_t state = 1;
+    for (const char* set : {"UTF-8", "UNICODE", "ANSEL", "ANSI", "MACINTOSH", "IBMPC", "ASCII", "KLINGON"}) {
+        SCOPED_TRACE(set);
+        std::string bytes = std::string("0 HEAD\n1 CHAR ") + set + "\n";
+        if (std::strcmp(set, "UNICODE") == 0) bytes = "\xFF\xFE" + utf16le(bytes);
+        while (bytes.size() < 2 * GED_INPUT_BUFFER + 1000) {
+            state = state * 1103515245u + 12345u;
+            unsigned r = state >> 16;
+            bytes += static_cast<char>(r % 7 == 0 ? '\n' : r % 3 == 0 ? 'a' + r % 26 : 0x80 | (r & 0x7F));
+        }
+        decoded d = decode(bytes);
+        ASSERT_GT(d.lines.size(), 2u);
+        for (const std::string& line : d.lines) ASSERT_LE(line.size(), static_cast<size_t>(GED_LINE_MAX));
+    }
 }

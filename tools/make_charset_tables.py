@@ -29,7 +29,19 @@ SPECIAL = {
     '´': "'", '¹': '1', '³': '3', '¤': '*', '¦': '|', '§': 'S', '¶': 'P', '¾': '3/4',
 }
 
-RANGES = [(0x00A0, 0x0250), (0x02B0, 0x02E0), (0x1E00, 0x1F00), (0x2000, 0x2070), (0x20A0, 0x20D0),
+# Cyrillic romanised letter by letter, as passports and archives commonly do.
+CYRILLIC_UPPER = {
+    'А': 'A', 'Б': 'B', 'В': 'V', 'Г': 'G', 'Д': 'D', 'Е': 'E', 'Ё': 'Yo', 'Ж': 'Zh', 'З': 'Z', 'И': 'I',
+    'Й': 'Y', 'К': 'K', 'Л': 'L', 'М': 'M', 'Н': 'N', 'О': 'O', 'П': 'P', 'Р': 'R', 'С': 'S', 'Т': 'T',
+    'У': 'U', 'Ф': 'F', 'Х': 'Kh', 'Ц': 'Ts', 'Ч': 'Ch', 'Ш': 'Sh', 'Щ': 'Shch', 'Ъ': '', 'Ы': 'Y',
+    'Ь': '', 'Э': 'E', 'Ю': 'Yu', 'Я': 'Ya', 'Є': 'Ye', 'І': 'I', 'Ї': 'Yi', 'Ґ': 'G', 'Ў': 'U',
+    'Ђ': 'Dj', 'Ј': 'J', 'Љ': 'Lj', 'Њ': 'Nj', 'Ћ': 'C', 'Џ': 'Dz', 'Ѓ': 'G', 'Ќ': 'K', 'Ѕ': 'Dz',
+}
+for upper, latin in list(CYRILLIC_UPPER.items()):
+    SPECIAL[upper] = latin
+    SPECIAL[upper.lower()] = latin.lower()
+
+RANGES = [(0x0400, 0x0460), (0x0490, 0x0492), (0x00A0, 0x0250), (0x02B0, 0x02E0), (0x1E00, 0x1F00), (0x2000, 0x2070), (0x20A0, 0x20D0),
           (0x2100, 0x2150), (0x25A0, 0x25A2), (0x266D, 0x2670)]
 
 
@@ -49,6 +61,8 @@ def pc_text(text):
 def fold(ch):
     if ch in SPECIAL:
         return SPECIAL[ch]
+    if 0x0400 <= ord(ch) < 0x0500:
+        return None  # the Cyrillic letters above only
     base = unicodedata.normalize('NFD', ch)
     base = ''.join(c for c in base if not unicodedata.combining(c))
     if base and base != ch and all(ord(c) < 0x7F or c in CP437 or c in SPECIAL for c in base):
@@ -75,6 +89,7 @@ for lo, hi in RANGES:
             base, mark = int(d[0], 16), int(d[1], 16)
             if unicodedata.combining(chr(mark)):
                 pairs.append((base, mark, cp))
+folds.sort()
 pairs.sort()
 
 with open('src/gedcom/charset_tables.cpp', 'w') as f:

@@ -37,9 +37,10 @@ extern const int GED_FOLD_COUNT;
 extern const ged_pair GED_PAIRS[];
 extern const int GED_PAIR_COUNT;
 
-constexpr int GED_PC_TEXT_MAX = 3;  // bytes the PC text of one character can take
+constexpr int GED_PC_TEXT_MAX = 4;  // bytes the PC text of one character can take ("Shch")
 // The PC text of a character into out: its own code, else its letter without
-// marks or a stand-in, else "?"; the count of bytes written.
+// marks or a stand-in (Cyrillic romanised), else "?"; the count of bytes
+// written, 0 for the Cyrillic hard and soft signs.
 int ged_pc_text(char32_t cp, unsigned char* out);
 // The letter a base letter and a combining mark make, 0 when none.
 char32_t ged_compose(char32_t base, char32_t mark);
