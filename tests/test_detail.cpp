@@ -371,10 +371,9 @@ TEST_F(Detail, CorpusBirthsAreWrittenAsRecorded) {
             const char* mark = cur_person.birth_date[0] ? " b " : " bp ";
             int month, day, year;
             bool parses = parse_date(birth.c_str(), &month, &day, &year) == 1;
-            std::string line;
-            output_window_text = &line;
+            out_keep_window_text();
             life_span_line(2);
-            output_window_text = nullptr;
+            std::string line = out_kept_window_text();
             if (birth.size() <= 3) continue;
             ++recorded;
             unparsed += !parses;

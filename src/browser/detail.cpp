@@ -215,8 +215,7 @@ void show_detail(int person) {
     if (output_route == 0) hint_bar_continue();
     // The whole text is kept and paged, so that a report longer than the
     // window loses none of its first lines; the printer gets it as before.
-    std::string shown;
-    output_window_text = &shown;
+    out_keep_window_text();
 
     fetch_person(person);
     bool male = cur_person.sex[0] == 'M';
@@ -269,8 +268,7 @@ void show_detail(int person) {
         write_age_at(subject_death);
     }
 
-    output_window_text = nullptr;
-    std::vector<std::string> rows = page_rows(shown, DETAIL_WIDTH);
+    std::vector<std::string> rows = page_rows(out_kept_window_text(), DETAIL_WIDTH);
     int window_rows = 23 - top - 1;
     draw_page(rows, 0, window_rows);
     if (output_route == 0) detail_keys(rows, window_rows);

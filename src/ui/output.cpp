@@ -10,7 +10,25 @@
 #include "ui/ui.h"
 
 int output_route;
-std::string* output_window_text;
+
+namespace {
+
+bool keeping;
+std::string kept;
+
+}  // namespace
+
+void out_keep_window_text() {
+    keeping = true;
+    kept.clear();
+}
+
+std::string out_kept_window_text() {
+    keeping = false;
+    std::string text;
+    text.swap(kept);
+    return text;
+}
 
 void out_printf(const char* fmt, ...) {
     char text[256];
@@ -19,8 +37,8 @@ void out_printf(const char* fmt, ...) {
     vsnprintf(text, sizeof text, fmt, args);
     va_end(args);
     if (output_route < 2) {
-        if (output_window_text)
-            *output_window_text += text;
+        if (keeping)
+            kept += text;
         else
             win_puts(text);
     }

@@ -5,9 +5,11 @@
 // 0 active window only, 1 window and printer, 2 printer only.
 extern int output_route;
 
-// While set, the text meant for the active window is kept here instead, for a
-// screen that pages a report longer than its window.
-extern std::string* output_window_text;
+// Between these two calls the text meant for the active window is kept
+// instead, for a screen that pages a report longer than its window; the end
+// gives it back. The printer gets its text as always.
+void out_keep_window_text();
+std::string out_kept_window_text();
 
 // printf-style; the formatted text is cut at 255 characters.
 void out_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
