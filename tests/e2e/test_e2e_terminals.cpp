@@ -92,6 +92,12 @@ TEST_P(E2eTerminals, KeysWhateverTheDescriptionSays) {
         ASSERT_TRUE(s.wait_gone("[ KINSCRIBE HELP ]")) << s.screen();
         EXPECT_EQ(s.screen(), menu) << "nothing else read from " << f1 + 1;
     }
+    // Answers to the start-up's queries that come late are no keys (their
+    // letters would open Convert and the Graphics viewer).
+    s.keys("-l " + e2e::quote("\x1b[?64;1;2;4;6c"));
+    s.keys("-l " + e2e::quote("\x1b_Gi=31;OK\x1b\\"));
+    usleep(400000);
+    EXPECT_EQ(s.screen(), menu);
     // Ctrl+Down and End in the forms of other terminals move the bar, they
     // are not letters: Enter then runs Quit.
     s.keys("-l " + e2e::quote("\x1b[1;5B"));

@@ -72,6 +72,8 @@ int term_sequence_to_pc(const std::string& sequence);
 // The prefixes of the two forms of mouse report, decoded by us whatever the
 // terminal's description says: ESC [ M and three bytes, ESC [ < b;x;y M/m.
 constexpr int TERM_MOUSE_X10 = TERM_SEQUENCE_KEYS - 2, TERM_MOUSE_SGR = TERM_SEQUENCE_KEYS - 1;
+// The prefixes of the terminal's answers (ESC [ ?, ESC _), dropped.
+constexpr int TERM_ANSWER_CSI = TERM_SEQUENCE_KEYS - 4, TERM_ANSWER_APC = TERM_SEQUENCE_KEYS - 3;
 // A report's body after its prefix as an event, the buttons held kept in
 // *held; false for a report that is no pointer or button event.
 bool term_mouse_report(bool sgr, const std::string& body, int* held, term_event* ev);

@@ -26,9 +26,10 @@ constexpr int ESC_DELAY_MS = 25;
 // mouse ignore these.
 const char* const MOUSE_ON = "\033[?1000h\033[?1003h\033[?1006h";
 const char* const MOUSE_OFF = "\033[?1006l\033[?1003l\033[?1000l";
-// The longest body of a mouse report, and how long its bytes may take.
-constexpr size_t MOUSE_BODY_MAX = 16;
-constexpr int MOUSE_BODY_WAIT_MS = 100;
+// The longest bodies of a mouse report and of an answer of the terminal's,
+// and how long their bytes may take.
+constexpr size_t MOUSE_BODY_MAX = 16, ANSWER_BODY_MAX = 256;
+constexpr int BODY_WAIT_MS = 100;
 
 bool running;
 // Set once curses has read the terminal's description.
@@ -116,18 +117,30 @@ void draw_cell(int row, int col, screen_cell cell) {
     mvadd_wch(row, col, &cc);
 }
 
-// The bytes of a mouse report after its prefix: three, or up to the M or m.
-std::string read_mouse_body(bool sgr) {
+// The bytes after a prefix that the terminal sends in one piece, up to
+// where done says it ends, or what came within a moment.
+std::string read_body(size_t most, bool (*done)(const std::string& body)) {
     std::string body;
-    timeout(MOUSE_BODY_WAIT_MS);
-    while (body.size() < MOUSE_BODY_MAX) {
+    timeout(BODY_WAIT_MS);
+    while (body.size() < most && !done(body)) {
         int c = getch();
         if (c == ERR) break;
         body += static_cast<char>(c);
-        if (sgr ? c == 'M' || c == 'm' : body.size() == 3) break;
     }
     timeout(-1);
     return body;
+}
+
+// A mouse report: three bytes, or up to the M or m.
+bool x10_done(const std::string& body) { return body.size() == 3; }
+bool sgr_done(const std::string& body) { return !body.empty() && (body.back() == 'M' || body.back() == 'm'); }
+// A late answer to the start-up's queries: ESC [ ? ... up to its final
+// letter, ESC _ ... up to ESC \.
+bool csi_done(const std::string& body) {
+    return !body.empty() && static_cast<unsigned char>(body.back()) >= 0x40 && static_cast<unsigned char>(body.back()) <= 0x7E;
+}
+bool apc_done(const std::string& body) {
+    return body.size() >= 2 && body[body.size() - 2] == '\033' && body.back() == '\\';
 }
 
 void check_size() {
@@ -170,6 +183,10 @@ bool curses_start() {
         define_key(sequences[i].sequence.c_str(), TERM_SEQUENCE_KEYS + static_cast<int>(i));
     define_key("\033[M", TERM_MOUSE_X10);
     define_key("\033[<", TERM_MOUSE_SGR);
+    // Answers to the start-up's queries that come after its time-out are
+    // dropped, not read as keys; no key starts like them.
+    define_key("\033[?", TERM_ANSWER_CSI);
+    define_key("\033_", TERM_ANSWER_APC);
     init_colours();
     std::fputs(MOUSE_ON, stdout);
     std::fflush(stdout);
@@ -269,8 +286,13 @@ term_event curses_read() {
         if (!size_ok) continue;  // input while the message about the size shows is dropped
         if (kind == KEY_CODE_YES && (ch == TERM_MOUSE_X10 || ch == TERM_MOUSE_SGR)) {
             term_event ev{};
-            if (term_mouse_report(ch == TERM_MOUSE_SGR, read_mouse_body(ch == TERM_MOUSE_SGR), &held_buttons, &ev))
+            bool sgr = ch == TERM_MOUSE_SGR;
+            if (term_mouse_report(sgr, read_body(MOUSE_BODY_MAX, sgr ? sgr_done : x10_done), &held_buttons, &ev))
                 return ev;
+            continue;
+        }
+        if (kind == KEY_CODE_YES && (ch == TERM_ANSWER_CSI || ch == TERM_ANSWER_APC)) {
+            read_body(ANSWER_BODY_MAX, ch == TERM_ANSWER_CSI ? csi_done : apc_done);
             continue;
         }
         int key = term_key_to_pc(static_cast<int>(ch), kind == KEY_CODE_YES);
