@@ -413,6 +413,32 @@ TEST_F(RelateKin, PrintoutHasTheChartOfBothLines) {
     EXPECT_NE(paper.find("   Tom Aa is the:", first + 1), std::string::npos) << paper;
 }
 
+// A person recorded as his own grandfather (Abe's father Bob is Abe's son):
+// each line of descent stops at the repeat, so the ancestor list and the
+// printed relationship stay short.
+TEST_F(RelateKin, CycleOfLinksStopsEachLineAtTheRepeat) {
+    convert(family_gedcom({{1, "Abe", "Loop", 'M', 1}, {2, "Bob", "Loop", 'M', 2}, {3, "Cat", "Loop", 'F', 0},
+                           {4, "Dan", "Loop", 'M', 1}},
+                          {{1, 2, 3, {1, 4}}, {2, 1, 0, {2}}}));
+    output_route = 2;
+    trace_ancestors(1, RELATE_ANCESTORS);
+    const std::string list = printed();
+    auto count = [](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count(list, "Abe Loop"), 1u) << list;
+    EXPECT_EQ(count(list, "Bob Loop"), 1u) << list;
+    EXPECT_EQ(count(list, "Generation"), 2u) << "Bob's parents: Abe left out, no one after" << list;
+    relate_persons(4, 1, RELATE_PRINT);
+    const std::string paper = printed();
+    // Dan is Abe's brother, and through Bob also his grandson: each once.
+    EXPECT_EQ(count(paper, "is the:"), 2u) << paper;
+    EXPECT_EQ(count(paper, "BROTHER"), 1u) << paper;
+    EXPECT_EQ(count(paper, "GRAND SON"), 1u) << paper;
+}
+
 TEST_F(RelateKin, UnrelatedPrintoutStaysOnTheScreen) {
     output_route = 2;
     relate_persons(3, 30, RELATE_PRINT);
@@ -648,7 +674,10 @@ TEST_F(RelateDamaged, OwnAncestorEnds) {
     unsetenv("KINSCRIBE_PRINTER");
     std::remove(printer);
     EXPECT_EQ(paper.rfind(" DAUGHTER FATHER\r\n\r\nKid Boros \r\n", 0), 0u) << paper;
-    EXPECT_NE(paper.find("Generation 9 ----------------------\r\n512. Ouro Boros \r\n513.   "), std::string::npos);
-    EXPECT_EQ(paper.find("Generation 10"), std::string::npos);
-    EXPECT_EQ(second_ancestors[512], 1);
+    // Ouro is his own father: his line stops at the repeat.
+    EXPECT_NE(paper.find("Generation 1 ----------------------\r\n2. Ouro Boros \r\n3.   "), std::string::npos);
+    EXPECT_EQ(paper.find("Ouro Boros"), paper.rfind("Ouro Boros")) << "listed once" << paper;
+    EXPECT_EQ(paper.find("Generation 3"), std::string::npos) << paper;
+    EXPECT_EQ(second_ancestors[2], 1);
+    EXPECT_EQ(second_ancestors[4], 0);
 }

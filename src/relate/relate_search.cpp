@@ -18,6 +18,13 @@ void copy_name(char* to, std::size_t size, const char* from) {
     std::snprintf(to, size, "%s", from);
 }
 
+// True when the person is on the line of descent from entry k down to entry 1.
+bool on_line_of_descent(const int16_t* table, int k, int id) {
+    for (; k >= 1; k /= 2)
+        if (table[k] == id) return true;
+    return false;
+}
+
 // Fills entries 2 to 1023 from entry 1: the husband and wife of the parent
 // family of entry k go to 2k and 2k + 1. A person that cannot be fetched is
 // an empty record, without a parent family, so its branch ends there. With
@@ -33,6 +40,11 @@ void fill_table(int16_t* table, bool list) {
             get_family(family);
             int husband = family_husband(cur_family);
             int wife = family_wife(cur_family);
+            // A person recorded as his own ancestor (a cycle of links, as in
+            // damaged or merged files) ends the line at the repeat; the same
+            // person on two different lines (a pedigree collapse) stays.
+            if (husband != 0 && on_line_of_descent(table, k, husband)) husband = 0;
+            if (wife != 0 && on_line_of_descent(table, k, wife)) wife = 0;
             table[2 * k] = static_cast<int16_t>(husband);
             table[2 * k + 1] = static_cast<int16_t>(wife);
             if (!list) continue;
