@@ -65,10 +65,7 @@ protected:
     std::string line(int r) { return headless_row(family_top() + 1 + r).substr(1, 78); }
     int line_attr(int r, int col) { return headless_attr(family_top() + 1 + r, 1 + col); }
     void load_demo() {
-        std::ifstream in(std::filesystem::path(KS_SOURCE_DIR) / "demo" / "DEMO.GED", std::ios::binary);
-        ASSERT_TRUE(in) << "demo/DEMO.GED is part of the project";
-        write_host("DEMO.GED", std::string(std::istreambuf_iterator<char>(in), {}));
-        convert_path("C:\\DEMO.GED", "DEMO0");
+        convert_demo();
     }
 };
 

@@ -242,10 +242,7 @@ TEST_F(FamilyBox, FamilyBoxStoresRowsBeyondTheWindow) {
 // The demo family: every mode of every person fills without a row that
 // names nobody on its left, and every name lies inside its row.
 TEST_F(FamilyBox, FamilyBoxDemoFamilyRowsAreConsistent) {
-    std::ifstream in(std::filesystem::path(KS_SOURCE_DIR) / "demo" / "DEMO.GED", std::ios::binary);
-    ASSERT_TRUE(in) << "demo/DEMO.GED is part of the project";
-    write_host("DEMO.GED", std::string(std::istreambuf_iterator<char>(in), {}));
-    convert_path("C:\\DEMO.GED", "DEMO0");
+    convert_demo();
     int filled = 0;
     for (int id = 1; id <= 62; ++id) {
         for (int mode : {BOX_SIBLINGS, BOX_UNCLES, BOX_CHILDREN}) {

@@ -68,6 +68,13 @@ protected:
         write_host("T.GED", text);
         convert_path("C:\\T.GED");
     }
+    // The bundled demo family, converted into DEMO0 and opened.
+    void convert_demo() {
+        std::ifstream in(std::filesystem::path(KS_SOURCE_DIR) / "demo" / "DEMO.GED", std::ios::binary);
+        ASSERT_TRUE(in) << "demo/DEMO.GED is part of the project";
+        write_host("DEMO.GED", std::string(std::istreambuf_iterator<char>(in), {}));
+        convert_path("C:\\DEMO.GED", "DEMO0");
+    }
 
     // Previews the text; the sorted list of distinct last names.
     std::vector<std::string> preview(const std::string& text) {

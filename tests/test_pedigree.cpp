@@ -28,10 +28,7 @@ class Pedigree : public GedcomDrive {
 protected:
     void SetUp() override {
         GedcomDrive::SetUp();
-        std::ifstream in(std::filesystem::path(KS_SOURCE_DIR) / "demo" / "DEMO.GED", std::ios::binary);
-        ASSERT_TRUE(in) << "demo/DEMO.GED is part of the project";
-        write_host("DEMO.GED", std::string(std::istreambuf_iterator<char>(in), {}));
-        convert_path("C:\\DEMO.GED", "DEMO0");
+        convert_demo();
         box_mode = BOX_CHILDREN;
         output_route = 0;
     }

@@ -445,10 +445,7 @@ class SubjectSearchDemo : public SubjectSearchDatabase {
 protected:
     void SetUp() override {
         SubjectSearchDatabase::SetUp();
-        std::ifstream in(std::filesystem::path(KS_SOURCE_DIR) / "demo" / "DEMO.GED", std::ios::binary);
-        ASSERT_TRUE(in) << "demo/DEMO.GED is part of the project";
-        write_host("DEMO.GED", std::string(std::istreambuf_iterator<char>(in), {}));
-        convert_path("C:\\DEMO.GED", "DEMO0");
+        convert_demo();
         start_screen();
     }
 };

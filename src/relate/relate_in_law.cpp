@@ -53,38 +53,31 @@ void joined_words(char* text, std::size_t size, int a, int b, bool male, bool ha
     if (n > 0 && text[n - 1] == ' ') text[n - 1] = '\0';
 }
 
-// The first person is the partner of a blood relative of the second; a is
-// that relative's distance, b the second person's.
-void partner_of_relative(char* text, std::size_t size, int a, int b, bool relative_male, bool half) {
-    bool male = first_is_male != 0;
-    if (a == 0 && b == 1)
-        std::snprintf(text, size, "%s", male ? "STEPFATHER" : "STEPMOTHER");
-    else if (a == 1 && b == 0)
-        std::snprintf(text, size, "%s", male ? "SON-IN-LAW" : "DAUGHTER-IN-LAW");
-    else if (a == 1 && b == 1)
-        std::snprintf(text, size, "%s", male ? "BROTHER-IN-LAW" : "SISTER-IN-LAW");
-    else {
-        char blood[64];
-        joined_words(blood, sizeof blood, a, b, relative_male, half);
-        std::snprintf(text, size, "%s OF %s", male ? "HUSBAND" : "WIFE", blood);
-    }
-}
+// The words for the nearest cases, by side (0: the first person is the
+// partner of a blood relative of the second; 1: a blood relative of a
+// partner of the second) and by case (a parent, a child, a sibling), male
+// word first.
+const char* const NEAR_WORDS[2][3][2] = {
+    {{"STEPFATHER", "STEPMOTHER"}, {"SON-IN-LAW", "DAUGHTER-IN-LAW"}, {"BROTHER-IN-LAW", "SISTER-IN-LAW"}},
+    {{"FATHER-IN-LAW", "MOTHER-IN-LAW"}, {"STEPSON", "STEPDAUGHTER"}, {"BROTHER-IN-LAW", "SISTER-IN-LAW"}},
+};
 
-// The first person is a blood relative of a partner of the second; a is the
-// first person's distance, b the partner's.
-void relative_of_partner(char* text, std::size_t size, int a, int b, bool partner_male, bool half) {
+// a is the distance of the blood relative on the first person's side (the
+// relative married to the first person, or the first person), b the other's;
+// partner_male is the sex of the one married on that side.
+void by_marriage_words(char* text, std::size_t size, int side, int a, int b, bool partner_male, bool half) {
     bool male = first_is_male != 0;
-    if (a == 0 && b == 1)
-        std::snprintf(text, size, "%s", male ? "FATHER-IN-LAW" : "MOTHER-IN-LAW");
-    else if (a == 1 && b == 0)
-        std::snprintf(text, size, "%s", male ? "STEPSON" : "STEPDAUGHTER");
-    else if (a == 1 && b == 1)
-        std::snprintf(text, size, "%s", male ? "BROTHER-IN-LAW" : "SISTER-IN-LAW");
-    else {
-        char blood[64];
-        joined_words(blood, sizeof blood, a, b, male, half);
-        std::snprintf(text, size, "%s OF %s", blood, partner_male ? "HUSBAND" : "WIFE");
+    int near = a == 0 && b == 1 ? 0 : a == 1 && b == 0 ? 1 : a == 1 && b == 1 ? 2 : -1;
+    if (near >= 0) {
+        std::snprintf(text, size, "%s", NEAR_WORDS[side][near][male ? 0 : 1]);
+        return;
     }
+    char blood[64];
+    joined_words(blood, sizeof blood, a, b, side == 0 ? partner_male : male, half);
+    if (side == 0)
+        std::snprintf(text, size, "%s OF %s", male ? "HUSBAND" : "WIFE", blood);
+    else
+        std::snprintf(text, size, "%s OF %s", blood, partner_male ? "HUSBAND" : "WIFE");
 }
 
 }  // namespace
@@ -112,10 +105,7 @@ bool in_law_words(char* text, std::size_t size) {
             bool half;
             if (!nearest_kin(mine, theirs, &a, &b, &half) || (best >= 0 && a + b >= best)) continue;
             best = a + b;
-            if (side == 0)
-                partner_of_relative(text, size, a, b, spouses[s].male, half);
-            else
-                relative_of_partner(text, size, a, b, spouses[s].male, half);
+            by_marriage_words(text, size, side, a, b, spouses[s].male, half);
         }
     }
     return best >= 0;
