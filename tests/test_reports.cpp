@@ -10,6 +10,7 @@
 #include "browser/subject_box.h"
 #include "platform/kit/kit.h"
 #include "platform/printer/printer.h"
+#include "small_disk.h"
 #include "platform/term/headless.h"
 #include "platform/term/term.h"
 #include "relate/relate.h"
@@ -178,6 +179,40 @@ TEST_F(RelateReports, FullFamilyReportPrintsEveryPartInOrder) {
     EXPECT_NE(siblings.find(box_row[0].text), std::string::npos) << "the family box was filled again in that mode";
     EXPECT_EQ(shown_subject, 5);
     EXPECT_EQ(subject_id, 5);
+}
+
+// A printout that did not reach the printer whole (a full disk, a command
+// that fails with or without reading its input) is never told as printed.
+TEST_F(RelateReports, FullFamilyReportThatIsLostIsNotToldAsPrinted) {
+    small_disk disk;
+    const bool full_disk = disk.mount_kib(16);
+    if (full_disk) disk.fill();
+    const struct {
+        std::string destination, told;
+    } cases[] = {
+        {"|cat > /dev/null; exit 3", "Printout incomplete: |cat > /dev/null; exit 3 failed"},
+        {"|exit 4", "Printout incomplete: |exit 4 failed"},
+        {(disk.dir / "FULL.PRN").string(), "Printout incomplete: no room left for " + (disk.dir / "FULL.PRN").string()},
+    };
+    for (const auto& c : cases) {
+        if (!full_disk && c.told.find("no room") != std::string::npos) {
+            std::printf("[  SKIPPED ] the full disk: %s\n", disk.why_not.c_str());
+            continue;
+        }
+        SCOPED_TRACE(c.destination);
+        browse(5, BOX_SIBLINGS);
+        setenv("KINSCRIBE_PRINTER", c.destination.c_str(), 1);
+        // Enter at the ready prompt; each text that finds the disk full asks
+        // for paper, and Esc gives it up.
+        headless_keys({PC_ENTER});
+        for (int i = 0; i < 300; ++i) headless_keys({PC_ESC});
+        menu_full_family();
+        EXPECT_NE(headless_row(24).find(c.told), std::string::npos) << headless_row(24);
+        EXPECT_EQ(headless_row(24).find("Printed to"), std::string::npos) << headless_row(24);
+        printer_close();
+        headless_start();
+    }
+    setenv("KINSCRIBE_PRINTER", printer.file.c_str(), 1);
 }
 
 TEST_F(RelateReports, FullFamilyReportWaitsForTheUserWhenThePrinterIsOff) {

@@ -49,7 +49,13 @@ void out_printf(const char* fmt, ...) {
 }
 
 void tell_printed(void (*hint_bar)()) {
-    std::string text = "Printed to " + printer_destination_name();
+    printer_close();
+    // Nothing is said to be printed that did not reach the printer.
+    const int failure = printer_failure();
+    const std::string where = printer_destination_name();
+    std::string text = failure == PRINTER_OUT_OF_PAPER ? "Printout incomplete: no room left for " + where
+                       : failure != 0                  ? "Printout incomplete: " + where + " failed"
+                                                       : "Printed to " + where;
     show_bottom_line(text.c_str());
     key_after_next(hint_bar);
 }
@@ -82,6 +88,7 @@ int printer_not_ready_prompt() {
 }
 
 int ready_printer_prompt() {
+    printer_failure();  // a new printout: nothing of it is lost yet
     static const char* const lines[4] = {"\n   READY PRINTER.\n", "\n Press <RETURN> to print", "\n          or",
                                          "\n      <ESC> to quit."};
     return prompt(nullptr, lines);

@@ -15,6 +15,7 @@ std::string out_kept_window_text();
 void out_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 int printer_not_ready_prompt();
 // After a printout: where it went ("Printed to C:\KINSCRIBE.PRN") on the
-// bottom line until the next key, then the caller's hint bar again.
+// bottom line until the next key, then the caller's hint bar again; a
+// printout that did not reach it whole is told so instead.
 void tell_printed(void (*hint_bar)());
 int ready_printer_prompt();

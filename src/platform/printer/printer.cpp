@@ -22,6 +22,8 @@ FILE* pipe_to = nullptr;
 bool out_of_paper;
 // The destination could not be opened or written for another reason.
 bool faulted;
+// What was lost since printer_failure last asked: 0, or the status that tells why.
+int lost;
 
 std::string destination() {
     const char* chosen = std::getenv("KINSCRIBE_PRINTER");
@@ -92,10 +94,14 @@ namespace {
 void write_bytes(const char* bytes, std::size_t count) {
     if (!open_destination()) {
         faulted = true;
+        lost = PRINTER_IO_ERROR;
         return;
     }
     if (pipe_to) {
-        if (std::fwrite(bytes, 1, count, pipe_to) != count || std::fflush(pipe_to) != 0) faulted = true;
+        if (std::fwrite(bytes, 1, count, pipe_to) != count || std::fflush(pipe_to) != 0) {
+            faulted = true;
+            lost = PRINTER_IO_ERROR;
+        }
         return;
     }
     while (count > 0) {
@@ -106,6 +112,7 @@ void write_bytes(const char* bytes, std::size_t count) {
                 out_of_paper = true;
             else
                 faulted = true;
+            if (!lost) lost = out_of_paper ? PRINTER_OUT_OF_PAPER : PRINTER_IO_ERROR;
             return;
         }
         bytes += done;
@@ -117,11 +124,18 @@ void write_bytes(const char* bytes, std::size_t count) {
 
 void printer_close() {
     if (pipe_to) {
-        pclose(pipe_to);
+        // A command that ended in failure did not print what it was given.
+        if (pclose(pipe_to) != 0) lost = PRINTER_IO_ERROR;
         pipe_to = nullptr;
     }
     if (file_fd >= 0) {
         close(file_fd);
         file_fd = -1;
     }
+}
+
+int printer_failure() {
+    const int was = lost;
+    lost = 0;
+    return was;
 }

@@ -22,3 +22,8 @@ int printer_status();
 void printer_write(const char* bytes, std::size_t count);
 // Ends the current printout: a command destination gets end of input.
 void printer_close();
+// What became of the text sent since the last call: 0 when all of it reached
+// the destination; PRINTER_OUT_OF_PAPER when a write failed for lack of
+// space; PRINTER_IO_ERROR when a write failed otherwise or the command ended
+// in failure. Asking clears it.
+int printer_failure();
