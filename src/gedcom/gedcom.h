@@ -142,7 +142,9 @@ void store_date_line(const char* value);
 // counts it and clears its buffer.
 void ged_flush_person();
 void ged_flush_family();
-void ged_show_counter(int row, int value);
+// Draws the three counters with the counts so far (the reading draws them
+// now and then itself, and calls this once it has ended).
+void ged_show_counters();
 // Shows the three counters as 0 again, for a reading that starts anew.
 void ged_reset_counters();
 // Empties the memory of names already in lnames.idx (at the start of each reading).

@@ -55,10 +55,14 @@ static bool build_records(bool one_pass) {
     ged_build_begin(one_pass);
     // A write that failed ends the reading: nothing after it could be kept.
     while (!ged_build_stopped() && !write_failed() && (line = ged_next_line(&input, &len))) ged_build_line(line);
-    if (write_failed()) return true;
+    if (write_failed()) {
+        ged_show_counters();
+        return true;
+    }
     if (ged_build_stopped()) return false;
     ged_build_end();
     if (!write_failed() && !ged_links_complete()) database_note_write_error(errno);
+    ged_show_counters();
     return true;
 }
 

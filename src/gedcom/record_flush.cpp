@@ -56,13 +56,31 @@ void ged_forget_recent_names() { std::memset(recent_names, 0, sizeof recent_name
 
 constexpr int ROW_INDIVIDUALS = 4, ROW_FAMILIES = 6, ROW_LAST_NAMES = 8, COUNT_COLUMN = 24;
 
-void ged_show_counter(int row, int value) {
-    if (!ged_counters_shown) return;
+// Drawing the counters costs more than storing a record, and the screen
+// shows the window only now and then while a file is read: they are drawn
+// after every COUNTER_STEP records, and exactly once more at the end.
+constexpr int COUNTER_STEP = 64;
+static int records_since_drawn;
+
+static void draw_counter(int row, int value) {
     win_goto(row, COUNT_COLUMN);
     win_printf("%d", value);
 }
 
+void ged_show_counters() {
+    records_since_drawn = 0;
+    if (!ged_counters_shown) return;
+    draw_counter(ROW_INDIVIDUALS, count_individuals);
+    draw_counter(ROW_FAMILIES, count_families);
+    draw_counter(ROW_LAST_NAMES, count_last_names);
+}
+
+static void record_counted() {
+    if (++records_since_drawn == COUNTER_STEP) ged_show_counters();
+}
+
 void ged_reset_counters() {
+    records_since_drawn = 0;
     if (!ged_counters_shown) return;
     for (int row : {ROW_INDIVIDUALS, ROW_FAMILIES, ROW_LAST_NAMES}) {
         win_goto(row, COUNT_COLUMN);
@@ -95,7 +113,8 @@ void ged_flush_family() {
     }
     clear_family();
     family_child_count = 0;
-    ged_show_counter(ROW_FAMILIES, ++count_families);
+    ++count_families;
+    record_counted();
 }
 
 void ged_flush_person() {
@@ -111,12 +130,13 @@ void ged_flush_person() {
             database_note_write_error(errno);
         }
     }
-    ged_show_counter(ROW_INDIVIDUALS, ++count_individuals);
+    ++count_individuals;
     // A person that could not be stored lists no last name either.
     if (cur_person.surname[0] && cur_person_id) {
         if (preview_mode) {
             int added = preview_names_add(cur_person.surname);
             if (added < 0) {
+                ged_show_counters();
                 sorry_box("Out of Memory");
                 program_exit(0);
             }
@@ -125,6 +145,6 @@ void ged_flush_person() {
             add_last_name();
         }
     }
-    ged_show_counter(ROW_LAST_NAMES, count_last_names);
+    record_counted();
     clear_person();
 }
