@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,7 +43,10 @@ bool open_destination() {
     std::string dest = destination();
     if (dest.empty()) return false;
     if (is_command(dest)) {
-        // Running the command is what the user asked for by naming it.
+        // Running the command is what the user asked for by naming it. A
+        // command that ends before it has read everything must not end the
+        // program with SIGPIPE: the write fails instead.
+        std::signal(SIGPIPE, SIG_IGN);
         pipe_to = popen(dest.c_str() + 1, "w");
         return pipe_to != nullptr;
     }
