@@ -124,8 +124,10 @@ extern bool ged_counters_shown;
 void ged_build_begin(bool one_pass);
 void ged_build_line(char* line);
 // True once the single pass met a record that must be renumbered: from that
-// line on it builds nothing more, and the reading must start again.
-bool ged_build_stopped();
+// line on it builds nothing more, and the reading must start again. Asked
+// after every line, so it is read inline.
+extern bool ged_pass_stopped;
+inline bool ged_build_stopped() { return ged_pass_stopped; }
 // The end of the file: writes the records still pending.
 void ged_build_end();
 void parse_name_line(const char* value);

@@ -1,5 +1,7 @@
+#include <cctype>
+#include <cstring>
+
 #include "gedcom/gedcom.h"
-#include "platform/kit/kit.h"
 
 static bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -64,14 +66,19 @@ long ged_xref_number(const char* id, int len) {
 
 // Copies at most max_chars of the from_len characters, trimmed; false when
 // characters other than blanks were left behind.
+// The trim is text_trim_left's and text_trim_right's, byte for byte: the
+// bytes after the trimmed text's end are part of the records written, so
+// they stay what those leave there.
 bool ged_copy_trimmed(char* to, int size, const char* from, int from_len, int max_chars) {
     int n = 0;
-    while (n < max_chars && n < size - 1 && n < from_len && from[n]) {
-        to[n] = from[n];
-        ++n;
-    }
+    while (n < max_chars && n < size - 1 && n < from_len && from[n]) ++n;
+    std::memmove(to, from, static_cast<size_t>(n));
     to[n] = 0;
-    text_trim_right(text_trim_left(to));
+    int first = 0;
+    while (first < n && std::isspace(static_cast<unsigned char>(to[first]))) ++first;
+    if (first) std::memmove(to, to + first, static_cast<size_t>(n - first + 1));
+    int end = n - first;
+    while (end > 0 && std::isspace(static_cast<unsigned char>(to[end - 1]))) to[--end] = 0;
     while (n < from_len && from[n] && (from[n] == ' ' || from[n] == '\t')) ++n;
     return n >= from_len || !from[n];
 }

@@ -10,6 +10,7 @@ int event_code;
 int count_individuals, count_families, count_last_names, count_renumbered;
 int cur_person_id, cur_family_id;
 int family_child_count;
+bool ged_pass_stopped;
 
 namespace {
 
@@ -19,7 +20,7 @@ int event_level;  // the level of the event line a DATE must lie directly under
 bool person_pending, family_pending;
 // The single pass takes each record's number as its header comes and stops
 // at the first record that must be renumbered.
-bool single_pass, pass_stopped;
+bool single_pass;
 // The pending person's parent family: the family of the level-1 FAMC whose
 // lines are being read (0 none), and whether a PEDI of birth chose the parents.
 int famc_open;
@@ -141,7 +142,7 @@ void record_header(int kind, const ged_line& l) {
     if (single_pass) {
         id = ged_ids_take_record(kind, l.xref, l.xref_len);
         if (id < 0) {
-            pass_stopped = true;
+            ged_pass_stopped = true;
             return;
         }
     } else {
@@ -173,7 +174,7 @@ void flush_pending() {
 
 void ged_build_begin(bool one_pass) {
     single_pass = one_pass;
-    pass_stopped = false;
+    ged_pass_stopped = false;
     event_code = 0;
     event_level = 0;
     record_kind = IN_OTHER;
@@ -189,10 +190,8 @@ void ged_build_begin(bool one_pass) {
     clear_person();
 }
 
-bool ged_build_stopped() { return pass_stopped; }
-
 void ged_build_line(char* line) {
-    if (pass_stopped) return;
+    if (ged_pass_stopped) return;
     ged_line l;
     ged_parse_line(line, &l);
     if (l.level < 0) return;
