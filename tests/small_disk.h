@@ -3,13 +3,13 @@
 // right to mount (CI runs as root); without it the tests skip, saying so.
 #pragma once
 #include <stdlib.h>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 struct small_disk {
@@ -30,12 +30,16 @@ struct small_disk {
         if (!mounted) why_not = "cannot mount a small tmpfs here (" + std::string(std::strerror(errno)) + ")";
         return mounted;
     }
-    // Fills what room is left with a file that can be removed to make room again.
+    // Fills what room is left, to the last byte, with a file that can be
+    // removed to make room again.
     void fill() {
-        std::ofstream out(dir / "FILLER", std::ios::binary);
+        const int fd = open((dir / "FILLER").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0) return;
         static const char block[4096] = {};
-        while (out.write(block, sizeof block)) {
-        }
+        for (size_t chunk = sizeof block; chunk > 0; chunk /= 2)
+            while (write(fd, block, chunk) == static_cast<ssize_t>(chunk)) {
+            }
+        close(fd);
     }
     void unfill() { std::filesystem::remove(dir / "FILLER"); }
     // Makes the file system read-only, as a CD or a read-only mount is.

@@ -141,5 +141,7 @@ void printer_close() {
 int printer_failure() {
     const int was = lost;
     lost = 0;
+    // Told now: the next printout starts afresh.
+    out_of_paper = faulted = false;
     return was;
 }

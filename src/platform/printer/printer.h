@@ -25,5 +25,6 @@ void printer_close();
 // What became of the text sent since the last call: 0 when all of it reached
 // the destination; PRINTER_OUT_OF_PAPER when a write failed for lack of
 // space; PRINTER_IO_ERROR when a write failed otherwise or the command ended
-// in failure. Asking clears it.
+// in failure. Asking clears it, and the fault that the next status would
+// have reported.
 int printer_failure();
