@@ -1,5 +1,7 @@
 // The terminal gets one write() per screen update: the answer to a Down key
-// in the browser reaches it whole, in one call, as strace counts the calls.
+// in the browser, and a new subject whether chosen from the boxes or typed at
+// the name prompt (where the cursor is hidden again), each reach it whole, in
+// one call, as strace counts the calls.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -39,7 +41,7 @@ int settled_writes(const fs::path& log) {
 
 }  // namespace
 
-TEST(WritesEndToEnd, ADownKeyInTheBrowserIsOneWrite) {
+TEST(WritesEndToEnd, ADownKeyAndANewSubjectAreOneWriteEach) {
     if (!e2e::tmux_available()) GTEST_SKIP() << "tmux is not installed: end-to-end tests skipped";
     if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
     fs::path dir = fs::temp_directory_path() / ("ks_e2e_writes_" + std::to_string(getpid()));
@@ -56,10 +58,21 @@ TEST(WritesEndToEnd, ADownKeyInTheBrowserIsOneWrite) {
         s.keys("1 Enter");
         ASSERT_TRUE(s.wait_for("[ Subject (1) ]")) << s.screen();
         ASSERT_TRUE(s.wait_for("GRANDSON Arthur Hartwell")) << s.screen();
-        const int before = settled_writes(log);
-        s.keys("Down");
-        const int after = settled_writes(log);
-        EXPECT_EQ(after - before, 1) << "writes for one Down key";
+        // One key, once the program has answered everything before it: the
+        // writes that answered it.
+        auto writes_for = [&](const char* key) {
+            const int before = settled_writes(log);
+            s.keys(key);
+            return settled_writes(log) - before;
+        };
+        EXPECT_EQ(writes_for("Down"), 1) << "writes for one Down key";
+        EXPECT_EQ(writes_for("Enter"), 1) << "writes for a new subject chosen in the boxes";
+        ASSERT_TRUE(s.wait_gone("[ Subject (1) ]")) << s.screen();
+        s.keys("Escape");
+        ASSERT_TRUE(s.wait_for("Enter subject's name:")) << s.screen();
+        EXPECT_EQ(writes_for("1"), 1) << "writes for a typed character";
+        EXPECT_EQ(writes_for("Enter"), 1) << "writes for a new subject typed at the prompt";
+        ASSERT_TRUE(s.wait_for("[ Subject (1) ]")) << s.screen();
     }
     fs::remove_all(dir);
 }

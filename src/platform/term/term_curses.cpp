@@ -143,6 +143,18 @@ bool apc_done(const std::string& body) {
     return body.size() >= 2 && body[body.size() - 2] == '\033' && body.back() == '\\';
 }
 
+// A terminal capability, empty where the terminal has none.
+std::string capability(const char* name, int param = -1) {
+    char* cap = tigetstr(name);
+    if (!cap || cap == reinterpret_cast<char*>(-1)) return "";
+    const char* text = param >= 0 ? tiparm(cap, param) : cap;
+    return text ? text : "";
+}
+
+// Puts a terminal capability into curses' output buffer, which the next
+// refresh writes out.
+void queue_capability(const char* name) { putp(capability(name).c_str()); }
+
 void check_size() {
     size_ok = LINES >= SCREEN_ROWS && COLS >= SCREEN_COLS;
     if (size_ok) return;
@@ -198,17 +210,6 @@ bool curses_running() { return running; }
 
 int term_colours() { return running ? depth : TERM_COLOURS_16; }
 
-namespace {
-
-// A terminal capability, empty where the terminal has none.
-std::string capability(const char* name, int param = -1) {
-    char* cap = tigetstr(name);
-    if (!cap || cap == reinterpret_cast<char*>(-1)) return "";
-    const char* text = param >= 0 ? tiparm(cap, param) : cap;
-    return text ? text : "";
-}
-
-}  // namespace
 
 std::string curses_console_colours(int attr) {
     if (!terminal_known) return "";
@@ -260,9 +261,10 @@ void curses_flush(bool redraw_all) {
             draw_cell(r, c, cell);
             shown[r][c] = cell;
         }
-    // curs_set writes its sequence at once: only a change is sent.
+    // A change of the cursor's visibility goes out with the update's own
+    // write: curs_set would send its sequence at once in a write of its own.
     if (cursor_visible != cursor_shown) {
-        curs_set(cursor_visible ? 1 : 0);
+        queue_capability(cursor_visible ? "cnorm" : "civis");
         cursor_shown = cursor_visible;
     }
     if (cursor_visible) move(cursor_row, cursor_col);
