@@ -2,6 +2,7 @@
 // into a database directory or previewing its counts and last names.
 #pragma once
 #include <cstdio>
+#include <cstring>
 
 #include "db/database.h"
 #include "gedcom/charset.h"
@@ -69,10 +70,8 @@ struct ged_line {
 void ged_parse_line(const char* text, ged_line* out);
 template <int N>
 inline bool ged_tag_is(const ged_line& l, const char (&tag)[N]) {
-    if (l.tag_len != N - 1) return false;
-    for (int i = 0; i < N - 1; ++i)
-        if (l.tag[i] != tag[i]) return false;
-    return true;
+    // A comparison of a known short length compiles to a few loads.
+    return l.tag_len == N - 1 && std::memcmp(l.tag, tag, N - 1) == 0;
 }
 // The identifier named by a value such as "@F7@" (len set), or null.
 const char* ged_value_xref(const char* value, int* len);

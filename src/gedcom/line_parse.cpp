@@ -3,7 +3,10 @@
 
 #include "gedcom/gedcom.h"
 
-static bool is_blank(char c) { return c == ' ' || c == '\t'; }
+// Every byte above the space is neither a blank nor the end of the text, and
+// most bytes of a line are such: one comparison settles them.
+static bool is_blank(char c) { return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t'); }
+static bool ends_word(char c) { return static_cast<unsigned char>(c) <= ' ' && (c == 0 || c == ' ' || c == '\t'); }
 
 static const char* skip_blanks(const char* p) {
     while (is_blank(*p)) ++p;
@@ -42,7 +45,7 @@ void ged_parse_line(const char* text, ged_line* out) {
         }
     }
     out->tag = p;
-    while (*p && !is_blank(*p)) ++p;
+    while (!ends_word(*p)) ++p;
     out->tag_len = static_cast<int>(p - out->tag);
     out->value = skip_blanks(p);
 }
@@ -70,8 +73,9 @@ long ged_xref_number(const char* id, int len) {
 // bytes after the trimmed text's end are part of the records written, so
 // they stay what those leave there.
 bool ged_copy_trimmed(char* to, int size, const char* from, int from_len, int max_chars) {
-    int n = 0;
-    while (n < max_chars && n < size - 1 && n < from_len && from[n]) ++n;
+    int limit = max_chars < size - 1 ? max_chars : size - 1;
+    if (from_len < limit) limit = from_len;
+    int n = limit > 0 ? static_cast<int>(strnlen(from, static_cast<size_t>(limit))) : 0;
     std::memmove(to, from, static_cast<size_t>(n));
     to[n] = 0;
     int first = 0;
