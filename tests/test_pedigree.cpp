@@ -148,6 +148,7 @@ TEST_F(Pedigree, F6PrintsTheChartAsText) {
                  paper.find("\u2502Thomas Edward H\u2502") != std::string::npos;
     EXPECT_TRUE(boxed) << paper;
     EXPECT_EQ(paper.back(), '\f');
+    EXPECT_NE(headless_row(24).find("Printed to " + printer.file.string()), std::string::npos) << headless_row(24);
     EXPECT_NE(headless_row(PEDIGREE_TOP + 2).find("Thomas Edward H"), std::string::npos) << "the chart is still shown";
 }
 

@@ -128,7 +128,8 @@ void draw_chart() {
         for (int c = 0; c < PEDIGREE_COLS; ++c) win_put_char_at(r, c, pedigree_chart[r][c], attr_at(r, c));
 }
 
-// The chart's rows on paper, trailing blanks dropped, then a form feed.
+// The chart's rows on paper, trailing blanks dropped, then a form feed; the
+// bottom line then tells where the printout went.
 void print_chart() {
     if (!ready_printer_prompt()) return;
     while (printer_status() != PRINTER_READY)
@@ -142,6 +143,7 @@ void print_chart() {
     out_printf("\n");
     print_char('\f');
     output_route = 0;
+    tell_printed(hint_bar_browser);
 }
 
 // The box an arrow key leads to from box k, or k when there is none there.
@@ -191,7 +193,6 @@ int show_pedigree(int subject) {
         }
         if (key == PC_F6) {
             print_chart();
-            hint_bar_browser();
             continue;
         }
         if (ch != 0 && ch != 0xE0) continue;
