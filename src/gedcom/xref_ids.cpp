@@ -12,9 +12,6 @@ namespace {
 
 constexpr int MAP_SLOTS = 65536;  // power of two, twice the numbers there are
 
-struct id_text {
-    char text[GED_ID_TEXT];
-};
 struct map_slot {
     char text[GED_ID_TEXT];
     int16_t number;  // 0 until assigned, and when no number was left
@@ -29,7 +26,13 @@ struct renumber_table {
 };
 
 struct id_tables {
-    id_text keeper[GED_MAX_ID + 1];  // the identifier that keeps each number; "" free
+    // The identifier that keeps each number, as the place of its text in
+    // keeper_texts; 0, the place of "", while free. The texts lie one after
+    // another, so a reading touches only the memory its identifiers take; the
+    // room is enough for every number to keep the longest identifier.
+    int32_t keeper_at[GED_MAX_ID + 1];
+    char keeper_texts[1 + (GED_MAX_ID + 1) * GED_ID_TEXT];
+    int32_t keeper_texts_used;  // 0 stands for 1: "" at the start
     bool kept[GED_MAX_ID + 1];
     renumber_table* renumbered;  // null until needed
     int order_count;
@@ -59,6 +62,16 @@ map_slot* find_slot(id_tables* t, const char* text) {
 
 bool usable(long n) { return n >= 1 && n <= GED_MAX_ID; }
 
+const char* keeper_text(const id_tables* t, long n) { return t->keeper_texts + t->keeper_at[n]; }
+
+void set_keeper_text(id_tables* t, long n, const char* text) {
+    int32_t at = t->keeper_texts_used ? t->keeper_texts_used : 1;
+    size_t len = std::strlen(text);
+    std::memcpy(t->keeper_texts + at, text, len + 1);
+    t->keeper_at[n] = at;
+    t->keeper_texts_used = at + static_cast<int32_t>(len) + 1;
+}
+
 // True when the record with this identifier text and number keeps the
 // number: it is in range and the first record of its kind that reads it, or
 // has the same identifier as that one.
@@ -66,10 +79,10 @@ bool keeps_number(id_tables* t, const char* text, long n) {
     if (!usable(n)) return false;
     if (!t->kept[n]) {
         t->kept[n] = true;
-        std::strcpy(t->keeper[n].text, text);
+        set_keeper_text(t, n, text);
         return true;
     }
-    return std::strcmp(t->keeper[n].text, text) == 0;
+    return std::strcmp(keeper_text(t, n), text) == 0;
 }
 
 }  // namespace
@@ -146,7 +159,7 @@ int ged_ids_record_number(int kind, const char* id, int len, bool* renumbered) {
         }
     }
     long n = ged_xref_number(id, len);
-    if (usable(n) && std::strcmp(t->keeper[n].text, text) == 0) return static_cast<int>(n);
+    if (usable(n) && std::strcmp(keeper_text(t, n), text) == 0) return static_cast<int>(n);
     return 0;
 }
 
