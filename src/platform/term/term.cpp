@@ -57,8 +57,11 @@ void term_start() {
     if (term_headless_mode || started) return;
     started = true;
     std::signal(SIGPIPE, SIG_IGN);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE})
-        std::signal(sig, on_fatal_signal);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
+        // A hangup that the caller ignores (nohup) stays ignored; the lost
+        // terminal is then noticed at the next read.
+        if (std::signal(sig, on_fatal_signal) == SIG_IGN && sig == SIGHUP) std::signal(sig, SIG_IGN);
+    }
     if (!curses_start()) {
         std::fputs("KINSCRIBE needs a terminal to run in.\n", stderr);
         std::exit(1);

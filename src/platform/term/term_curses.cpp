@@ -1,6 +1,7 @@
 // The terminal back end: ncursesw in a UTF-8 locale, the screen buffer drawn
 // cell by cell where it changed, keys and mouse reports read back as events.
 #include <langinfo.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <climits>
@@ -271,11 +272,33 @@ void curses_flush(bool redraw_all) {
     refresh();
 }
 
+namespace {
+
+// Reads in a row that end without a key before the terminal counts as gone.
+constexpr int LOST_AFTER_FAILED_READS = 100;
+
+// A blocking read ends without a key when a signal interrupts it, or when the
+// terminal is gone (hung up or closed with no hangup signal reaching us, as
+// under a tracer or with the signal ignored): then no key will ever come, and
+// reading on would only spin.
+bool terminal_gone(int failed_reads) {
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    if (poll(&in, 1, 0) == 1 && (in.revents & (POLLHUP | POLLERR | POLLNVAL))) return true;
+    return failed_reads > LOST_AFTER_FAILED_READS;
+}
+
+}  // namespace
+
 term_event curses_read() {
+    int failed_reads = 0;
     for (;;) {
         wint_t ch = 0;
         int kind = get_wch(&ch);
-        if (kind == ERR) continue;
+        if (kind == ERR) {
+            if (terminal_gone(++failed_reads)) program_exit(1);
+            continue;
+        }
+        failed_reads = 0;
         if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
             bool was_ok = size_ok;
             check_size();
