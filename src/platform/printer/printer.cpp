@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -85,7 +86,10 @@ int printer_status() {
 }
 
 void printer_write(const char* bytes, std::size_t count) {
-    if (raw_bytes()) {
+    // Plain ASCII is the same bytes in both sets, so most report lines leave
+    // without a conversion.
+    bool ascii = std::all_of(bytes, bytes + count, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii || raw_bytes()) {
         write_bytes(bytes, count);
         return;
     }
