@@ -19,6 +19,8 @@ int database_write_error;
 bool database_read_only;
 char created_dir[DOS_CWD_SIZE];
 
+// The three indexes of a database, in the order of indexes_open.
+static index_handle* const handles[3] = {&ind_index, &fam_index, &lnames_index};
 static bool indexes_open[3];
 
 // The index engine opens host paths: a DOS path is resolved through the DOS
@@ -74,7 +76,6 @@ static void close_files() {
     if (indiv_file) std::fclose(indiv_file);
     if (families_file) std::fclose(families_file);
     indiv_file = families_file = nullptr;
-    index_handle* handles[3] = {&ind_index, &fam_index, &lnames_index};
     for (int i = 0; i < 3; ++i) {
         if (indexes_open[i]) index_close(handles[i]);
         indexes_open[i] = false;
@@ -112,7 +113,6 @@ static void finish_record_file(FILE*& f) {
 int database_finish() {
     finish_record_file(families_file);
     finish_record_file(indiv_file);
-    index_handle* handles[3] = {&ind_index, &fam_index, &lnames_index};
     for (int i = 0; i < 3; ++i) {
         if (!indexes_open[i]) continue;
         // Files already given up are not written again, which would only
@@ -152,7 +152,6 @@ bool database_create_files(const char* dir) {
     }
     std::setvbuf(families_file, families_buffer, _IOFBF, sizeof families_buffer);
     std::setvbuf(indiv_file, indiv_buffer, _IOFBF, sizeof indiv_buffer);
-    index_handle* handles[3] = {&ind_index, &fam_index, &lnames_index};
     for (int i = 0; i < 3; ++i) {
         std::snprintf(path, sizeof path, "%s\\%s", dir, file_names[2 + i]);
         if (index_at(path, handles[i], i < 2 ? 1 : 0, true) != 1) return false;
@@ -214,7 +213,6 @@ static FILE* open_record_file(const char* name) {
 }
 
 static bool open_index(const char* name, int which, int dups) {
-    index_handle* handles[3] = {&ind_index, &fam_index, &lnames_index};
     if (index_at(name, handles[which], dups, false) != 1) return false;
     indexes_open[which] = true;
     if (handles[which]->read_only) database_read_only = true;
