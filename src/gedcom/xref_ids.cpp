@@ -32,7 +32,7 @@ struct id_tables {
     // room is enough for every number to keep the longest identifier.
     int32_t keeper_at[GED_MAX_ID + 1];
     char keeper_texts[1 + (GED_MAX_ID + 1) * GED_ID_TEXT];
-    int32_t keeper_texts_used;  // 0 stands for 1: "" at the start
+    int32_t keeper_texts_used;  // from 1 on: "" at the start
     bool kept[GED_MAX_ID + 1];
     renumber_table* renumbered;  // null until needed
     int order_count;
@@ -65,7 +65,7 @@ bool usable(long n) { return n >= 1 && n <= GED_MAX_ID; }
 const char* keeper_text(const id_tables* t, long n) { return t->keeper_texts + t->keeper_at[n]; }
 
 void set_keeper_text(id_tables* t, long n, const char* text) {
-    int32_t at = t->keeper_texts_used ? t->keeper_texts_used : 1;
+    int32_t at = t->keeper_texts_used;
     size_t len = std::strlen(text);
     std::memcpy(t->keeper_texts + at, text, len + 1);
     t->keeper_at[n] = at;
@@ -94,6 +94,7 @@ int ged_ids_begin() {
             ged_ids_end();
             return 0;
         }
+        t->keeper_texts_used = 1;
     }
     return 1;
 }
