@@ -175,6 +175,9 @@ TEST(TermMouse, ReportsOfBothFormsBecomeEvents) {
         {true, "65;3;3M", false, 0, 0, 0},                                              // wheel
         {true, "0;3M", false, 0, 0, 0},
         {true, "0;3;3x", false, 0, 0, 0},
+        {true, "0;99999999999;1M", false, 0, 0, 0},                                     // a number no terminal sends
+        {true, "0;1000;100M", true, 1, 99, 999},                                        // a very wide terminal
+        {true, "0;1000;100m", true, 0, 99, 999},
     };
     int held = 0;
     for (const auto& step : steps) {

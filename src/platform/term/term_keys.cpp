@@ -172,9 +172,12 @@ bool term_mouse_report(bool sgr, const std::string& body, int* held, term_event*
     int code = 0, x = 0, y = 0;
     bool release = false;
     if (sgr) {
-        // "b;x;y" then M for a press or motion, m for a release; from 1.
+        // "b;x;y" then M for a press or motion, m for a release; from 1. At
+        // most four characters a number: a longer one (which %d alone would
+        // overflow) leaves its rest where the ; or final letter belongs, and
+        // the report is refused.
         char end = 0;
-        if (std::sscanf(body.c_str(), "%d;%d;%d%c", &code, &x, &y, &end) != 4 || (end != 'M' && end != 'm')) return false;
+        if (std::sscanf(body.c_str(), "%4d;%4d;%4d%c", &code, &x, &y, &end) != 4 || (end != 'M' && end != 'm')) return false;
         release = end == 'm';
         x -= 1;
         y -= 1;
