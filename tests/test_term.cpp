@@ -206,6 +206,7 @@ TEST(TermGraphics, AnswersOfTheTerminalAboutPictures) {
         {"\033[?6c", false, false, 0, 0},                                      // the Linux console
         {"\033[?64;14;4", false, true, 0, 0},                                  // cut short by the time-out
         {"\033[?64;44c", false, false, 0, 0},
+        {"\033[6;99999999999;9t\033[?62;c", false, false, 0, 0},                // a size no terminal has
         {"", false, false, 0, 0},
     };
     for (const auto& c : cases) {

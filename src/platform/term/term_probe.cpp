@@ -49,9 +49,11 @@ term_graphics_answer term_parse_graphics_reply(const std::string& reply) {
             p = semi + 1;
         }
     }
+    // A cell of at most 9999 pixels a side: a longer number is refused
+    // rather than overflowing %d and the picture's layout after it.
     int h = 0, w = 0;
     at = reply.find("\033[6;");
-    if (at != std::string::npos && std::sscanf(reply.c_str() + at, "\033[6;%d;%dt", &h, &w) == 2 && h > 0 && w > 0) {
+    if (at != std::string::npos && std::sscanf(reply.c_str() + at, "\033[6;%4d;%4dt", &h, &w) == 2 && h > 0 && w > 0) {
         a.cell_width = w;
         a.cell_height = h;
     }
