@@ -235,6 +235,8 @@ std::string curses_console_colours_off() {
 
 bool curses_utf8() { return utf8_locale; }
 
+void curses_draw_cell(int row, int col, screen_cell cell) { draw_cell(row, col, cell); }
+
 int curses_pair_for(int fg, int bg) {
     // The eight basic colours have pairs of the text screen already, and with
     // only 64 pairs a new one would take the place of one of those.

@@ -3,6 +3,7 @@
 #include <deque>
 #include <string>
 
+#include "platform/screen.h"
 #include "platform/term/term.h"
 
 // State shared with the headless harness.
@@ -26,6 +27,9 @@ void curses_beep();
 // terminal's sequences to start it and to go back to the default colours.
 std::string curses_console_colours(int attr);
 std::string curses_console_colours_off();
+// Draws one cell of PC text on the terminal's screen as the text screen
+// draws it (the locale's glyph or the line-drawing set, the attribute's colours).
+void curses_draw_cell(int row, int col, screen_cell cell);
 // Whether the locale's character set is UTF-8.
 bool curses_utf8();
 // A colour pair for terminal colour numbers, sharing the text screen's pairs.

@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "platform/term/term.h"
 #include "platform/term/term_internal.h"
 #include "platform/video/video.h"
@@ -111,20 +110,14 @@ int text_row_count() {
     return n;
 }
 void draw_text_rows(int top, int cols) {
-    int pair = curses_pair_for(COLOR_YELLOW, COLOR_BLACK);
-    bool utf8 = curses_utf8();
+    // Light yellow on black, each character drawn as the text screen draws it.
+    constexpr int TEXT_ROW_ATTR = 0x0E;
     for (const char* row : video_text_rows) {
         if (!row[0]) continue;
-        int len = 0;
-        while (row[len]) ++len;
+        int len = static_cast<int>(std::strlen(row));
         int left = len < cols ? (cols - len) / 2 : 0;
-        for (int i = 0; i < len && left + i < cols; i++) {
-            unsigned char c = static_cast<unsigned char>(row[i]);
-            wchar_t text[2] = {utf8 ? wchar_t(CP437_TO_UNICODE[c]) : wchar_t(CP437_TO_ASCII[c]), 0};
-            cchar_t cell;
-            setcchar(&cell, text, A_BOLD, 0, &pair);
-            mvadd_wch(top, left + i, &cell);
-        }
+        for (int i = 0; i < len && left + i < cols; i++)
+            curses_draw_cell(top, left + i, {static_cast<uint8_t>(row[i]), TEXT_ROW_ATTR});
         ++top;
     }
 }
