@@ -119,6 +119,6 @@ const char* usage_text() {
            "  KINSCRIBE_PRINTER_CHARSET=CP437  printouts in the PC's own bytes, not UTF-8\n"
            "  KINSCRIBE_GRAPHICS   sixel, kitty or symbols: how pictures are drawn\n"
            "\n"
-           "Exit status: 0 when done, 1 when a file cannot be read or converted,\n"
-           "2 for a wrong command line.\n";
+           "Exit status: 0 when done, 1 when a file cannot be read or converted\n"
+           "or the terminal is lost, 2 for a wrong command line.\n";
 }
