@@ -131,9 +131,7 @@ void draw_chart() {
 // The chart's rows on paper, trailing blanks dropped, then a form feed; the
 // bottom line then tells where the printout went.
 void print_chart() {
-    if (!ready_printer_prompt()) return;
-    while (printer_status() != PRINTER_READY)
-        if (!printer_not_ready_prompt()) return;
+    if (!printer_ready_for_printout()) return;
     output_route = 2;
     for (int r = 0; r < PEDIGREE_ROWS; ++r) {
         int len = PEDIGREE_COLS;

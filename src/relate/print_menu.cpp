@@ -28,9 +28,7 @@ void menu_full_family() {
 }
 
 void menu_ancestor_list() {
-    if (!ready_printer_prompt()) return;
-    while (printer_status() != PRINTER_READY)
-        if (!printer_not_ready_prompt()) return;
+    if (!printer_ready_for_printout()) return;
     output_route = 2;
     trace_ancestors(subject_id, 3);
     print_char('\f');

@@ -93,3 +93,10 @@ int ready_printer_prompt() {
                                          "\n      <ESC> to quit."};
     return prompt(nullptr, lines);
 }
+
+bool printer_ready_for_printout() {
+    if (!ready_printer_prompt()) return false;
+    while (printer_status() != PRINTER_READY)
+        if (!printer_not_ready_prompt()) return false;
+    return true;
+}

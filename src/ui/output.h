@@ -19,3 +19,6 @@ int printer_not_ready_prompt();
 // printout that did not reach it whole is told so instead.
 void tell_printed(void (*hint_bar)());
 int ready_printer_prompt();
+// The start of a printout: the READY PRINTER prompt, then the NOT READY one
+// until the printer is ready; false when the user gave up at either.
+bool printer_ready_for_printout();
