@@ -459,3 +459,21 @@ TEST_F(SubjectSearchDemo, RueFindsLeonardDeLaRue) {
         EXPECT_EQ(std::string(subject_given) + " " + subject_surname, "Leonard de la Rue");
     }
 }
+
+// A person kept for after the walk comes back with the id its index key
+// gives, also one above 32767 (a damaged or foreign index).
+TEST_F(SubjectSearchDatabase, KeptCandidateKeepsALargeId) {
+    convert("0 HEAD\n"
+            "0 @I1@ INDI\n1 NAME John /Smith/\n"
+            "0 @I2@ INDI\n1 NAME John /Smyth/\n"
+            "0 TRLR\n");
+    index_entry e{};
+    std::snprintf(e.key, sizeof e.key, "2");
+    ASSERT_EQ(index_find(&e, &ind_index), 1);
+    ASSERT_EQ(index_delete(&e, &ind_index), 1);
+    std::snprintf(e.key, sizeof e.key, "65535");
+    ASSERT_EQ(index_add(&e, &ind_index), 1);
+    start_screen();
+    EXPECT_EQ(search("Smith\r", {NOTE_NO, NOTE_NO, LOOK, ' '}), -1);
+    EXPECT_EQ(offered, (std::vector<int>{1, 65535}));
+}

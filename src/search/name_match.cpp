@@ -121,7 +121,9 @@ int year_fit() {
 
 // Candidates kept for after the walk, in the order the walk found them.
 constexpr int KEPT_MAX = 32768;
-int16_t kept_ids[KEPT_MAX];
+// An id as the walk read it from an index key (up to 99999): not cut to 16
+// bits, where a key such as 65535 would come back as -1, the empty person.
+int32_t kept_ids[KEPT_MAX];
 uint8_t kept_match[KEPT_MAX];
 int kept_count;
 int kept_class, kept_at;
@@ -171,7 +173,7 @@ void forget_kept() {
 
 void keep_candidate(int id, int match) {
     if (kept_count >= KEPT_MAX) return;
-    kept_ids[kept_count] = static_cast<int16_t>(id);
+    kept_ids[kept_count] = id;
     kept_match[kept_count] = static_cast<uint8_t>(match);
     ++kept_count;
 }
