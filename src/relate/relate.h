@@ -25,9 +25,6 @@ constexpr int RELATE_ANCESTORS = 3;  // the ancestor list: second table only
 extern int relative_found;
 // 1 when the first person is male: chooses the male or female words.
 extern int first_is_male;
-// 1 while the line being named comes through one ancestor only, not a
-// couple common to both lines: its words take HALF-.
-extern int line_is_half;
 // 1 when two lines of the same words came through two different couples.
 extern int double_relationship;
 // Set by the detail report from the person it describes: "his" or "her"
@@ -55,8 +52,9 @@ void fill_ancestor_table(int16_t* table);
 // Searches both tables for common ancestors and reports each relationship.
 void find_relationships(int second_id, int mode);
 // Writes the relationship words for the two generation distances (the first
-// person's, the second's).
-void name_relationship(int first_distance, int second_distance, int mode);
+// person's, the second's); half when the line comes through one ancestor
+// only, not a couple common to both lines: its words take HALF-.
+void name_relationship(int first_distance, int second_distance, int mode, bool half = false);
 
 // Prints the subject box, the detail report and the family box in its three
 // modes for the current subject; 0 (also when the user gave up waiting for

@@ -107,9 +107,7 @@ void report_pair(const int16_t* inner, const int16_t* outer, int i, int d, bool 
     if (mode == RELATE_PRINT) print_chart(inner, outer, i, d);
     report_heading(mode);
     relative_found = 1;
-    line_is_half = pair_is_half(inner, outer, i, d);
-    name_relationship(first_distance, second_distance, mode);
-    line_is_half = 0;
+    name_relationship(first_distance, second_distance, mode, pair_is_half(inner, outer, i, d));
     if (mode == RELATE_DETAIL) return;
     int row, col;
     win_read_cursor(&row, &col);

@@ -5,7 +5,6 @@ int16_t first_ancestors[ANCESTOR_TABLE_SIZE];
 int16_t second_ancestors[ANCESTOR_TABLE_SIZE];
 int relative_found;
 int first_is_male;
-int line_is_half;
 int double_relationship;
 int described_is_male;
 char first_given[31];

@@ -87,9 +87,9 @@ void relationship_words(char* text, std::size_t size, int a, int b, bool male, b
     }
 }
 
-void name_relationship(int a, int b, int mode) {
+void name_relationship(int a, int b, int mode, bool half) {
     if (mode == RELATE_DETAIL && a >= 2 && b >= 2) out_printf(", %s", described_is_male ? "his" : "her");
     char words[80];
-    relationship_words(words, sizeof words, a, b, first_is_male != 0, line_is_half != 0);
+    relationship_words(words, sizeof words, a, b, first_is_male != 0, half);
     out_printf(" %s", words);
 }
