@@ -159,7 +159,9 @@ int box_after_key(int k, int scan) {
 void build_pedigree(int subject) {
     std::memset(ancestors, 0, sizeof ancestors);
     ancestors[1] = static_cast<int16_t>(subject);
-    fill_ancestor_table(ancestors);
+    // The chart's four generations only: the rest of the table would cost
+    // a fetch of every further ancestor for nothing shown.
+    fill_ancestor_table(ancestors, PEDIGREE_GENERATIONS);
     for (int k = 1; k <= PEDIGREE_BOXES; ++k) pedigree_ids[k] = ancestors[k];
     pedigree_ids[0] = 0;
 

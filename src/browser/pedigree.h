@@ -2,7 +2,8 @@
 // in 15 boxes over the family window's rows.
 #pragma once
 
-constexpr int PEDIGREE_BOXES = 15;
+constexpr int PEDIGREE_GENERATIONS = 4;
+constexpr int PEDIGREE_BOXES = (1 << PEDIGREE_GENERATIONS) - 1;
 constexpr int PEDIGREE_TOP = 6;
 constexpr int PEDIGREE_ROWS = 18;
 constexpr int PEDIGREE_COLS = 80;

@@ -47,8 +47,9 @@ void relate_persons(int first_id, int second_id, int mode);
 // Fills second_ancestors for the person; mode 3 also writes the ancestor
 // list, modes 0 to 2 go on with find_relationships.
 void trace_ancestors(int second_id, int mode);
-// Fills entries 2 to 1023 of an ancestor table whose entry 1 holds a person.
-void fill_ancestor_table(int16_t* table);
+// Fills an ancestor table whose entry 1 holds a person, up to the generation
+// given (10: entries 2 to 1023; 4: entries 2 to 15).
+void fill_ancestor_table(int16_t* table, int generations = ANCESTOR_FILL_GENERATIONS);
 // Searches both tables for common ancestors and reports each relationship.
 void find_relationships(int second_id, int mode);
 // Writes the relationship words for the two generation distances (the first

@@ -25,12 +25,13 @@ bool on_line_of_descent(const int16_t* table, int k, int id) {
     return false;
 }
 
-// Fills entries 2 to 1023 from entry 1: the husband and wife of the parent
+// Fills entries 2 to 2^generations - 1 (1023 for the ten generations of the
+// tables) from entry 1: the husband and wife of the parent
 // family of entry k go to 2k and 2k + 1. A person that cannot be fetched is
 // an empty record, without a parent family, so its branch ends there. With
 // list set, the ancestor list's headings and lines are written as well.
-void fill_table(int16_t* table, bool list) {
-    for (int g = 2; g <= ANCESTOR_FILL_GENERATIONS; ++g) {
+void fill_table(int16_t* table, bool list, int generations = ANCESTOR_FILL_GENERATIONS) {
+    for (int g = 2; g <= generations; ++g) {
         bool heading_done = false;
         for (int k = 1 << (g - 2); k < (1 << (g - 1)); ++k) {
             if (table[k] == 0) continue;
@@ -233,4 +234,4 @@ void find_relationships(int second_id, int mode) {
     if (relative_found == 0 && mode != RELATE_DETAIL) report_not_blood(mode);
 }
 
-void fill_ancestor_table(int16_t* table) { fill_table(table, false); }
+void fill_ancestor_table(int16_t* table, int generations) { fill_table(table, false, generations); }
