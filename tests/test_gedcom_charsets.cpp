@@ -72,6 +72,13 @@ TEST(GedcomCharsets, EachSetDecodesToPcText) {
              return le;
          }(),
          "UTF-16", "1 NAME x?y", 1},
+        {"UTF-16 BE without a byte order mark, a blank before the level",
+         [] {
+             std::string le = utf16le(" 0 HEAD\n1 NAME Gar") + "\xE7" + std::string(1, '\0') + utf16le("on");
+             for (size_t i = 0; i + 1 < le.size(); i += 2) std::swap(le[i], le[i + 1]);
+             return le;
+         }(),
+         "UTF-16", "1 NAME Gar\x87on", 0},
         {"ANSI", "0 HEAD\r\n1 CHAR ANSI\r\n1 NAME \xE9\x8C\x80\x81", "ANSI", "1 NAME \x82OEEUR?", 1},
         {"ANSEL, marks before their letter", "0 HEAD\r\n1 CHAR ANSEL\r\n1 NAME \xE2" "e \xF0" "c \xE8u \xA1owenst\xE7" "ein \xB2 \xE2\xE8u \xAF.",
          "ANSEL", "1 NAME \x82 \x87 \x81 Lowenstein o \xA3 ?.", 1},

@@ -71,8 +71,10 @@ int ged_detect_charset(const unsigned char* p, int len, int* bom_len, bool* tent
     int first = 0;
     while (first + 1 < len && p[first] != '0' && (p[first] == 0 || is_blank(p[first]))) ++first;
     if (first < len && p[first] == '0') {
-        if (first + 1 < len && p[first + 1] == 0) return GED_CS_UTF16LE;
-        if (first > 0 && p[first - 1] == 0) return GED_CS_UTF16BE;
+        // A UTF-16 letter of ASCII has its zero byte after it (little-endian,
+        // at an even offset) or before it (big-endian, at an odd offset).
+        if (first % 2 == 0 && first + 1 < len && p[first + 1] == 0) return GED_CS_UTF16LE;
+        if (first % 2 == 1 && p[first - 1] == 0) return GED_CS_UTF16BE;
     }
     char value[16];
     if (char_value_of(p, len, value, sizeof value))
