@@ -68,6 +68,31 @@ TEST_F(GedcomDrive, GedcomWhatTheRecordsCannotHoldIsCounted) {
         << "each reading counts afresh";
 }
 
+// A file that writes each link from both sides (CHIL and FAMC, FAMS and HUSB)
+// loses a link the records have no slot for once, and it is counted once.
+TEST_F(GedcomDrive, GedcomLinksWrittenBothWaysAreCountedOnceWhenNotKept) {
+    using namespace gedcom_text;
+    std::string records, seven_fams;
+    std::vector<int> seventeen;
+    for (int c = 1; c <= 17; ++c) {
+        seventeen.push_back(100 + c);
+        records += indi(100 + c, "Child /Many/", 'F', famc(20));
+    }
+    for (int f = 1; f <= 7; ++f) {
+        seven_fams += fams(f);
+        records += fam(f, 1, 0, {});
+    }
+    const std::string text = gedcom(indi(1, "Seven /Marriages/", 'M', seven_fams) + records + fam(20, 0, 0, seventeen));
+    const std::vector<std::string> want = {
+        "    1 family had more than 15 children: 2 not kept.",
+        "    1 person had more than 5 marriages: 2 not kept.",
+    };
+    convert(text);
+    EXPECT_EQ(result_rows(), want);
+    preview(text);
+    EXPECT_EQ(result_rows(), want) << "preview counts the same";
+}
+
 TEST_F(GedcomDrive, GedcomPersonsBeyondTheNumbersAreCountedAndNotKept) {
     // Family k is husband 3k-2, wife 3k-1 and child 3k; family 10923 has the
     // last person that fits as its husband and two persons beyond as wife and child.

@@ -185,6 +185,9 @@ int ged_links_begin();  // 0 when the tables cannot be had
 void ged_links_end();
 void ged_links_note_person(int id, long offset);  // cur_person, at its offset in indiv.dta
 void ged_links_note_family(int id, long offset);  // cur_family likewise
+// A CHIL or FAMS line the record had no slot for, already counted as lost.
+void ged_links_note_dropped_child(int family, int person);
+void ged_links_note_dropped_marriage(int person, int family);
 int ged_links_complete();
 
 // The character set of the file read last, and the bytes of it that were not

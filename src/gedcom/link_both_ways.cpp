@@ -38,6 +38,12 @@ struct link_tables {
     int children_lost[NUMBERS];  // by family: children that found no free slot
     int marriages_lost[NUMBERS];  // by person: marriages likewise
     int spouses_lost[NUMBERS];  // by family: spouses beyond a husband and a wife
+    // Links the reader already dropped and counted, for lack of slots: by
+    // person, the family whose CHIL line named it; by family, the two persons
+    // whose FAMS lines named it. The other side of such a link finds the
+    // record full again, and is not counted a second time.
+    int16_t child_dropped_by[NUMBERS];
+    int16_t marriage_dropped_by[NUMBERS][2];
     int order[NUMBERS];  // numbers of the changed records, by record number
     uint8_t rewrite[REWRITE_BYTES];
 };
@@ -65,7 +71,7 @@ void list_child(int family, int person) {
             return;
         }
     }
-    ++t->children_lost[family];
+    if (t->child_dropped_by[person] != family) ++t->children_lost[family];
 }
 
 // The family names the person as husband or wife, taking the side of the
@@ -119,7 +125,9 @@ void complete_from_families() {
         if (t->family_at[f] < 0) continue;
         for (bool husband : {true, false}) {
             int p = get_le16(spouse_field(f, husband));
-            if (person_written(p) && !list_marriage(p, f)) ++t->marriages_lost[p];
+            if (person_written(p) && !list_marriage(p, f) && t->marriage_dropped_by[f][0] != p &&
+                t->marriage_dropped_by[f][1] != p)
+                ++t->marriages_lost[p];
         }
         for (int slot = 0; slot < FAMILY_CHILD_SLOTS; ++slot) {
             int c = child(f, slot);
@@ -195,6 +203,17 @@ void ged_links_note_family(int id, long offset) {
     if (!t || id < 1 || id > GED_MAX_ID) return;
     t->family_at[id] = static_cast<int32_t>(offset / FAM_REC_SIZE);
     std::memcpy(t->family[id].bytes, reinterpret_cast<const uint8_t*>(&cur_family) + FAMILY_LINKS_AT, FAMILY_LINKS);
+}
+
+void ged_links_note_dropped_child(int family, int person) {
+    if (!t || family < 1 || family > GED_MAX_ID || person < 1 || person > GED_MAX_ID) return;
+    t->child_dropped_by[person] = static_cast<int16_t>(family);
+}
+
+void ged_links_note_dropped_marriage(int person, int family) {
+    if (!t || family < 1 || family > GED_MAX_ID || person < 1 || person > GED_MAX_ID) return;
+    int16_t* by = t->marriage_dropped_by[family];
+    if (by[0] != person) (by[0] == 0 ? by[0] : by[1]) = static_cast<int16_t>(person);
 }
 
 int ged_links_complete() {

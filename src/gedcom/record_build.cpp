@@ -99,8 +99,10 @@ void person_line(const ged_line& l) {
         int id = link_number(GED_KIND_FAMILY, l.value);
         if (id && person_fams_count < PERSON_SPOUSE_SLOTS)
             set_person_spouse_family(cur_person, person_fams_count++, id);
-        else if (id)
+        else if (id) {
             ++marriages_dropped;
+            ged_links_note_dropped_marriage(cur_person_id, id);
+        }
     }
 }
 
@@ -115,8 +117,10 @@ void family_line(const ged_line& l) {
         int id = link_number(GED_KIND_PERSON, l.value);
         if (id && family_child_count < FAMILY_CHILD_SLOTS)
             set_family_child(cur_family, family_child_count++, id);
-        else if (id)
+        else if (id) {
             ++children_dropped;
+            ged_links_note_dropped_child(cur_family_id, id);
+        }
     } else if (ged_tag_is(l, "MARR")) {
         start_event(4, l.level);
     }
