@@ -15,7 +15,8 @@
 
 namespace {
 
-// Two brothers and their children, cousins of each other.
+// Two brothers and their children, cousins of each other, and the wife of
+// one of them, related to the other's daughter by marriage only.
 const char* const cousins_ged =
     "0 HEAD\n1 CHAR ASCII\n"
     "0 @I1@ INDI\n1 NAME Walter /Greave/\n1 SEX M\n1 BIRT\n2 DATE 3 MAY 1850\n1 FAMS @F1@\n"
@@ -25,9 +26,10 @@ const char* const cousins_ged =
     "0 @I5@ INDI\n1 NAME Ruth /Greave/\n1 SEX F\n1 BIRT\n2 DATE 1901\n1 DEAT\n2 DATE 1980\n1 FAMC @F2@\n"
     "0 @I6@ INDI\n1 NAME Nell /Greave/\n1 SEX F\n1 FAMC @F3@\n"
     "0 @I7@ INDI\n1 NAME Ivo /Stranger/\n1 SEX M\n"
+    "0 @I8@ INDI\n1 NAME Mabel /Wed/\n1 SEX F\n1 FAMS @F3@\n"
     "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 CHIL @I4@\n"
     "0 @F2@ FAM\n1 HUSB @I3@\n1 CHIL @I5@\n"
-    "0 @F3@ FAM\n1 HUSB @I4@\n1 CHIL @I6@\n0 TRLR\n";
+    "0 @F3@ FAM\n1 HUSB @I4@\n1 WIFE @I8@\n1 CHIL @I6@\n0 TRLR\n";
 
 // The interior of a screen row inside a full-width window, trailing blanks removed.
 std::string inside(int row) {
@@ -155,6 +157,17 @@ TEST_F(RelateFlow, UnrelatedPrintoutPrintsNothing) {
     EXPECT_EQ(inside(8), "  Ruth Greave");
     EXPECT_EQ(inside(10), "    is NOT a relative");
     EXPECT_EQ(inside(11), " of Ivo Stranger.");
+}
+
+TEST_F(RelateFlow, RelativeByMarriagePrintsAndTellsWhereItWent) {
+    headless_keys({PC_ENTER});
+    headless_type("5\r8\r");
+    headless_keys({'y'});
+    ASSERT_TRUE(run_until_out_of_keys());
+    std::string paper = printed();
+    EXPECT_NE(paper.find("NIECE OF HUSBAND"), std::string::npos) << paper;
+    EXPECT_EQ(paper.back(), '\f');
+    EXPECT_NE(headless_row(24).find("Printed to " + printer.file.string()), std::string::npos) << headless_row(24);
 }
 
 TEST_F(RelateFlow, NextPassAndTheWaysOut) {

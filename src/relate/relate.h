@@ -23,6 +23,8 @@ constexpr int RELATE_ANCESTORS = 3;  // the ancestor list: second table only
 
 // 1 once a relationship has been reported in the current query.
 extern int relative_found;
+// 1 when the persons are no blood relatives but related one marriage away.
+extern int in_law_found;
 // 1 when the first person is male: chooses the male or female words.
 extern int first_is_male;
 // 1 when two lines of the same words came through two different couples.

@@ -155,6 +155,7 @@ void report_not_blood(int mode) {
         win_printf("\n  %s %s\n\n    is NOT a relative", first_given, first_surname);
         return;
     }
+    in_law_found = 1;
     report_heading(mode);
     out_printf(" %s", words);
     if (mode == RELATE_PRINT) out_printf("\n   of %s %s.\n\n", subject_given, subject_surname);
@@ -165,6 +166,7 @@ void report_not_blood(int mode) {
 
 void relate_persons(int first_id, int second_id, int mode) {
     relative_found = 0;
+    in_law_found = 0;
     double_relationship = 0;
     std::memset(first_ancestors, 0, sizeof first_ancestors);
     std::memset(second_ancestors, 0, sizeof second_ancestors);

@@ -4,6 +4,7 @@
 int16_t first_ancestors[ANCESTOR_TABLE_SIZE];
 int16_t second_ancestors[ANCESTOR_TABLE_SIZE];
 int relative_found;
+int in_law_found;
 int first_is_male;
 int double_relationship;
 int described_is_male;

@@ -104,7 +104,7 @@ void menu_show_relationships() {
         win_clear(30);
         relate_persons(first, second, mode);
         // A printout leaves the printer with its page, as the reports do.
-        if (mode == RELATE_PRINT && relative_found) {
+        if (mode == RELATE_PRINT && (relative_found || in_law_found)) {
             print_formatted("%c", 12);
             tell_printed(hint_bar_continue);
         }
