@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <iterator>
 #include <cstring>
 
 namespace {
@@ -196,6 +197,75 @@ std::string plain_file(int persons, int families) {
     return out + "0 TRLR\r\n";
 }
 
+// A file whose lines hold the bytes that words and values rarely hold: NULs,
+// every blank that a trim removes (vertical tab, form feed), words run
+// together or cut short, identifiers on lines below level 0, levels written
+// with leading zeros, calendar escapes and links of every broken form. Each
+// person takes its values from the tables in turn, so that every value meets
+// every field, and longer values leave their bytes for shorter ones after them.
+std::string odd_bytes_file(int persons) {
+    using namespace std::string_literals;
+    const std::string values[] = {
+        ""s,
+        " "s,
+        "\v\f \t"s,
+        "John"s,
+        "  Mary\vAnn \f"s,
+        "\fJo\0hn /Sm\0ith/ Jr"s,
+        "/Smith\v/\fSenior\v"s,
+        "Ann\t/\vLong-Featherstonehaugh-Cholmondeley\f/ Elizabeth-Catherine-Josephine-Anne"s,
+        "@#DJULIAN@\v12 JAN 1700 \f"s,
+        "@#DGREGORIAN 3 MAR 1800"s,
+        "@#D@"s,
+        "ABT 1 JANUARY 1700 AND MORE WORDS"s,
+        "\v1750\v"s,
+        "\0"s,
+        "x\0 y"s,
+        std::string(79, 'w'),
+        "birth"s,
+        "BiRtH \t"s,
+        "birthx"s,
+    };
+    const std::string links[] = {
+        "@F1@"s, "@F2@ trailing"s, "\t@F3@"s, "@@"s, "@F"s, "@F\0002@"s, "@F0004@"s, "@F-3@"s,
+        "@F99999999999999@"s, "@FAMILY@"s, "F5"s, "@F5@\v"s, "@@F6@"s, ""s,
+    };
+    const std::string person_tags[] = {
+        "NAME"s, "NAMEX"s, "NAM"s, "name"s, "GIVN"s, "NSFX"s, "SEX"s, "SEXY"s, "BIRT"s, "CHR"s, "CHRA"s,
+        "DEAT"s, "DATE"s, "DAT"s, "DATEX"s, "FAMS"s, "FAMC"s, "PEDI"s, "PLAC"s, "\vNAME"s, "NA\0ME"s,
+    };
+    const std::string levels[] = {"1"s, "2"s, "3"s, "01"s, " 2"s, "\t1"s, "002"s, "1\t"s, "2  "s, "x"s, "1000"s, ""s};
+    std::string out = "0 HEAD\r\n1 CHAR ASCII\r\n";
+    size_t v = 0, k = 0, t = 0, n = 0;
+    auto next = [](size_t& i, size_t size, size_t step) { return i = (i + step) % size; };
+    for (int p = 1; p <= persons; ++p) {
+        const char* const headers[] = {"0 @I", "0@I", "0 @I", "  0 @I", "00 @I"};
+        out += headers[p % 5] + std::to_string(p) + (p % 7 ? "@ INDI\r\n" : "@INDI\n");
+        for (int line = 0; line < 14; ++line) {
+            const std::string& level = levels[next(n, std::size(levels), 5)];
+            const std::string& tag = person_tags[next(t, std::size(person_tags), 3)];
+            bool linking = tag == "FAMS" || tag == "FAMC";
+            std::string value = linking ? links[next(k, std::size(links), 1)] : values[next(v, std::size(values), 1)];
+            if (tag == "NAME" && p % 3 == 0) value = "Given /Name" + std::to_string(p % 40) + "/";
+            std::string id = p % 11 == 0 && line == 3 ? "@X" + std::to_string(p) + "@ " : "";
+            out += level + (level.empty() ? "" : " ") + id + tag + (value.empty() && line % 2 ? "" : " ") + value + "\r\n";
+        }
+        if (p % 13 == 0) out += "0 @N" + std::to_string(p) + "@ NOTE\r\n1 NAME Not /Kept/\r\n";
+    }
+    const std::string family_tags[] = {"HUSB"s, "WIFE"s, "CHIL"s, "MARR"s, "DATE"s, "HUS"s, "CHILD"s};
+    for (int f = 1; f <= persons / 3; ++f) {
+        out += (f % 9 ? "0 @F" : "0 @F0") + std::to_string(f) + (f % 4 ? "@ FAM\n" : "@ FAMX\n");
+        for (int line = 0; line < 8; ++line) {
+            const std::string& tag = family_tags[next(t, std::size(family_tags), 1)];
+            std::string value = tag == "DATE" || tag == "MARR" ? values[next(v, std::size(values), 1)]
+                                                                : "@I" + std::to_string(1 + (f * 7 + line) % persons) + "@";
+            if (line == 5) value = "@I" + std::string(1, static_cast<char>(line)) + "@";
+            out += (tag == "DATE" ? "2 " : "1 ") + tag + " " + value + "\n";
+        }
+    }
+    return out + (persons % 2 ? "0 TRLRX\n" : "0 TRLR\n");
+}
+
 // The lines of bytes as the reader is to see them, split one byte at a time:
 // each ends at CR LF, LF or CR and is cut to GED_LINE_MAX characters.
 std::vector<std::string> lines_by_bytes(const std::string& b) {
@@ -345,6 +415,20 @@ TEST_F(GedcomOutput, DemoAndGeneratedFilesGiveTheSameDatabases) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(convert_and_preview(rough_file(c.seed, c.persons, c.families)), c.expected) << "seed " << c.seed;
+}
+
+TEST_F(GedcomOutput, OddBytesInWordsAndValuesGiveTheSameDatabases) {
+    const struct {
+        int persons;
+        outcome expected;
+    } cases[] = {
+        {300,
+         {0x898c4c18036f8ffcull, 0x16ac8405d78f7257ull, 0xeca90e59faf680faull, 0x089d23cc9697cd9aull, 0x174d7cf4828d7463ull, 300, 75, 42, 0, 0xc6652883c7f29d48ull, 42}},
+        {301,
+         {0xcf331e10802ba6bfull, 0x2b51ebeacf15c223ull, 0x341a797ec2b31443ull, 0x089d23cc9697cd9aull, 0x174d7cf4828d7463ull, 301, 75, 42, 0, 0xc6652883c7f29d48ull, 42}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(convert_and_preview(odd_bytes_file(c.persons)), c.expected) << c.persons << " persons";
 }
 
 TEST(GedcomLineInput, LinesAcrossReadsAsByteByByte) {
