@@ -73,6 +73,7 @@ void database_dir_name(const char* path, int digit, char* name) {
 
 static void close_files() {
     forget_person_walk();
+    database_flush_appends();
     if (indiv_file) std::fclose(indiv_file);
     if (families_file) std::fclose(families_file);
     indiv_file = families_file = nullptr;
@@ -81,11 +82,6 @@ static void close_files() {
         indexes_open[i] = false;
     }
 }
-
-// A conversion writes the record files sequentially: buffers of their own,
-// far larger than stdio's default, make that a few large writes.
-constexpr size_t RECORD_WRITE_BUFFER = 65536;
-static char families_buffer[RECORD_WRITE_BUFFER], indiv_buffer[RECORD_WRITE_BUFFER];
 
 static const char* const file_names[5] = {"families.dta", "indiv.dta", "ind.idx", "fam.idx", "lnames.idx"};
 
@@ -105,6 +101,7 @@ const char* database_write_reason() {
 
 static void finish_record_file(FILE*& f) {
     if (!f) return;
+    if (!database_flush_appends()) database_note_write_error(errno);
     if (std::fflush(f) != 0 || std::ferror(f)) database_note_write_error(errno);
     if (std::fclose(f) != 0) database_note_write_error(errno);
     f = nullptr;
@@ -150,8 +147,6 @@ bool database_create_files(const char* dir) {
         database_note_write_error(errno);
         return false;
     }
-    std::setvbuf(families_file, families_buffer, _IOFBF, sizeof families_buffer);
-    std::setvbuf(indiv_file, indiv_buffer, _IOFBF, sizeof indiv_buffer);
     for (int i = 0; i < 3; ++i) {
         std::snprintf(path, sizeof path, "%s\\%s", dir, file_names[2 + i]);
         if (index_at(path, handles[i], i < 2 ? 1 : 0, true) != 1) return false;

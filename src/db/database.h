@@ -20,6 +20,13 @@ extern index_handle ind_index, fam_index, lnames_index;
 extern index_entry person_entry, family_entry, lname_entry;
 // Byte offsets of the ends of the two record files while a conversion writes them.
 extern long indiv_end, families_end;
+// A conversion's next record, cur_person or cur_family, appended to the end
+// of its file through a buffer; false when a write failed (errno tells why).
+bool database_append_person();
+bool database_append_family();
+// Writes what the buffers hold into the files: before the files are read,
+// sought or closed. False when a write failed.
+bool database_flush_appends();
 // The current directory as it was when open_database started.
 extern char saved_dir[DOS_CWD_SIZE];
 

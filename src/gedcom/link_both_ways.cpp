@@ -222,6 +222,7 @@ int ged_links_complete() {
     complete_from_families();
     count_lost();
     if (preview_mode) return 1;
+    if (!database_flush_appends()) return 0;
     bool written = rewrite_changed(indiv_file, INDIV_REC_SIZE, PERSON_LINKS_AT, PERSON_LINKS, t->person_at,
                                    t->person_changed, t->person[0].bytes, sizeof(person_links));
     written = rewrite_changed(families_file, FAM_REC_SIZE, FAMILY_LINKS_AT, FAMILY_LINKS, t->family_at,

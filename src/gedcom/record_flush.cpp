@@ -1,7 +1,6 @@
 // Writing a finished record: in conversion to its record file and index, in
 // preview to the list of last names; the counters follow on the screen.
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "gedcom/gedcom.h"
@@ -103,7 +102,7 @@ void ged_flush_family() {
     if (!preview_mode && cur_family_id) {
         family_entry.data = static_cast<int32_t>(families_end);
         decimal_key(family_entry.key, cur_family_id);
-        if (std::fwrite(&cur_family, sizeof cur_family, 1, families_file) == 1) {
+        if (database_append_family()) {
             families_end += FAM_REC_SIZE;
             index_add(&family_entry, &fam_index);
             database_index_written();
@@ -122,7 +121,7 @@ void ged_flush_person() {
     if (!preview_mode && cur_person_id) {
         person_entry.data = static_cast<int32_t>(indiv_end);
         decimal_key(person_entry.key, cur_person_id);
-        if (std::fwrite(&cur_person, sizeof cur_person, 1, indiv_file) == 1) {
+        if (database_append_person()) {
             indiv_end += INDIV_REC_SIZE;
             index_add(&person_entry, &ind_index);
             database_index_written();
