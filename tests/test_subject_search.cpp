@@ -477,3 +477,21 @@ TEST_F(SubjectSearchDatabase, KeptCandidateKeepsALargeId) {
     EXPECT_EQ(search("Smith\r", {NOTE_NO, NOTE_NO, LOOK, ' '}), -1);
     EXPECT_EQ(offered, (std::vector<int>{1, 65535}));
 }
+
+// More different last names in one walk than the search keeps in mind at a
+// time: the Smiths before and after all of them are still found, in order.
+TEST_F(SubjectSearchDatabase, WalkPastManyDifferentLastNames) {
+    constexpr int others = 5000;
+    std::string ged = "0 HEAD\n0 @I1@ INDI\n1 NAME John /Smith/\n";
+    char buf[80];
+    for (int i = 2; i <= others + 1; ++i) {
+        std::snprintf(buf, sizeof buf, "0 @I%d@ INDI\n1 NAME A /N%04d/\n", i, i);
+        ged += buf;
+    }
+    std::snprintf(buf, sizeof buf, "0 @I%d@ INDI\n1 NAME Mary /Smith/\n", others + 2);
+    convert(ged + buf + "0 TRLR\n");
+    start_screen();
+    EXPECT_EQ(search("Smith\r", {NOTE_NO, NOTE_NO, LOOK, ' '}), -1);
+    EXPECT_EQ(offered, (std::vector<int>{1, others + 2}));
+    EXPECT_EQ(records_read, others + 2);
+}

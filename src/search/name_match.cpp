@@ -79,30 +79,91 @@ bool typed_first_name_fits(int typed_words) {
     return first_name_is(first_name_key);
 }
 
-bool keys_match(int typed_words) {
-    const char* surname = cur_person.surname;
-    if ((metaphone(surname, surname_key, METAPH_COMPARE) == 0 || a_word_matches(surname, surname_key, nullptr)) &&
-        typed_first_name_fits(typed_words))
-        return true;
-    if (compound_made && metaphone(surname, compound_rest_key, METAPH_COMPARE) == 0 && first_name_is(compound_first_key))
-        return true;
-    return whole_line_made && metaphone(surname, whole_line_key, METAPH_COMPARE) == 0;
+// What the surname alone decides of each test of the typed name, as bits.
+constexpr uint8_t SURNAME_BY_KEY = 1;         // the surname key, whole or by one of its words
+constexpr uint8_t SURNAME_BY_REST = 2;        // the typed words after the first, as one surname
+constexpr uint8_t SURNAME_BY_WHOLE_LINE = 4;  // all the typed words as one surname
+constexpr uint8_t SURNAME_ALIKE = 8;          // the Soundex code, whole or by one of its words
+constexpr uint8_t SURNAME_KNOWN = 16;         // the slot holds this search's facts
+
+uint8_t code_surname(const char* surname) {
+    uint8_t facts = SURNAME_KNOWN;
+    if (metaphone(surname, surname_key, METAPH_COMPARE) == 0 || a_word_matches(surname, surname_key, nullptr))
+        facts |= SURNAME_BY_KEY;
+    if (compound_made && metaphone(surname, compound_rest_key, METAPH_COMPARE) == 0) facts |= SURNAME_BY_REST;
+    if (whole_line_made && metaphone(surname, whole_line_key, METAPH_COMPARE) == 0) facts |= SURNAME_BY_WHOLE_LINE;
+    if (surname_code[0] != 0) {
+        // Soundex keeps the first letter: a name that begins with another
+        // plain letter and has one word only is passed over without coding it.
+        unsigned char first = static_cast<unsigned char>(surname[0]);
+        bool alike = false;
+        if (first >= 0x80 || std::toupper(first) == surname_code[0]) {
+            char code[SOUNDEX_SIZE];
+            soundex(surname, SURNAME_CHARS, code);
+            alike = std::strcmp(code, surname_code) == 0;
+        }
+        if (alike || a_word_matches(surname, nullptr, surname_code)) facts |= SURNAME_ALIKE;
+    }
+    return facts;
 }
 
-bool sounds_alike(int typed_words) {
-    if (surname_code[0] == 0) return false;
-    const char* surname = cur_person.surname;
-    // Soundex keeps the first letter: a name that begins with another plain
-    // letter and has one word only is passed over without coding it.
-    unsigned char first = static_cast<unsigned char>(surname[0]);
-    bool alike = false;
-    if (first >= 0x80 || std::toupper(first) == surname_code[0]) {
-        char code[SOUNDEX_SIZE];
-        soundex(surname, SURNAME_CHARS, code);
-        alike = std::strcmp(code, surname_code) == 0;
+// The facts of the surnames met in this search, by all their bytes: every
+// person of one surname gets the same answers, and a database holds few
+// surnames against its persons, so each is coded once per search. An open
+// table: a surname's slot is the first one from its hash that holds it or
+// is empty; when three quarters are taken, all are forgotten and coding
+// starts again.
+struct surname_slot {
+    char surname[SURNAME_CHARS];
+    uint8_t facts;  // 0 for an empty slot
+};
+constexpr int SURNAME_SLOT_BITS = 12;
+constexpr int SURNAME_SLOTS = 1 << SURNAME_SLOT_BITS;
+constexpr int SURNAMES_KEPT_MAX = SURNAME_SLOTS / 4 * 3;
+surname_slot surname_slots[SURNAME_SLOTS];
+int surnames_kept;
+
+void forget_surnames() {
+    std::memset(surname_slots, 0, sizeof surname_slots);
+    surnames_kept = 0;
+}
+
+unsigned surname_hash(const char* surname) {
+    static_assert(SURNAME_CHARS >= 16 && SURNAME_CHARS <= 24, "three words cover the surname");
+    uint64_t head, middle, tail;
+    std::memcpy(&head, surname, 8);
+    std::memcpy(&middle, surname + 8, 8);
+    std::memcpy(&tail, surname + SURNAME_CHARS - 8, 8);
+    uint64_t h = (head * 0x9E3779B97F4A7C15u) ^ (middle * 0xC2B2AE3D27D4EB4Fu) ^ (tail * 0x165667B19E3779F9u);
+    return static_cast<unsigned>((h ^ (h >> 29)) >> (64 - SURNAME_SLOT_BITS));
+}
+
+uint8_t surname_facts(const char* surname) {
+    unsigned at = surname_hash(surname);
+    for (;; at = (at + 1) % SURNAME_SLOTS) {
+        surname_slot& slot = surname_slots[at];
+        if (slot.facts == 0) break;
+        if (std::memcmp(slot.surname, surname, SURNAME_CHARS) == 0) return slot.facts;
     }
-    if (!alike) alike = a_word_matches(surname, nullptr, surname_code);
-    return alike && typed_first_name_fits(typed_words);
+    if (surnames_kept == SURNAMES_KEPT_MAX) {
+        forget_surnames();
+        at = surname_hash(surname);
+    }
+    surname_slot& slot = surname_slots[at];
+    std::memcpy(slot.surname, surname, SURNAME_CHARS);
+    slot.facts = code_surname(surname);
+    ++surnames_kept;
+    return slot.facts;
+}
+
+bool keys_match(uint8_t facts, int typed_words) {
+    if ((facts & SURNAME_BY_KEY) && typed_first_name_fits(typed_words)) return true;
+    if ((facts & SURNAME_BY_REST) && first_name_is(compound_first_key)) return true;
+    return (facts & SURNAME_BY_WHOLE_LINE) != 0;
+}
+
+bool sounds_alike(uint8_t facts, int typed_words) {
+    return (facts & SURNAME_ALIKE) && typed_first_name_fits(typed_words);
 }
 
 // MATCH_NOW within the year (or without a wanted year), MATCH_NO_YEAR
@@ -134,6 +195,7 @@ void begin_name_match() {
     wanted_year = 0;
     whole_line_made = compound_made = false;
     surname_code[0] = 0;
+    forget_surnames();
     if (word_count >= 2 && four_digits(name_words[word_count - 1])) {
         --word_count;
         wanted_year = std::atoi(name_words[word_count]);
@@ -154,11 +216,13 @@ void make_other_keys(const char* surname_word) {
                         metaphone(name_words[0], compound_first_key, METAPH_GENERATE) == 0;
     }
     soundex(surname_word, NAME_WORD_CHARS, surname_code);
+    forget_surnames();
 }
 
 int match_class(int typed_words) {
-    bool by_keys = keys_match(typed_words);
-    if (!by_keys && !sounds_alike(typed_words)) return MATCH_NONE;
+    uint8_t facts = surname_facts(cur_person.surname);
+    bool by_keys = keys_match(facts, typed_words);
+    if (!by_keys && !sounds_alike(facts, typed_words)) return MATCH_NONE;
     int year = year_fit();
     if (year == MATCH_NONE) return MATCH_NONE;
     if (by_keys) return year;

@@ -19,10 +19,11 @@ constexpr int YEAR_SPAN = 5;
 // After the typed line was split: a last word of four digits after at least
 // one other word is the wanted year, and is taken off the words; the other
 // keys of the last search are forgotten (only the Metaphone keys are kept
-// for a line of blanks).
+// for a line of blanks), and so is what they told of each surname.
 void begin_name_match();
 // After the keys of the typed words were made from surname_word: the keys of
-// the words taken together as a compound surname, and the Soundex code.
+// the words taken together as a compound surname, and the Soundex code;
+// what the earlier keys told of each surname is forgotten.
 void make_other_keys(const char* surname_word);
 // How the person in cur_person matches the typed name (typed_words as the
 // search counted them).
