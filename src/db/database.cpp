@@ -152,6 +152,8 @@ bool database_create_files(const char* dir) {
         if (index_at(path, handles[i], i < 2 ? 1 : 0, true) != 1) return false;
         indexes_open[i] = true;
         if (!database_index_written()) return false;
+        // The indexes are built whole by the conversion and written once, at their close.
+        index_build_in_memory(handles[i]);
     }
     indiv_end = families_end = 0;
     return true;

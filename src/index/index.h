@@ -129,6 +129,14 @@ int index_close(index_handle* handle);
 // Closes the file without writing the header or any changed block, for a
 // file that is being given up. 1.
 int index_discard(index_handle* handle);
+// For a file index_create has just made: its bytes are held in memory from
+// now on and written to the file in one go by index_close (which reports a
+// failed write as it reports any), so that blocks written many times over
+// cost no system call each time. 1 when taken up; 0 when the file is not
+// one that may be (already grown, damaged, read-only) or no memory could
+// be had, and it goes on being read and written directly. The memory is the
+// file's size, about 1.1 MB for the person index of 30,000 persons.
+int index_build_in_memory(index_handle* handle);
 
 // Cursor before the first / after the last entry. 1.
 int index_first(index_handle* handle);

@@ -11,6 +11,7 @@
 
 int index_abandoned = 0;
 int index_io_errno = 0;
+index_file_calls index_calls = {};
 
 // errno of a failed transfer; a transfer cut short sets none.
 static void note_io_errno(ssize_t n) { index_io_errno = n < 0 && errno ? errno : EIO; }
@@ -45,9 +46,17 @@ int index_fail(long offset) {
 }
 
 int index_read_at(int32_t offset, void* buffer, int count) {
+    const int held = image_read(cur_index->fd, offset, buffer, count);
+    if (held == count) return 1;
+    if (held >= 0) {
+        // Past the end of a file being built, as a read past a file's end.
+        index_io_errno = EIO;
+        return index_io_error(IO_READ, offset);
+    }
     uint8_t* p = static_cast<uint8_t*>(buffer);
     int done = 0;
     while (offset >= 0 && done < count) {
+        index_calls.reads++;
         const ssize_t n = pread(cur_index->fd, p + done, count - done, static_cast<off_t>(offset) + done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
@@ -63,8 +72,8 @@ int index_read_at(int32_t offset, void* buffer, int count) {
 
 // The lengths of the open index files, kept so that the check of every
 // block read and every allocation need not ask the system. Only the engine
-// writes its files, so a length changes only through index_write_at, which
-// keeps it up to date. A length is forgotten whenever it could be wrong: a
+// writes its files, so a length changes only through index_write_direct,
+// which keeps it up to date (a file being built has its image's length). A length is forgotten whenever it could be wrong: a
 // write that did not complete, and the open and close of a file with that
 // descriptor. A file with no place here is asked of the system. A file open
 // through two handles at once would not see the other handle's growth; the
@@ -89,12 +98,22 @@ static known_length* find_length(int fd) {
 void index_forget_length(int fd) {
     known_length* k = find_length(fd);
     if (k) k->fd = -1;
+    image_drop(fd);
 }
 
-int index_write_at(int fd, int32_t offset, const void* buffer, int count) {
+// The error line of a write names the block at which it stopped: for a
+// single block or the header, the one written; for a file being built,
+// written whole at its close, the first block it could not hold.
+static long block_of(int64_t pos) {
+    if (pos < INDEX_HEADER_SIZE) return 0;
+    return INDEX_HEADER_SIZE + (pos - INDEX_HEADER_SIZE) / INDEX_BLOCK_SIZE * INDEX_BLOCK_SIZE;
+}
+
+int index_write_direct(int fd, int32_t offset, const void* buffer, int count) {
     const uint8_t* p = static_cast<const uint8_t*>(buffer);
     int done = 0;
     while (offset >= 0 && done < count) {
+        index_calls.writes++;
         const ssize_t n = pwrite(fd, p + done, count - done, static_cast<off_t>(offset) + done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
@@ -114,11 +133,18 @@ int index_write_at(int fd, int32_t offset, const void* buffer, int count) {
     }
     if (done == count) return 1;
     index_abandoned = 1;
-    return index_io_error(IO_WRITE, offset);
+    return index_io_error(IO_WRITE, offset < 0 ? offset : block_of(static_cast<int64_t>(offset) + done));
+}
+
+int index_write_at(int fd, int32_t offset, const void* buffer, int count) {
+    const int held = image_write(fd, offset, buffer, count);
+    return held >= 0 ? held : index_write_direct(fd, offset, buffer, count);
 }
 
 int32_t index_file_length() {
     const int fd = cur_index->fd;
+    const int32_t held = image_length(fd);
+    if (held >= 0) return held;
     if (const known_length* k = find_length(fd)) return k->length;
     struct stat st;
     if (fstat(fd, &st) != 0 || st.st_size > INT32_MAX) return -1;
@@ -217,7 +243,7 @@ void block_free(int32_t offset, index_block* block) {
 
 // ---- create, open, close ----
 
-static void header_pack(const index_handle* h, uint8_t* image) {
+void index_header_pack(const index_handle* h, uint8_t* image) {
     std::memcpy(image, &h->root, INDEX_BLOCK_SIZE);
     ix_put32(image + 1024, h->free_head);
     ix_put16(image + 1028, h->height);
@@ -262,7 +288,7 @@ int index_create(const char* path, index_handle* handle, int dups) {
     handle_reset(handle, fd, dups);
     empty_root(handle);
     uint8_t image[INDEX_HEADER_SIZE];
-    header_pack(handle, image);
+    index_header_pack(handle, image);
     index_write_at(fd, 0, image, sizeof image);
     if (!cache_ready) {
         cache_init();
@@ -338,7 +364,7 @@ int index_discard(index_handle* handle) {
 void index_flush(index_handle* handle) {
     if (handle->header_dirty) {
         uint8_t image[INDEX_HEADER_SIZE];
-        header_pack(handle, image);
+        index_header_pack(handle, image);
         index_write_at(handle->fd, 0, image, sizeof image);
         handle->header_dirty = 0;
     }
@@ -348,4 +374,5 @@ void index_flush(index_handle* handle) {
             s.dirty = 0;
         }
     }
+    image_to_file(handle->fd);
 }

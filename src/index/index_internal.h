@@ -81,13 +81,18 @@ int index_io_error(int code, long offset);
 // 1 when count bytes were read at offset from cur_index's file; otherwise the
 // read error line and 0.
 int index_read_at(int32_t offset, void* buffer, int count);
-// 1 when all count bytes were written; otherwise the write error line and 0.
+// 1 when all count bytes were written (into the file's image, for a file
+// being built in memory); otherwise the write error line and 0.
 int index_write_at(int fd, int32_t offset, const void* buffer, int count);
+// index_write_at to the file itself, past any image.
+int index_write_direct(int fd, int32_t offset, const void* buffer, int count);
 // Current length of cur_index's file, -1 when unknown.
 int32_t index_file_length();
-// Forgets the kept length of the file with descriptor fd: the descriptor is
-// about to name another file.
+// Forgets the kept length of the file with descriptor fd, and drops its
+// image unwritten: the descriptor is about to name another file.
 void index_forget_length(int fd);
+// The 1030 bytes of the header as h holds them: root, free_head, height.
+void index_header_pack(const index_handle* h, uint8_t* image);
 // True for an offset at which a whole non-root block of a file of that length lies.
 bool block_offset_ok(int32_t offset, int32_t file_length);
 // 1 when a block read from disk may be used: used within the entry area,
@@ -105,6 +110,26 @@ int32_t block_alloc();
 void block_free(int32_t offset, index_block* block);
 // Forgets a slot whose block was freed, so that no lookup finds it again.
 void cache_release(int slot);
+
+// ---- files being built in memory (index_image.cpp) ----
+// Each returns -1 when fd has no image (or the request is not one an image
+// serves: a negative offset or count), and the file is then used directly.
+// 1 when the bytes went into the image; 0 when the image could not grow and
+// writing it to the file failed (the error line given). When it cannot grow
+// the image is written out and dropped, and -1 sends this write to the file.
+int image_write(int fd, int32_t offset, const void* buffer, int count);
+// The bytes copied, fewer than count past the end of the image.
+int image_read(int fd, int32_t offset, void* buffer, int count);
+int32_t image_length(int fd);
+// Writes the image of fd to its file in one go and frees it: 1, or 0 when
+// the write failed (the error line given). 1 when fd has no image.
+int image_to_file(int fd);
+// Frees the image of fd without writing it.
+void image_drop(int fd);
+// The largest image held, in bytes; a file that would pass it is written
+// out and goes on with direct writes, as when memory runs short. Tests
+// lower it to take that path.
+extern int32_t index_image_max;
 
 // ---- cache and levels (index_cache.cpp) ----
 void cache_init();
@@ -236,3 +261,11 @@ struct index_counters {
     long plain_searches;  // block searches that halved a block of plain ids
 };
 extern index_counters index_stats;
+
+// Read and write calls made to the system since program start, for tests of
+// how often the files are touched.
+struct index_file_calls {
+    long reads;
+    long writes;
+};
+extern index_file_calls index_calls;
