@@ -472,3 +472,17 @@ TEST(GedcomLineInput, LinesAcrossReadsAsByteByByte) {
                 }
             }
 }
+
+// The records are stored by a second thread while the file is read; stored at
+// once instead, in the same order, they give the same files, also for a file
+// whose reading starts again to renumber records.
+TEST_F(GedcomOutput, RecordsStoredAtOnceGiveTheSameDatabases) {
+    const std::string files[] = {plain_file(3000, 1000), rough_file(1, 2000, 700)};
+    for (const std::string& file : files) {
+        const outcome threaded = convert_and_preview(file);
+        database_store_in_thread = false;
+        const outcome at_once = convert_and_preview(file);
+        database_store_in_thread = true;
+        EXPECT_EQ(at_once, threaded);
+    }
+}

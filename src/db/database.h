@@ -20,13 +20,32 @@ extern index_handle ind_index, fam_index, lnames_index;
 extern index_entry person_entry, family_entry, lname_entry;
 // Byte offsets of the ends of the two record files while a conversion writes them.
 extern long indiv_end, families_end;
-// A conversion's next record, cur_person or cur_family, appended to the end
-// of its file through a buffer; false when a write failed (errno tells why).
-bool database_append_person();
-bool database_append_family();
+// A conversion's next record appended to the end of its file through a
+// buffer; false when a write failed (errno tells why).
+bool database_append_person(const indiv_rec& person);
+bool database_append_family(const fam_rec& family);
 // Writes what the buffers hold into the files: before the files are read,
 // sought or closed. False when a write failed.
 bool database_flush_appends();
+// Storing a conversion's records, between database_store_begin and
+// database_store_end: each record finished by the reader, cur_person or
+// cur_family, is appended at its offset and its entry added to its index,
+// and a person's last name to lnames.idx when last_name is set. The steps
+// run on a second thread, in the order they were asked for; the reader
+// learns of a failed write, and of the last names added, at each hand-over,
+// and of all of them at database_store_end.
+void database_store_begin();
+void database_store_person(int id, long offset, bool last_name);
+void database_store_family(int id, long offset);
+// Whether a write of the records stored has failed, as far as known yet.
+bool database_store_failed();
+// The last names added to lnames.idx, as far as known yet.
+int database_store_last_names();
+// Waits until every record asked for is stored.
+void database_store_end();
+// True: the steps run on a second thread; tests set false to compare the
+// files made by steps done at once.
+extern bool database_store_in_thread;
 // The current directory as it was when open_database started.
 extern char saved_dir[DOS_CWD_SIZE];
 

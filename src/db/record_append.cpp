@@ -42,9 +42,11 @@ bool append(record_appender& out, FILE* file, const void* record, size_t size) {
 
 }  // namespace
 
-bool database_append_person() { return append(indiv_out, indiv_file, &cur_person, sizeof cur_person); }
+bool database_append_person(const indiv_rec& person) { return append(indiv_out, indiv_file, &person, sizeof person); }
 
-bool database_append_family() { return append(families_out, families_file, &cur_family, sizeof cur_family); }
+bool database_append_family(const fam_rec& family) {
+    return append(families_out, families_file, &family, sizeof family);
+}
 
 bool database_flush_appends() {
     bool written = true;

@@ -12,7 +12,7 @@
 
 static ged_input input;
 
-static bool write_failed() { return !preview_mode && database_write_error; }
+static bool write_failed() { return !preview_mode && database_store_failed(); }
 
 // The first of the two passes: 0 when the table of renumbered records cannot be had.
 static int note_every_record() {
@@ -53,15 +53,18 @@ static bool build_records(bool one_pass) {
     char* line;
     int len;
     ged_build_begin(one_pass);
+    if (!preview_mode) database_store_begin();
     // A write that failed ends the reading: nothing after it could be kept.
     while (!ged_build_stopped() && !write_failed() && (line = ged_next_line(&input, &len))) ged_build_line(line);
+    const bool stopped = ged_build_stopped();
+    if (!stopped && !write_failed()) ged_build_end();
+    if (!preview_mode) database_store_end();
     if (write_failed()) {
         ged_show_counters();
         return true;
     }
-    if (ged_build_stopped()) return false;
-    ged_build_end();
-    if (!write_failed() && !ged_links_complete()) database_note_write_error(errno);
+    if (stopped) return false;
+    if (!ged_links_complete()) database_note_write_error(errno);
     ged_show_counters();
     return true;
 }

@@ -25,28 +25,15 @@ unsigned name_slot(const char* name) {
     return h % RECENT_NAMES;
 }
 
-void decimal_key(char* key, int id) {
-    char digits[8];
-    int n = 0;
-    unsigned v = static_cast<unsigned>(id);
-    do {
-        digits[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v);
-    while (n) *key++ = digits[--n];
-    *key = 0;
-}
-
-void add_last_name() {
+// Whether the person's last name is to go to lnames.idx: not when the name
+// is known to be there already, which spares an add that would be refused.
+// A name asked for is known from then on; should its add fail, the reading
+// stops and the database is not kept.
+bool last_name_is_new() {
     char* recent = recent_names[name_slot(cur_person.surname)];
-    if (std::strcmp(recent, cur_person.surname) == 0) return;
-    std::strcpy(lname_entry.key, cur_person.surname);
-    lname_entry.data = 0;
-    int added = index_add(&lname_entry, &lnames_index);
-    if (!database_index_written()) return;
-    if (added == 1) ++count_last_names;
-    // A refused add means the name is there too, unless the index failed.
-    if (added == 1 || !index_abandoned) std::strcpy(recent, cur_person.surname);
+    if (std::strcmp(recent, cur_person.surname) == 0) return false;
+    std::strcpy(recent, cur_person.surname);
+    return true;
 }
 
 }  // namespace
@@ -68,6 +55,8 @@ static void draw_counter(int row, int value) {
 
 void ged_show_counters() {
     records_since_drawn = 0;
+    // In a conversion the storing of the records adds the last names.
+    if (!preview_mode) count_last_names = database_store_last_names();
     if (!ged_counters_shown) return;
     draw_counter(ROW_INDIVIDUALS, count_individuals);
     draw_counter(ROW_FAMILIES, count_families);
@@ -100,15 +89,8 @@ void ged_flush_family() {
     ged_links_note_family(cur_family_id, families_end);
     // A family for which no number was left is counted but cannot be stored.
     if (!preview_mode && cur_family_id) {
-        family_entry.data = static_cast<int32_t>(families_end);
-        decimal_key(family_entry.key, cur_family_id);
-        if (database_append_family()) {
-            families_end += FAM_REC_SIZE;
-            index_add(&family_entry, &fam_index);
-            database_index_written();
-        } else {
-            database_note_write_error(errno);
-        }
+        database_store_family(cur_family_id, families_end);
+        families_end += FAM_REC_SIZE;
     }
     clear_family();
     family_child_count = 0;
@@ -118,32 +100,21 @@ void ged_flush_family() {
 
 void ged_flush_person() {
     ged_links_note_person(cur_person_id, indiv_end);
-    if (!preview_mode && cur_person_id) {
-        person_entry.data = static_cast<int32_t>(indiv_end);
-        decimal_key(person_entry.key, cur_person_id);
-        if (database_append_person()) {
-            indiv_end += INDIV_REC_SIZE;
-            index_add(&person_entry, &ind_index);
-            database_index_written();
-        } else {
-            database_note_write_error(errno);
+    // A person that could not be stored lists no last name either.
+    bool named = cur_person.surname[0] && cur_person_id;
+    if (preview_mode && named) {
+        int added = preview_names_add(cur_person.surname);
+        if (added < 0) {
+            ged_show_counters();
+            sorry_box("Out of Memory");
+            program_exit(0);
         }
+        count_last_names += added;
+    } else if (!preview_mode && cur_person_id) {
+        database_store_person(cur_person_id, indiv_end, named && last_name_is_new());
+        indiv_end += INDIV_REC_SIZE;
     }
     ++count_individuals;
-    // A person that could not be stored lists no last name either.
-    if (cur_person.surname[0] && cur_person_id) {
-        if (preview_mode) {
-            int added = preview_names_add(cur_person.surname);
-            if (added < 0) {
-                ged_show_counters();
-                sorry_box("Out of Memory");
-                program_exit(0);
-            }
-            count_last_names += added;
-        } else {
-            add_last_name();
-        }
-    }
     record_counted();
     clear_person();
 }
