@@ -72,3 +72,47 @@ TEST_F(GedcomDrive, WalkingReadsOfADamagedOrReopenedFile) {
     EXPECT_EQ(read_person_walking(INDIV_REC_SIZE), -1) << "a record cut by the end of the file";
     EXPECT_STREQ(cur_person.given_names, "");
 }
+
+// cur_person after reads of the walk at the offsets, or after peeks at them
+// and a settle; from the same record read before.
+std::string after_walk(const std::vector<long>& walk, bool peek) {
+    forget_person_walk();
+    read_person_at(0);
+    for (long offset : walk) {
+        if (peek)
+            peek_person_walking(offset);
+        else
+            read_person_walking(offset);
+    }
+    settle_person_walking();
+    return std::string(reinterpret_cast<const char*>(&cur_person), sizeof cur_person);
+}
+
+// Records peeked at and then settled leave in cur_person, byte for byte, what
+// reading them leaves, also when the last read fails after a peek (past the
+// end, where the buffer must move, or at an offset that is no record's start).
+TEST_F(GedcomDrive, PeekedRecordsSettleAsReadOnes) {
+    ASSERT_EQ(generate_gedcom((root / "W.GED").c_str(), 3000, 1000), 0);
+    convert_path("C:\\W.GED");
+    const long size = INDIV_REC_SIZE, end = 3000 * INDIV_REC_SIZE;
+    const std::vector<std::vector<long>> walks = {
+        {0, size, 2 * size},
+        {0, 1000 * size},            // onward past the buffer
+        {2000 * size, 3 * size},     // back, out of file order
+        {9 * size, end},             // past the end
+        {5 * size, 5 * size + 1},    // no record's start
+        {7 * size, -size},
+        {end - size, end, 4 * size},
+    };
+    for (const std::vector<long>& walk : walks) {
+        SCOPED_TRACE(::testing::PrintToString(walk));
+        EXPECT_EQ(after_walk(walk, true), after_walk(walk, false));
+    }
+    // A record cut by the end of the file: the buffer is read anew over the
+    // peeked record before the read fails.
+    database_close_files();
+    std::string junk(INDIV_REC_SIZE, 'Q');
+    write_host("T0/indiv.dta", junk + std::string(INDIV_REC_SIZE, 'R') + junk.substr(0, 50));
+    ASSERT_EQ(database_open_files(), 0);
+    EXPECT_EQ(after_walk({size, 2 * size}, true), after_walk({size, 2 * size}, false));
+}

@@ -60,6 +60,14 @@ int read_person_at(long offset);
 // The same through a buffer that follows a walk over indiv.dta, so that
 // records read one after another cost no seek and rarely a read.
 int read_person_walking(long offset);
+// The same without filling cur_person yet, for a walk that passes over most
+// records: the record as it lies in that buffer (its fields not yet ended
+// within themselves; valid until the walk's next read), or nullptr, with
+// cur_person empty, where read_person_walking gives -1. settle_person_walking
+// fills cur_person as read_person_walking would have; the walk's next read
+// does so when it needs to. Settle before anything else uses cur_person.
+const indiv_rec* peek_person_walking(long offset);
+void settle_person_walking();
 // Forgets what that buffer holds: indiv.dta is being closed.
 void forget_person_walk();
 

@@ -51,35 +51,67 @@ namespace {
 constexpr int WALK_AHEAD = 65536, WALK_JUMP = 4096;
 unsigned char window[WALK_AHEAD];
 long window_start = -1, window_len;
+// The record a peek left in the window, owed to cur_person; nullptr when
+// cur_person is what the walk's reads so far left in it.
+const unsigned char* peeked;
+
+// Fills cur_person with the record a peek left, as its read would have.
+void settle_peek() {
+    if (!peeked) return;
+    std::memcpy(&cur_person, peeked, sizeof cur_person);
+    terminate_person_fields();
+    peeked = nullptr;
 }
 
-void forget_person_walk() {
-    window_start = -1;
-    bad_offset_told = false;
-}
-
-int read_person_walking(long offset) {
+// The record at offset in the window, read into it when it is not there;
+// nullptr (cur_person then empty) when offset names no whole record of the
+// file.
+const unsigned char* walk_to(long offset) {
     const long size = static_cast<long>(sizeof cur_person);
     if (offset % size != 0) {
         tell_bad_offset(offset);
+        settle_peek();
         clear_person();
-        return -1;
+        return nullptr;
     }
     const bool inside = window_start >= 0 && offset >= window_start && offset + size <= window_start + window_len;
     if (!inside && indiv_file && offset >= 0) {
+        settle_peek();
         const bool onward = window_start >= 0 && offset >= window_start && offset <= window_start + window_len;
         ssize_t got = pread(fileno(indiv_file), window, onward ? WALK_AHEAD : WALK_JUMP, offset);
         window_start = got > 0 ? offset : -1;
         window_len = got > 0 ? got : 0;
     }
     if (window_start < 0 || offset < window_start || offset + size > window_start + window_len) {
+        settle_peek();
         clear_person();
-        return -1;
+        return nullptr;
     }
-    std::memcpy(&cur_person, window + (offset - window_start), sizeof cur_person);
-    terminate_person_fields();
+    return window + (offset - window_start);
+}
+}  // namespace
+
+void forget_person_walk() {
+    settle_peek();
+    window_start = -1;
+    bad_offset_told = false;
+}
+
+int read_person_walking(long offset) {
+    const unsigned char* record = walk_to(offset);
+    if (!record) return -1;
+    peeked = record;
+    settle_peek();
     return 1;
 }
+
+const indiv_rec* peek_person_walking(long offset) {
+    const unsigned char* record = walk_to(offset);
+    peeked = record;
+    return reinterpret_cast<const indiv_rec*>(record);
+}
+
+void settle_person_walking() { settle_peek(); }
 
 int get_person(int id) {
     clear_person();

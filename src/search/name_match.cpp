@@ -107,52 +107,65 @@ uint8_t code_surname(const char* surname) {
     return facts;
 }
 
-// The facts of the surnames met in this search, by all their bytes: every
-// person of one surname gets the same answers, and a database holds few
-// surnames against its persons, so each is coded once per search. An open
-// table: a surname's slot is the first one from its hash that holds it or
-// is empty; when three quarters are taken, all are forgotten and coding
-// starts again.
+// The facts of the surnames met in this search: every person of one surname
+// gets the same answers, and a database holds few surnames against its
+// persons, so each is coded once per search. A surname is known by the bytes
+// before its terminator (all of them count, even after an earlier zero), so
+// the field as stored finds the same slot as the terminated one. An open
+// table: a surname's slot is the first one from its hash that holds it or is
+// empty; when three quarters are taken, all are forgotten and coding starts
+// again.
+constexpr int SURNAME_KEY_CHARS = SURNAME_CHARS - 1;
 struct surname_slot {
-    char surname[SURNAME_CHARS];
-    uint8_t facts;  // 0 for an empty slot
+    char surname[SURNAME_CHARS];  // terminated
+    uint8_t facts;                // 0 for an empty slot
 };
 constexpr int SURNAME_SLOT_BITS = 12;
 constexpr int SURNAME_SLOTS = 1 << SURNAME_SLOT_BITS;
 constexpr int SURNAMES_KEPT_MAX = SURNAME_SLOTS / 4 * 3;
 surname_slot surname_slots[SURNAME_SLOTS];
 int surnames_kept;
+// The slot of the surname asked for before: the persons of one family lie
+// together, and it is tried before the hash.
+const surname_slot* last_slot;
 
 void forget_surnames() {
     std::memset(surname_slots, 0, sizeof surname_slots);
     surnames_kept = 0;
+    last_slot = nullptr;
 }
 
 unsigned surname_hash(const char* surname) {
-    static_assert(SURNAME_CHARS >= 16 && SURNAME_CHARS <= 24, "three words cover the surname");
+    static_assert(SURNAME_KEY_CHARS >= 16 && SURNAME_KEY_CHARS <= 24, "three words cover the key");
     uint64_t head, middle, tail;
     std::memcpy(&head, surname, 8);
     std::memcpy(&middle, surname + 8, 8);
-    std::memcpy(&tail, surname + SURNAME_CHARS - 8, 8);
+    std::memcpy(&tail, surname + SURNAME_KEY_CHARS - 8, 8);
     uint64_t h = (head * 0x9E3779B97F4A7C15u) ^ (middle * 0xC2B2AE3D27D4EB4Fu) ^ (tail * 0x165667B19E3779F9u);
     return static_cast<unsigned>((h ^ (h >> 29)) >> (64 - SURNAME_SLOT_BITS));
 }
 
 uint8_t surname_facts(const char* surname) {
+    if (last_slot && std::memcmp(last_slot->surname, surname, SURNAME_KEY_CHARS) == 0) return last_slot->facts;
     unsigned at = surname_hash(surname);
     for (;; at = (at + 1) % SURNAME_SLOTS) {
-        surname_slot& slot = surname_slots[at];
+        const surname_slot& slot = surname_slots[at];
         if (slot.facts == 0) break;
-        if (std::memcmp(slot.surname, surname, SURNAME_CHARS) == 0) return slot.facts;
+        if (std::memcmp(slot.surname, surname, SURNAME_KEY_CHARS) == 0) {
+            last_slot = &slot;
+            return slot.facts;
+        }
     }
     if (surnames_kept == SURNAMES_KEPT_MAX) {
         forget_surnames();
         at = surname_hash(surname);
     }
     surname_slot& slot = surname_slots[at];
-    std::memcpy(slot.surname, surname, SURNAME_CHARS);
-    slot.facts = code_surname(surname);
+    std::memcpy(slot.surname, surname, SURNAME_KEY_CHARS);
+    slot.surname[SURNAME_KEY_CHARS] = 0;
+    slot.facts = code_surname(slot.surname);
     ++surnames_kept;
+    last_slot = &slot;
     return slot.facts;
 }
 
@@ -228,6 +241,8 @@ int match_class(int typed_words) {
     if (by_keys) return year;
     return year == MATCH_NOW ? MATCH_ALIKE : MATCH_ALIKE_NO_YEAR;
 }
+
+bool surname_rules_out(const char* surname) { return surname_facts(surname) == SURNAME_KNOWN; }
 
 void forget_kept() {
     kept_count = 0;

@@ -28,6 +28,9 @@ void make_other_keys(const char* surname_word);
 // How the person in cur_person matches the typed name (typed_words as the
 // search counted them).
 int match_class(int typed_words);
+// Whether match_class is MATCH_NONE for every person of this surname (the
+// field as stored, before its last byte is made the terminator).
+bool surname_rules_out(const char* surname);
 
 // Candidates kept for after the walk: forgotten at the start of a search,
 // kept in id order by the walk, given back class by class.

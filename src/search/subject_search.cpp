@@ -106,16 +106,21 @@ int key_id(const char* key) {
 
 int next_candidate(int step, bool walk_all, int typed_words) {
     for (; step == 1; step = index_next(&person_entry, &ind_index)) {
-        int candidate = key_id(person_entry.key);
         ++records_read;
-        read_person_walking(person_entry.data);
+        // Most persons of a name search are passed over by their surname
+        // alone: their records are left where the walk read them.
+        const indiv_rec* record = peek_person_walking(person_entry.data);
+        if (!walk_all && record && surname_rules_out(record->surname)) continue;
         // An entry that names no person cannot be drawn in the box.
+        int candidate = key_id(person_entry.key);
         if (candidate <= 0) continue;
+        settle_person_walking();
         if (walk_all) return candidate;
         int match = match_class(typed_words);
         if (match == MATCH_NOW) return candidate;
         if (match != MATCH_NONE) keep_candidate(candidate, match);
     }
+    settle_person_walking();
     return 0;
 }
 
