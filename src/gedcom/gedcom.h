@@ -66,6 +66,7 @@ struct ged_line {
     const char* tag;
     int tag_len;
     const char* value;  // the text after the tag, blanks before it skipped
+    int value_len;  // the bytes from value to the line's end; a NUL among them ends the text sooner
 };
 void ged_parse_line(const char* text, ged_line* out);
 template <int N>
@@ -73,10 +74,12 @@ inline bool ged_tag_is(const ged_line& l, const char (&tag)[N]) {
     // A comparison of a known short length compiles to a few loads.
     return l.tag_len == N - 1 && std::memcmp(l.tag, tag, N - 1) == 0;
 }
-// The identifier named by a value such as "@F7@" (len set), or null.
-const char* ged_value_xref(const char* value, int* len);
+// The identifier named by a value such as "@F7@" (len set), or null; its
+// number as ged_xref_number reads it goes to *number when that is asked for.
+const char* ged_value_xref(const char* value, int* len, long* number = nullptr);
 // Copies at most max_chars of the from_len characters into to (size bytes),
-// trimmed at both ends; false when characters other than blanks were left behind.
+// trimmed at both ends; false when characters other than blanks were left
+// behind. All from_len bytes may be read; a NUL among them ends the text.
 bool ged_copy_trimmed(char* to, int size, const char* from, int from_len, int max_chars);
 // The number of an identifier: the digits after its first character, read in
 // full (saturating at 999999999); 0 when there are none.
@@ -96,8 +99,8 @@ void ged_ids_end();
 // file so far must be renumbered; -1 for the first that must, and the
 // reading then needs both passes below (on tables begun afresh). Links read
 // before that record are right: with no record renumbered, a link stores the
-// number its identifier reads.
-int ged_ids_take_record(int kind, const char* id, int len);
+// number its identifier reads. number is ged_xref_number's of the identifier.
+int ged_ids_take_record(int kind, const char* id, int len, long number);
 // First pass, once per record header in file order; 0 when the table of
 // renumbered records cannot be had.
 int ged_ids_note_record(int kind, const char* id, int len);
@@ -106,8 +109,9 @@ void ged_ids_assign();
 // The number a record header gets, 0 when none is left for it; *renumbered is
 // set when it is not the number its identifier reads.
 int ged_ids_record_number(int kind, const char* id, int len, bool* renumbered);
-// The number a link to the identifier stores, 0 when the link is left out.
-int ged_ids_link_number(int kind, const char* id, int len);
+// The number a link to the identifier stores, 0 when the link is left out;
+// number is ged_xref_number's of the identifier.
+int ged_ids_link_number(int kind, const char* id, int len, long number);
 
 // ---- building records ----
 // Reader state; reset by ged_build_begin.
@@ -121,15 +125,18 @@ extern bool ged_counters_shown;
 // one_pass: the single pass, whose record numbers come from
 // ged_ids_take_record; otherwise the second of two passes.
 void ged_build_begin(bool one_pass);
-void ged_build_line(char* line);
+// A line as ged_next_line gives it, len its length. True for a line of level
+// 0, the only lines that write records or stop the single pass.
+bool ged_build_line(const char* line, int len);
 // True once the single pass met a record that must be renumbered: from that
 // line on it builds nothing more, and the reading must start again. Asked
-// after every line, so it is read inline.
+// after every line of level 0, so it is read inline.
 extern bool ged_pass_stopped;
 inline bool ged_build_stopped() { return ged_pass_stopped; }
 // The end of the file: writes the records still pending.
 void ged_build_end();
-void parse_name_line(const char* value);
+// The value of a NAME line and its length as in ged_line.
+void parse_name_line(const char* value, int len);
 // The pending person's NAME lines: the first is kept, and the GIVN and NSFX
 // lines under it may give the given names; a cut name is counted when the
 // person is written.
@@ -137,7 +144,7 @@ void ged_name_start();
 void ged_name_line(const ged_line& l);
 void ged_name_part_line(const ged_line& l);  // any other line of the person
 void ged_name_finish();
-void store_date_line(const char* value);
+void store_date_line(const char* value, int len);
 
 // Writes the pending record (conversion) or lists its last name (preview),
 // counts it and clears its buffer.

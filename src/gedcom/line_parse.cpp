@@ -1,88 +1,89 @@
-#include <cctype>
+#include <cstdint>
 #include <cstring>
 
 #include "gedcom/gedcom.h"
-
-// Every byte above the space is neither a blank nor the end of the text, and
-// most bytes of a line are such: one comparison settles them.
-static bool is_blank(char c) { return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t'); }
-static bool ends_word(char c) { return static_cast<unsigned char>(c) <= ' ' && (c == 0 || c == ' ' || c == '\t'); }
-
-static const char* skip_blanks(const char* p) {
-    while (is_blank(*p)) ++p;
-    return p;
-}
-
-// The first "@" of the text, or null; identifiers are a few characters long,
-// too short to gain from a library search.
-static const char* find_at(const char* p) {
-    while (*p && *p != '@') ++p;
-    return *p ? p : nullptr;
-}
+#include "gedcom/line_words.h"
 
 void ged_parse_line(const char* text, ged_line* out) {
-    out->level = -1;
-    out->xref = nullptr;
-    out->xref_len = 0;
-    out->tag = "";
-    out->tag_len = 0;
-    out->value = "";
-    const char* p = skip_blanks(text);
-    if (*p < '0' || *p > '9') return;
-    int level = 0;
-    while (*p >= '0' && *p <= '9') {
-        if (level < 100) level = level * 10 + (*p - '0');
-        ++p;
+    const char* rest;
+    int level = ged_line_level(text, &rest);
+    if (level < 0) {
+        *out = {-1, nullptr, 0, "", 0, "", 0};
+        return;
     }
-    out->level = level;
-    p = skip_blanks(p);
-    if (*p == '@') {
-        const char* close = find_at(p + 1);
-        if (close) {
-            out->xref = p + 1;
-            out->xref_len = static_cast<int>(close - p - 1);
-            p = skip_blanks(close + 1);
-        }
-    }
-    out->tag = p;
-    while (!ends_word(*p)) ++p;
-    out->tag_len = static_cast<int>(p - out->tag);
-    out->value = skip_blanks(p);
-}
-
-const char* ged_value_xref(const char* value, int* len) {
-    if (value[0] != '@') return nullptr;
-    const char* close = find_at(value + 1);
-    if (!close || close == value + 1) return nullptr;
-    *len = static_cast<int>(close - value - 1);
-    return value + 1;
+    uint32_t tag_code;
+    ged_line_words(level, rest, rest + std::strlen(rest), out, &tag_code);
 }
 
 long ged_xref_number(const char* id, int len) {
     long n = 0;
-    for (int i = 1; i < len && id[i] >= '0' && id[i] <= '9'; ++i) {
+    for (int i = 1; i < len && ged_is_digit(id[i]); ++i) {
         n = n * 10 + (id[i] - '0');
         if (n > 999999999L) n = 999999999L;
     }
     return n;
 }
 
-// Copies at most max_chars of the from_len characters, trimmed; false when
-// characters other than blanks were left behind.
+const char* ged_value_xref(const char* value, int* len, long* number) {
+    if (value[0] != '@') return nullptr;
+    const char* close = ged_find_at(value + 1);
+    if (!close || close == value + 1) return nullptr;
+    *len = static_cast<int>(close - value - 1);
+    if (number) *number = ged_xref_number(value + 1, *len);
+    return value + 1;
+}
+
+namespace {
+
+// The blanks that the trim removes: those of isspace in the C locale.
+bool is_trim_space(char c) { return c == ' ' || static_cast<unsigned>(c - '\t') <= '\r' - '\t'; }
+
+bool has_zero_byte(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return ((w - 0x0101010101010101ull) & ~w & 0x8080808080808080ull) != 0;
+}
+
+// The length of the text in the first limit bytes of from: up to its NUL, or
+// limit. Eight bytes are tested at a time, the last eight of the limit
+// last, so that every byte read is one of the limit; only a NUL among them
+// has the bytes looked at one by one.
+int text_length(const char* from, int limit) {
+    int n = 0;
+    if (limit >= 8) {
+        for (; n + 8 <= limit; n += 8)
+            if (has_zero_byte(from + n)) break;
+        if (n == limit || (n + 8 > limit && !has_zero_byte(from + limit - 8))) return limit;
+    }
+    while (n < limit && from[n]) ++n;
+    return n;
+}
+
+}  // namespace
+
 // The trim is text_trim_left's and text_trim_right's, byte for byte: the
 // bytes after the trimmed text's end are part of the records written, so
-// they stay what those leave there.
+// they stay what a copy of the n characters and those two trims leave there:
+// the text, NULs up to where its end was before the left trim moved it, the
+// characters that the move left behind, and a NUL after the n characters.
 bool ged_copy_trimmed(char* to, int size, const char* from, int from_len, int max_chars) {
     int limit = max_chars < size - 1 ? max_chars : size - 1;
     if (from_len < limit) limit = from_len;
-    int n = limit > 0 ? static_cast<int>(strnlen(from, static_cast<size_t>(limit))) : 0;
-    std::memmove(to, from, static_cast<size_t>(n));
-    to[n] = 0;
+    int n = limit > 0 ? text_length(from, limit) : 0;
     int first = 0;
-    while (first < n && std::isspace(static_cast<unsigned char>(to[first]))) ++first;
-    if (first) std::memmove(to, to + first, static_cast<size_t>(n - first + 1));
-    int end = n - first;
-    while (end > 0 && std::isspace(static_cast<unsigned char>(to[end - 1]))) to[--end] = 0;
-    while (n < from_len && from[n] && (from[n] == ' ' || from[n] == '\t')) ++n;
+    while (first < n && is_trim_space(from[first])) ++first;
+    int end = n;
+    while (end > first && is_trim_space(from[end - 1])) --end;
+    if (first == 0) {
+        std::memmove(to, from, static_cast<size_t>(end));
+    } else {
+        std::memmove(to, from, static_cast<size_t>(n));
+        std::memmove(to, to + first, static_cast<size_t>(end - first));
+        to[n] = 0;
+    }
+    // Mostly the trimmed text ends where the text did: a single NUL.
+    to[end - first] = 0;
+    for (int i = end - first + 1; i <= n - first; ++i) to[i] = 0;
+    while (n < from_len && ged_is_blank(from[n])) ++n;
     return n >= from_len || !from[n];
 }

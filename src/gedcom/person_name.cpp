@@ -16,16 +16,16 @@ bool given_from_givn;
 char after_surname[GED_LINE_MAX + 1];  // the text after the closing "/", trimmed
 bool surname_cut, given_cut;  // characters beyond a field were left out
 
-void set_given(const char* text) {
-    given_cut = !ged_copy_trimmed(cur_person.given_names, sizeof cur_person.given_names, text,
-                                  static_cast<int>(std::strlen(text)), 30);
+void set_given(const char* text, int len) {
+    given_cut = !ged_copy_trimmed(cur_person.given_names, sizeof cur_person.given_names, text, len, 30);
 }
 
 }  // namespace
 
-void parse_name_line(const char* value) {
+void parse_name_line(const char* value, int len) {
+    const char* end = value + len;
     const char* slash = std::strchr(value, '/');
-    int given_len = slash ? static_cast<int>(slash - value) : static_cast<int>(std::strlen(value));
+    int given_len = static_cast<int>((slash ? slash : end) - value);
     given_cut = !ged_copy_trimmed(cur_person.given_names, sizeof cur_person.given_names, value, given_len, 30);
     given_wanted = !cur_person.given_names[0];
     given_from_givn = false;
@@ -37,11 +37,14 @@ void parse_name_line(const char* value) {
         const char* last = slash + 1;
         while (*last == ' ' || *last == '\t') ++last;
         const char* close = std::strchr(last, '/');
-        int last_len = close ? static_cast<int>(close - last) : static_cast<int>(std::strlen(last));
+        int last_len = static_cast<int>((close ? close : end) - last);
         surname_cut = !ged_copy_trimmed(cur_person.surname, sizeof cur_person.surname, last, last_len, 20);
-        if (close) ged_copy_trimmed(after_surname, sizeof after_surname, close + 1, GED_LINE_MAX, GED_LINE_MAX);
+        // Most names end at the closing "/", and after_surname is read as a text only.
+        if (close && close[1])
+            ged_copy_trimmed(after_surname, sizeof after_surname, close + 1, static_cast<int>(end - close - 1),
+                             GED_LINE_MAX);
     }
-    if (given_wanted && after_surname[0]) set_given(after_surname);
+    if (given_wanted && after_surname[0]) set_given(after_surname, static_cast<int>(std::strlen(after_surname)));
 }
 
 void ged_name_start() {
@@ -57,7 +60,7 @@ void ged_name_line(const ged_line& l) {
     }
     person_named = true;
     name_level = l.level;
-    parse_name_line(l.value);
+    parse_name_line(l.value, l.value_len);
 }
 
 void ged_name_part_line(const ged_line& l) {
@@ -68,11 +71,11 @@ void ged_name_part_line(const ged_line& l) {
     }
     if (l.level != name_level + 1 || !given_wanted) return;
     if (ged_tag_is(l, "GIVN")) {
-        set_given(l.value);
+        set_given(l.value, l.value_len);
         given_from_givn = true;
     } else if (ged_tag_is(l, "NSFX") && !given_from_givn && after_surname[0]) {
         char suffix[GED_LINE_MAX + 1];
-        ged_copy_trimmed(suffix, sizeof suffix, l.value, GED_LINE_MAX, GED_LINE_MAX);
+        ged_copy_trimmed(suffix, sizeof suffix, l.value, l.value_len, GED_LINE_MAX);
         if (std::strcmp(suffix, after_surname) == 0) {
             cur_person.given_names[0] = 0;
             given_cut = false;

@@ -55,7 +55,9 @@ static bool build_records(bool one_pass) {
     ged_build_begin(one_pass);
     if (!preview_mode) database_store_begin();
     // A write that failed ends the reading: nothing after it could be kept.
-    while (!ged_build_stopped() && !write_failed() && (line = ged_next_line(&input, &len))) ged_build_line(line);
+    if (!write_failed())
+        while ((line = ged_next_line(&input, &len)))
+            if (ged_build_line(line, len) && (ged_build_stopped() || write_failed())) break;
     const bool stopped = ged_build_stopped();
     if (!stopped && !write_failed()) ged_build_end();
     if (!preview_mode) database_store_end();

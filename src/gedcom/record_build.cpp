@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gedcom/gedcom.h"
+#include "gedcom/line_words.h"
 #include "platform/kit/kit.h"
 
 int event_code;
@@ -13,6 +14,13 @@ int family_child_count;
 bool ged_pass_stopped;
 
 namespace {
+
+constexpr uint32_t TAG_NAME = ged_tag_code("NAME"), TAG_SEX = ged_tag_code("SEX"), TAG_BIRT = ged_tag_code("BIRT"),
+                   TAG_CHR = ged_tag_code("CHR"), TAG_DEAT = ged_tag_code("DEAT"), TAG_FAMS = ged_tag_code("FAMS"),
+                   TAG_FAMC = ged_tag_code("FAMC"), TAG_PEDI = ged_tag_code("PEDI"), TAG_HUSB = ged_tag_code("HUSB"),
+                   TAG_WIFE = ged_tag_code("WIFE"), TAG_CHIL = ged_tag_code("CHIL"), TAG_MARR = ged_tag_code("MARR"),
+                   TAG_DATE = ged_tag_code("DATE"), TAG_INDI = ged_tag_code("INDI"), TAG_FAM = ged_tag_code("FAM"),
+                   TAG_TRLR = ged_tag_code("TRLR");
 
 constexpr int IN_OTHER = 0, IN_PERSON = 1, IN_FAMILY = 2;
 int record_kind;
@@ -44,12 +52,9 @@ void start_person() {
 // The date text after a leading calendar escape such as "@#DJULIAN@" and the
 // blanks after it, so that the stored characters are the date's own.
 const char* without_calendar_escape(const char* value) {
-    if (std::strncmp(value, "@#D", 3) != 0) return value;
-    const char* close = std::strchr(value + 3, '@');
-    if (!close) return value;
-    ++close;
-    while (*close == ' ' || *close == '\t') ++close;
-    return close;
+    if (value[0] != '@' || value[1] != '#' || value[2] != 'D') return value;
+    const char* close = ged_find_at(value + 3);
+    return close ? ged_skip_blanks(close + 1) : value;
 }
 
 void start_event(int code, int level) {
@@ -60,69 +65,84 @@ void start_event(int code, int level) {
 // The number a link stores, 0 when its value names no identifier or the link is left out.
 int link_number(int kind, const char* value) {
     int len;
-    const char* id = ged_value_xref(value, &len);
-    return id ? ged_ids_link_number(kind, id, len) : 0;
+    long number;
+    const char* id = ged_value_xref(value, &len, &number);
+    return id ? ged_ids_link_number(kind, id, len, number) : 0;
 }
 
 // The parents are those of the first level-1 FAMC, unless a later one says by a
 // PEDI line that the person was born into its family; a FAMC deeper down
 // belongs to an event or an ordinance and links no parents.
-void parent_family_line(const ged_line& l) {
-    if (l.level == 1 && ged_tag_is(l, "FAMC")) {
-        int id = link_number(GED_KIND_FAMILY, l.value);
-        if (id && person_parent_family(cur_person) == -1) set_person_parent_family(cur_person, id);
-        famc_open = id;
-    } else if (l.level == 2 && famc_open && !parents_by_birth && ged_tag_is(l, "PEDI") && value_is(l.value, "birth")) {
+void first_parent_family(const ged_line& l) {
+    int id = link_number(GED_KIND_FAMILY, l.value);
+    if (id && person_parent_family(cur_person) == -1) set_person_parent_family(cur_person, id);
+    famc_open = id;
+}
+
+void parents_by_pedigree(const ged_line& l) {
+    if (value_is(l.value, "birth")) {
         set_person_parent_family(cur_person, famc_open);
         parents_by_birth = true;
     }
 }
 
-void person_line(const ged_line& l) {
+void spouse_family_line(const ged_line& l) {
+    int id = link_number(GED_KIND_FAMILY, l.value);
+    if (id && person_fams_count < PERSON_SPOUSE_SLOTS)
+        set_person_spouse_family(cur_person, person_fams_count++, id);
+    else if (id) {
+        ++marriages_dropped;
+        ged_links_note_dropped_marriage(cur_person_id, id);
+    }
+}
+
+void person_line(const ged_line& l, uint32_t tag) {
     if (l.level == 1) famc_open = 0;
-    parent_family_line(l);
-    if (ged_tag_is(l, "NAME")) {
+    if (tag == TAG_NAME) {
         ged_name_line(l);
         return;
     }
     ged_name_part_line(l);
-    if (ged_tag_is(l, "SEX")) {
-        cur_person.sex[0] = l.value[0];
-        cur_person.sex[1] = 0;
-    } else if (ged_tag_is(l, "BIRT")) {
-        start_event(1, l.level);
-    } else if (ged_tag_is(l, "CHR")) {
-        start_event(2, l.level);
-    } else if (ged_tag_is(l, "DEAT")) {
-        start_event(3, l.level);
-    } else if (ged_tag_is(l, "FAMS")) {
-        int id = link_number(GED_KIND_FAMILY, l.value);
-        if (id && person_fams_count < PERSON_SPOUSE_SLOTS)
-            set_person_spouse_family(cur_person, person_fams_count++, id);
-        else if (id) {
-            ++marriages_dropped;
-            ged_links_note_dropped_marriage(cur_person_id, id);
-        }
+    switch (tag) {
+        case TAG_FAMC:
+            if (l.level == 1) first_parent_family(l);
+            break;
+        case TAG_PEDI:
+            if (l.level == 2 && famc_open && !parents_by_birth) parents_by_pedigree(l);
+            break;
+        case TAG_SEX:
+            cur_person.sex[0] = l.value[0];
+            cur_person.sex[1] = 0;
+            break;
+        case TAG_BIRT: start_event(1, l.level); break;
+        case TAG_CHR: start_event(2, l.level); break;
+        case TAG_DEAT: start_event(3, l.level); break;
+        case TAG_FAMS: spouse_family_line(l); break;
+        default: break;
     }
 }
 
-void family_line(const ged_line& l) {
-    if (ged_tag_is(l, "HUSB")) {
-        int id = link_number(GED_KIND_PERSON, l.value);
-        if (id) set_family_husband(cur_family, id);
-    } else if (ged_tag_is(l, "WIFE")) {
-        int id = link_number(GED_KIND_PERSON, l.value);
-        if (id) set_family_wife(cur_family, id);
-    } else if (ged_tag_is(l, "CHIL")) {
-        int id = link_number(GED_KIND_PERSON, l.value);
-        if (id && family_child_count < FAMILY_CHILD_SLOTS)
-            set_family_child(cur_family, family_child_count++, id);
-        else if (id) {
-            ++children_dropped;
-            ged_links_note_dropped_child(cur_family_id, id);
-        }
-    } else if (ged_tag_is(l, "MARR")) {
-        start_event(4, l.level);
+void child_line(const ged_line& l) {
+    int id = link_number(GED_KIND_PERSON, l.value);
+    if (id && family_child_count < FAMILY_CHILD_SLOTS)
+        set_family_child(cur_family, family_child_count++, id);
+    else if (id) {
+        ++children_dropped;
+        ged_links_note_dropped_child(cur_family_id, id);
+    }
+}
+
+void family_line(const ged_line& l, uint32_t tag) {
+    switch (tag) {
+        case TAG_HUSB:
+            if (int id = link_number(GED_KIND_PERSON, l.value)) set_family_husband(cur_family, id);
+            break;
+        case TAG_WIFE:
+            if (int id = link_number(GED_KIND_PERSON, l.value)) set_family_wife(cur_family, id);
+            break;
+        case TAG_CHIL: child_line(l); break;
+        case TAG_MARR: start_event(4, l.level); break;
+        default: break;
     }
 }
 
@@ -144,7 +164,7 @@ void flush_family() {
 void record_header(int kind, const ged_line& l) {
     int id;
     if (single_pass) {
-        id = ged_ids_take_record(kind, l.xref, l.xref_len);
+        id = ged_ids_take_record(kind, l.xref, l.xref_len, ged_xref_number(l.xref, l.xref_len));
         if (id < 0) {
             ged_pass_stopped = true;
             return;
@@ -194,37 +214,41 @@ void ged_build_begin(bool one_pass) {
     clear_person();
 }
 
-void ged_build_line(char* line) {
-    if (ged_pass_stopped) return;
+bool ged_build_line(const char* line, int len) {
+    if (ged_pass_stopped) return true;
+    const char* rest;
+    int level = ged_line_level(line, &rest);
+    if (level < 0) return false;
+    if (level <= 1) event_code = 0;
+    // Only a record header ends a record that builds nothing.
+    if (level > 0 && record_kind == IN_OTHER) return false;
     ged_line l;
-    ged_parse_line(line, &l);
-    if (l.level < 0) return;
-    if (l.level <= 1) event_code = 0;
-    if (l.level == 0) {
-        if (l.xref && ged_tag_is(l, "INDI")) {
+    uint32_t tag;
+    ged_line_words(level, rest, line + len, &l, &tag);
+    if (level == 0) {
+        if (l.xref && tag == TAG_INDI) {
             record_header(GED_KIND_PERSON, l);
-        } else if (l.xref && ged_tag_is(l, "FAM")) {
+        } else if (l.xref && tag == TAG_FAM) {
             record_header(GED_KIND_FAMILY, l);
         } else {
-            if (ged_tag_is(l, "TRLR")) flush_pending();
+            if (tag == TAG_TRLR) flush_pending();
             record_kind = IN_OTHER;
         }
-        return;
+        return true;
     }
-    if (record_kind == IN_OTHER) return;
-    if (ged_tag_is(l, "DATE")) {
-        if (event_code && l.level == event_level + 1) store_date_line(l.value);
-        return;
+    if (tag == TAG_DATE) {
+        if (event_code && level == event_level + 1) store_date_line(l.value, l.value_len);
+    } else if (record_kind == IN_PERSON) {
+        person_line(l, tag);
+    } else {
+        family_line(l, tag);
     }
-    if (record_kind == IN_PERSON)
-        person_line(l);
-    else
-        family_line(l);
+    return false;
 }
 
 void ged_build_end() { flush_pending(); }
 
-void store_date_line(const char* value) {
+void store_date_line(const char* value, int len) {
     char* field = nullptr;
     switch (event_code) {
         case 1: field = cur_person.birth_date; break;
@@ -233,8 +257,8 @@ void store_date_line(const char* value) {
         case 4: field = cur_family.marriage_date; break;
         default: break;
     }
-    value = without_calendar_escape(value);
+    const char* date = without_calendar_escape(value);
     // GEDCOM lists the preferred of repeated facts first: a field once filled keeps its date.
-    if (field && !field[0]) ged_copy_trimmed(field, 16, value, GED_LINE_MAX, 15);
+    if (field && !field[0]) ged_copy_trimmed(field, 16, date, len - static_cast<int>(date - value), 15);
     event_code = 0;
 }

@@ -40,8 +40,11 @@ struct id_tables {
 
 id_tables* tables[2];
 
+// The length of an identifier's text that tells it apart.
+int id_text_length(int len) { return len < GED_ID_TEXT - 1 ? len : GED_ID_TEXT - 1; }
+
 void copy_id(char* to, const char* id, int len) {
-    if (len > GED_ID_TEXT - 1) len = GED_ID_TEXT - 1;
+    len = id_text_length(len);
     std::memcpy(to, id, len);
     to[len] = 0;
 }
@@ -62,27 +65,32 @@ map_slot* find_slot(id_tables* t, const char* text) {
 
 bool usable(long n) { return n >= 1 && n <= GED_MAX_ID; }
 
-const char* keeper_text(const id_tables* t, long n) { return t->keeper_texts + t->keeper_at[n]; }
-
-void set_keeper_text(id_tables* t, long n, const char* text) {
-    int32_t at = t->keeper_texts_used;
-    size_t len = std::strlen(text);
-    std::memcpy(t->keeper_texts + at, text, len + 1);
-    t->keeper_at[n] = at;
-    t->keeper_texts_used = at + static_cast<int32_t>(len) + 1;
+// Whether the identifier that keeps number n has this text; len as id_text_length gives it.
+bool keeper_is(const id_tables* t, long n, const char* id, int len) {
+    const char* keeper = t->keeper_texts + t->keeper_at[n];
+    return std::memcmp(keeper, id, len) == 0 && keeper[len] == 0;
 }
 
-// True when the record with this identifier text and number keeps the
-// number: it is in range and the first record of its kind that reads it, or
-// has the same identifier as that one.
-bool keeps_number(id_tables* t, const char* text, long n) {
+void set_keeper_text(id_tables* t, long n, const char* id, int len) {
+    int32_t at = t->keeper_texts_used;
+    std::memcpy(t->keeper_texts + at, id, len);
+    t->keeper_texts[at + len] = 0;
+    t->keeper_at[n] = at;
+    t->keeper_texts_used = at + len + 1;
+}
+
+// True when the record with this identifier and number keeps the number: it
+// is in range and the first record of its kind that reads it, or has the
+// same identifier text as that one.
+bool keeps_number(id_tables* t, const char* id, int len, long n) {
     if (!usable(n)) return false;
+    len = id_text_length(len);
     if (!t->kept[n]) {
         t->kept[n] = true;
-        set_keeper_text(t, n, text);
+        set_keeper_text(t, n, id, len);
         return true;
     }
-    return std::strcmp(keeper_text(t, n), text) == 0;
+    return keeper_is(t, n, id, len);
 }
 
 }  // namespace
@@ -107,20 +115,15 @@ void ged_ids_end() {
     }
 }
 
-int ged_ids_take_record(int kind, const char* id, int len) {
-    id_tables* t = tables[kind];
-    char text[GED_ID_TEXT];
-    copy_id(text, id, len);
-    long n = ged_xref_number(id, len);
-    return keeps_number(t, text, n) ? static_cast<int>(n) : -1;
+int ged_ids_take_record(int kind, const char* id, int len, long number) {
+    return keeps_number(tables[kind], id, len, number) ? static_cast<int>(number) : -1;
 }
 
 int ged_ids_note_record(int kind, const char* id, int len) {
     id_tables* t = tables[kind];
     char text[GED_ID_TEXT];
     copy_id(text, id, len);
-    long n = ged_xref_number(id, len);
-    if (keeps_number(t, text, n)) return 1;
+    if (keeps_number(t, id, len, ged_xref_number(id, len))) return 1;
     if (!t->renumbered) {
         t->renumbered = static_cast<renumber_table*>(std::calloc(1, sizeof(renumber_table)));
         if (!t->renumbered) return 0;
@@ -160,11 +163,11 @@ int ged_ids_record_number(int kind, const char* id, int len, bool* renumbered) {
         }
     }
     long n = ged_xref_number(id, len);
-    if (usable(n) && std::strcmp(keeper_text(t, n), text) == 0) return static_cast<int>(n);
+    if (usable(n) && keeper_is(t, n, id, id_text_length(len))) return static_cast<int>(n);
     return 0;
 }
 
-int ged_ids_link_number(int kind, const char* id, int len) {
+int ged_ids_link_number(int kind, const char* id, int len, long number) {
     id_tables* t = tables[kind];
     if (t->order_count) {
         char text[GED_ID_TEXT];
@@ -172,6 +175,5 @@ int ged_ids_link_number(int kind, const char* id, int len) {
         map_slot* s = find_slot(t, text);
         if (s->used) return s->number;
     }
-    long n = ged_xref_number(id, len);
-    return usable(n) ? static_cast<int>(n) : 0;
+    return usable(number) ? static_cast<int>(number) : 0;
 }

@@ -1,0 +1,112 @@
+// Splitting a line into its words, inline: the record builder reads the level
+// alone first, since most lines of the records it does not build need nothing
+// more, and keeps the words in registers for the rest.
+#pragma once
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "gedcom/gedcom.h"
+
+// Every byte above the space is neither a blank nor the end of the text, and
+// most bytes of a line are such: one comparison settles them.
+inline bool ged_is_blank(char c) { return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t'); }
+inline bool ged_ends_word(char c) {
+    return static_cast<unsigned char>(c) <= ' ' && (c == 0 || c == ' ' || c == '\t');
+}
+
+inline const char* ged_skip_blanks(const char* p) {
+    while (ged_is_blank(*p)) ++p;
+    return p;
+}
+
+// The first "@" of the text, or null; identifiers are a few characters long,
+// too short to gain from a library search.
+inline const char* ged_find_at(const char* p) {
+    while (*p && *p != '@') ++p;
+    return *p ? p : nullptr;
+}
+
+inline bool ged_is_digit(char c) { return static_cast<unsigned>(c - '0') <= 9; }
+
+// The level number that starts the text after any blanks, at most 100, and in
+// *rest the text after it and the blanks that follow; -1 when there is none.
+inline int ged_line_level(const char* text, const char** rest) {
+    // Most lines start with one digit and one blank.
+    if (ged_is_digit(text[0]) && text[1] == ' ' && !ged_is_blank(text[2])) {
+        *rest = text + 2;
+        return text[0] - '0';
+    }
+    const char* p = ged_skip_blanks(text);
+    if (!ged_is_digit(*p)) return -1;
+    int level = *p - '0';
+    while (ged_is_digit(*++p))
+        if (level < 100) level = level * 10 + (*p - '0');
+    *rest = ged_skip_blanks(p);
+    return level;
+}
+
+// The length of the word at p, in the text whose NUL is at end: up to a blank
+// or a NUL. While eight bytes are left up to and with that NUL, they are read
+// at once and the first below "!" is the only one to look at; *first8 gets
+// them, the first character in the low byte, or 0 when they were not read so.
+inline int ged_word_length(const char* p, const char* end, uint64_t* first8) {
+    *first8 = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        if (end - p >= 7) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            uint64_t low = (w - 0x2121212121212121ull) & ~w & 0x8080808080808080ull;
+            int at = low ? std::countr_zero(low) >> 3 : 8;
+            if (at < 8 && ged_ends_word(p[at])) {
+                *first8 = w;
+                return at;
+            }
+        }
+    }
+    const char* q = p;
+    while (!ged_ends_word(*q)) ++q;
+    return static_cast<int>(q - p);
+}
+
+// A tag of three or four characters as one number, the first character in the
+// low byte; every other tag is 0. No character of a tag is a NUL, so a tag of
+// three characters never equals one of four.
+constexpr uint32_t ged_tag_code(const char* tag, int len) {
+    if (len != 3 && len != 4) return 0;
+    uint32_t code = static_cast<unsigned char>(tag[0]) | static_cast<unsigned char>(tag[1]) << 8 |
+                    static_cast<uint32_t>(static_cast<unsigned char>(tag[2])) << 16;
+    return len == 4 ? code | static_cast<uint32_t>(static_cast<unsigned char>(tag[3])) << 24 : code;
+}
+template <int N>
+constexpr uint32_t ged_tag_code(const char (&tag)[N]) {
+    static_assert(N == 4 || N == 5, "tags told by their code have three or four characters");
+    return ged_tag_code(tag, N - 1);
+}
+
+// The words after the level: rest as ged_line_level left it, end the NUL that
+// ends the line. The tag's code goes to *tag_code.
+inline void ged_line_words(int level, const char* rest, const char* end, ged_line* out, uint32_t* tag_code) {
+    const char* p = rest;
+    out->level = level;
+    out->xref = nullptr;
+    out->xref_len = 0;
+    if (*p == '@') {
+        const char* close = ged_find_at(p + 1);
+        if (close) {
+            out->xref = p + 1;
+            out->xref_len = static_cast<int>(close - p - 1);
+            p = ged_skip_blanks(close + 1);
+        }
+    }
+    uint64_t first8;
+    int len = ged_word_length(p, end, &first8);
+    out->tag = p;
+    out->tag_len = len;
+    if (first8 && (len == 3 || len == 4))
+        *tag_code = static_cast<uint32_t>(first8) & (len == 4 ? 0xFFFFFFFFu : 0xFFFFFFu);
+    else
+        *tag_code = ged_tag_code(p, len);
+    out->value = ged_skip_blanks(p + len);
+    out->value_len = static_cast<int>(end - out->value);
+}
