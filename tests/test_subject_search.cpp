@@ -495,3 +495,13 @@ TEST_F(SubjectSearchDatabase, WalkPastManyDifferentLastNames) {
     EXPECT_EQ(offered, (std::vector<int>{1, others + 2}));
     EXPECT_EQ(records_read, others + 2);
 }
+
+// A last name that begins with a mark, not a letter, is coded by its letters
+// as every other one is, and sounds alike to the same name typed without it.
+TEST_F(SubjectSearchDatabase, LastNameBeginningWithAMarkSoundsAlike) {
+    convert("0 HEAD\n0 @I1@ INDI\n1 NAME Gerard /'t Hooft/\n0 @I2@ INDI\n1 NAME Ann /Tuft/\n0 TRLR\n");
+    start_screen();
+    EXPECT_EQ(search("Thooft\r", {LOOK, NOTE_NO, NOTE_NO, ' '}), -1);
+    EXPECT_EQ(offered, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(seen_has("Gerard 't Hooft (sounds alike)"));
+}

@@ -93,16 +93,10 @@ uint8_t code_surname(const char* surname) {
     if (compound_made && metaphone(surname, compound_rest_key, METAPH_COMPARE) == 0) facts |= SURNAME_BY_REST;
     if (whole_line_made && metaphone(surname, whole_line_key, METAPH_COMPARE) == 0) facts |= SURNAME_BY_WHOLE_LINE;
     if (surname_code[0] != 0) {
-        // Soundex keeps the first letter: a name that begins with another
-        // plain letter and has one word only is passed over without coding it.
-        unsigned char first = static_cast<unsigned char>(surname[0]);
-        bool alike = false;
-        if (first >= 0x80 || std::toupper(first) == surname_code[0]) {
-            char code[SOUNDEX_SIZE];
-            soundex(surname, SURNAME_CHARS, code);
-            alike = std::strcmp(code, surname_code) == 0;
-        }
-        if (alike || a_word_matches(surname, nullptr, surname_code)) facts |= SURNAME_ALIKE;
+        char code[SOUNDEX_SIZE];
+        soundex(surname, SURNAME_CHARS, code);
+        if (std::strcmp(code, surname_code) == 0 || a_word_matches(surname, nullptr, surname_code))
+            facts |= SURNAME_ALIKE;
     }
     return facts;
 }
