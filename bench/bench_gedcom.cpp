@@ -103,6 +103,13 @@ void BM_gedcom_convert(benchmark::State& state) {
     state.counters["peak_rss_kb"] = static_cast<double>(peak_rss_kb());
 }
 
+// The same conversion with the records stored at once by the reader's own thread.
+void BM_gedcom_convert_one_thread(benchmark::State& state) {
+    database_store_in_thread = false;
+    BM_gedcom_convert(state);
+    database_store_in_thread = true;
+}
+
 void BM_gedcom_preview(benchmark::State& state) {
     mount_bench_drive();
     preview_mode = 1;
@@ -165,5 +172,6 @@ void BM_subject_search_no_match(benchmark::State& state) {
 // Small before large, so that the peak memory after each tells whether it grows.
 BENCHMARK(BM_gedcom_floor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_gedcom_convert)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_gedcom_convert_one_thread)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_gedcom_preview)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_subject_search_no_match)->Unit(benchmark::kMillisecond);

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <pthread.h>
 #include <system_error>
 #include <thread>
 
@@ -39,7 +40,7 @@ struct stored_record {
     };
 };
 
-constexpr int BATCH_RECORDS = 512;
+constexpr int BATCH_RECORDS = 2048;
 struct record_batch {
     int count;
     stored_record records[BATCH_RECORDS];
@@ -118,6 +119,7 @@ void keep_error_line(const char* line) {
 }
 
 void storing_thread() {
+    pthread_setname_np(pthread_self(), "storing");
     std::unique_lock<std::mutex> lock(hand);
     for (;;) {
         handed.wait(lock, [] { return waiting || ending; });
