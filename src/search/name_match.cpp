@@ -139,16 +139,14 @@ unsigned surname_hash(const char* surname) {
     return static_cast<unsigned>((h ^ (h >> 29)) >> (64 - SURNAME_SLOT_BITS));
 }
 
-uint8_t surname_facts(const char* surname) {
-    if (last_slot && std::memcmp(last_slot->surname, surname, SURNAME_KEY_CHARS) == 0) return last_slot->facts;
+// The slot of a surname: the one that holds it, or a free one given its facts.
+// Kept out of line: surname_facts asks it only when the surname changes.
+[[gnu::noinline]] const surname_slot* find_surname(const char* surname) {
     unsigned at = surname_hash(surname);
     for (;; at = (at + 1) % SURNAME_SLOTS) {
         const surname_slot& slot = surname_slots[at];
         if (slot.facts == 0) break;
-        if (std::memcmp(slot.surname, surname, SURNAME_KEY_CHARS) == 0) {
-            last_slot = &slot;
-            return slot.facts;
-        }
+        if (std::memcmp(slot.surname, surname, SURNAME_KEY_CHARS) == 0) return &slot;
     }
     if (surnames_kept == SURNAMES_KEPT_MAX) {
         forget_surnames();
@@ -159,8 +157,13 @@ uint8_t surname_facts(const char* surname) {
     slot.surname[SURNAME_KEY_CHARS] = 0;
     slot.facts = code_surname(slot.surname);
     ++surnames_kept;
-    last_slot = &slot;
-    return slot.facts;
+    return &slot;
+}
+
+uint8_t surname_facts(const char* surname) {
+    if (!last_slot || std::memcmp(last_slot->surname, surname, SURNAME_KEY_CHARS) != 0)
+        last_slot = find_surname(surname);
+    return last_slot->facts;
 }
 
 bool keys_match(uint8_t facts, int typed_words) {
