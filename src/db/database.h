@@ -27,25 +27,6 @@ bool database_append_family(const fam_rec& family);
 // Writes what the buffers hold into the files: before the files are read,
 // sought or closed. False when a write failed.
 bool database_flush_appends();
-// Storing a conversion's records, between database_store_begin and
-// database_store_end: each record finished by the reader, cur_person or
-// cur_family, is appended at its offset and its entry added to its index,
-// and a person's last name to lnames.idx when last_name is set. The steps
-// run on a second thread, in the order they were asked for; the reader
-// learns of a failed write, and of the last names added, at each hand-over,
-// and of all of them at database_store_end.
-void database_store_begin();
-void database_store_person(int id, long offset, bool last_name);
-void database_store_family(int id, long offset);
-// Whether a write of the records stored has failed, as far as known yet.
-bool database_store_failed();
-// The last names added to lnames.idx, as far as known yet.
-int database_store_last_names();
-// Waits until every record asked for is stored.
-void database_store_end();
-// True: the steps run on a second thread; tests set false to compare the
-// files made by steps done at once.
-extern bool database_store_in_thread;
 // The current directory as it was when open_database started.
 extern char saved_dir[DOS_CWD_SIZE];
 
@@ -116,6 +97,28 @@ void close_database(int restore);
 extern int database_write_error;
 // Notes a failed write (its errno; EIO when it has none) unless one is noted.
 void database_note_write_error(int err);
+// Storing a conversion's records, between database_store_begin and
+// database_store_end: each record finished by the reader, cur_person or
+// cur_family, is appended at its offset and its entry added to its index,
+// and a person's last name to lnames.idx when last_name is set. The steps
+// run on a second thread, in the order they were asked for; the reader
+// learns of a failed write, and of the last names added, at each hand-over,
+// and of all of them at database_store_end.
+void database_store_begin();
+void database_store_person(int id, long offset, bool last_name);
+void database_store_family(int id, long offset);
+// Whether a write of the records stored has failed, as far as the reader
+// knows yet; asked after every line read, so read inline. While the second
+// thread stores, the reader knows what it learnt at the last hand-over.
+extern bool database_storing, database_store_failure_seen;
+inline bool database_store_failed() { return database_storing ? database_store_failure_seen : database_write_error != 0; }
+// The last names added to lnames.idx, as far as known yet.
+int database_store_last_names();
+// Waits until every record asked for is stored.
+void database_store_end();
+// True: the steps run on a second thread; tests set false to compare the
+// files made by steps done at once.
+extern bool database_store_in_thread;
 // The writes of the index engine's last operation on the open files: notes
 // their failure. False when one failed.
 bool database_index_written();

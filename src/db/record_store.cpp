@@ -24,6 +24,7 @@
 #include "db/database.h"
 
 bool database_store_in_thread = true;
+bool database_storing, database_store_failure_seen;
 
 namespace {
 
@@ -94,14 +95,12 @@ void store_batch(record_batch& b) {
 
 record_batch batches[2];
 record_batch* filling = &batches[0];  // the reader's
-bool threaded;
 std::thread storer;
 std::mutex hand;
 std::condition_variable handed;
 record_batch* waiting;  // handed over, not yet stored
 bool ending;
-// As the reader last learnt them.
-bool failed_seen;
+// The last names added, as the reader last learnt them.
 int names_seen;
 
 // The engine's error lines while the storing thread runs: kept, and shown by
@@ -135,7 +134,7 @@ void storing_thread() {
 
 // Under the lock, once the storing thread holds no batch: what it has done so far.
 void learn_progress() {
-    failed_seen = database_write_error != 0;
+    database_store_failure_seen = database_write_error != 0;
     names_seen = last_names_added;
     if (kept_errors_used) shown_error_writer ? shown_error_writer(kept_errors) : (void)std::fputs(kept_errors, stdout);
     kept_errors_used = 0;
@@ -153,7 +152,7 @@ void hand_over() {
 
 stored_record& next_record(int kind, int id, long offset) {
     if (filling->count == BATCH_RECORDS) {
-        if (threaded)
+        if (database_storing)
             hand_over();
         else
             store_batch(*filling);
@@ -170,20 +169,20 @@ stored_record& next_record(int kind, int id, long offset) {
 
 void database_store_begin() {
     last_names_added = 0;
-    failed_seen = false;
+    database_store_failure_seen = false;
     names_seen = 0;
     filling = &batches[0];
     batches[0].count = batches[1].count = 0;
     waiting = nullptr;
     ending = false;
     kept_errors_used = 0;
-    threaded = false;
+    database_storing = false;
     if (!database_store_in_thread) return;
     shown_error_writer = index_error_writer;
     index_error_writer = keep_error_line;
     try {
         storer = std::thread(storing_thread);
-        threaded = true;
+        database_storing = true;
     } catch (const std::system_error&) {
         // No thread to be had: each full batch is stored at once instead.
         index_error_writer = shown_error_writer;
@@ -198,12 +197,10 @@ void database_store_person(int id, long offset, bool last_name) {
 
 void database_store_family(int id, long offset) { next_record(KIND_FAMILY, id, offset).family = cur_family; }
 
-bool database_store_failed() { return threaded ? failed_seen : database_write_error != 0; }
-
-int database_store_last_names() { return threaded ? names_seen : last_names_added; }
+int database_store_last_names() { return database_storing ? names_seen : last_names_added; }
 
 void database_store_end() {
-    if (threaded) {
+    if (database_storing) {
         if (filling->count) hand_over();
         {
             std::unique_lock<std::mutex> lock(hand);
@@ -212,7 +209,7 @@ void database_store_end() {
             handed.notify_all();
         }
         storer.join();
-        threaded = false;
+        database_storing = false;
         index_error_writer = shown_error_writer;
         learn_progress();
     } else {
