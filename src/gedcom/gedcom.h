@@ -128,9 +128,9 @@ void ged_build_begin(bool one_pass);
 // A line as ged_next_line gives it, len its length. True for a line of level
 // 0, the only lines that write records or stop the single pass.
 bool ged_build_line(const char* line, int len);
-// True once the single pass met a record that must be renumbered: from that
-// line on it builds nothing more, and the reading must start again. Asked
-// after every line of level 0, so it is read inline.
+// True once the single pass met a record that must be renumbered: the reading
+// builds no more lines and must start again. Asked after every line of level
+// 0, so it is read inline.
 extern bool ged_pass_stopped;
 inline bool ged_build_stopped() { return ged_pass_stopped; }
 // The end of the file: writes the records still pending.
@@ -142,7 +142,13 @@ void parse_name_line(const char* value, int len);
 // person is written.
 void ged_name_start();
 void ged_name_line(const ged_line& l);
-void ged_name_part_line(const ged_line& l);  // any other line of the person
+// The level of the kept NAME while the lines under it are read, else -1.
+extern int ged_name_level;
+void ged_name_under_line(const ged_line& l);
+// Any other line of the person; most lie under no NAME.
+inline void ged_name_part_line(const ged_line& l) {
+    if (ged_name_level >= 0) ged_name_under_line(l);
+}
 void ged_name_finish();
 void store_date_line(const char* value, int len);
 

@@ -15,21 +15,33 @@ void ged_parse_line(const char* text, ged_line* out) {
     ged_line_words(level, rest, rest + std::strlen(rest), out, &tag_code);
 }
 
+namespace {
+
+// The number so far followed by one more digit, saturating at 999999999.
+long with_digit(long n, char digit) {
+    n = n * 10 + (digit - '0');
+    return n > 999999999L ? 999999999L : n;
+}
+
+}  // namespace
+
 long ged_xref_number(const char* id, int len) {
     long n = 0;
-    for (int i = 1; i < len && ged_is_digit(id[i]); ++i) {
-        n = n * 10 + (id[i] - '0');
-        if (n > 999999999L) n = 999999999L;
-    }
+    for (int i = 1; i < len && ged_is_digit(id[i]); ++i) n = with_digit(n, id[i]);
     return n;
 }
 
+// The digits of the number are read on the way to the closing "@": no digit
+// is an "@", so they are the same that ged_xref_number reads.
 const char* ged_value_xref(const char* value, int* len, long* number) {
-    if (value[0] != '@') return nullptr;
-    const char* close = ged_find_at(value + 1);
-    if (!close || close == value + 1) return nullptr;
+    if (value[0] != '@' || !value[1] || value[1] == '@') return nullptr;
+    const char* p = value + 2;
+    long n = 0;
+    for (; ged_is_digit(*p); ++p) n = with_digit(n, *p);
+    const char* close = ged_find_at(p);
+    if (!close) return nullptr;
     *len = static_cast<int>(close - value - 1);
-    if (number) *number = ged_xref_number(value + 1, *len);
+    if (number) *number = n;
     return value + 1;
 }
 
@@ -44,8 +56,14 @@ bool has_zero_byte(const char* p) {
     return ((w - 0x0101010101010101ull) & ~w & 0x8080808080808080ull) != 0;
 }
 
+bool has_zero_byte4(const char* p) {
+    uint32_t w;
+    std::memcpy(&w, p, 4);
+    return ((w - 0x01010101u) & ~w & 0x80808080u) != 0;
+}
+
 // The length of the text in the first limit bytes of from: up to its NUL, or
-// limit. Eight bytes are tested at a time, the last eight of the limit
+// limit. Eight or four bytes are tested at a time, the last of the limit
 // last, so that every byte read is one of the limit; only a NUL among them
 // has the bytes looked at one by one.
 int text_length(const char* from, int limit) {
@@ -54,10 +72,41 @@ int text_length(const char* from, int limit) {
         for (; n + 8 <= limit; n += 8)
             if (has_zero_byte(from + n)) break;
         if (n == limit || (n + 8 > limit && !has_zero_byte(from + limit - 8))) return limit;
+    } else if (limit >= 4 && !has_zero_byte4(from) && !has_zero_byte4(from + limit - 4)) {
+        return limit;
     }
     while (n < limit && from[n]) ++n;
     return n;
 }
+
+// Copies n bytes; texts of a field are short, and two loads of eight or four
+// bytes that overlap copy them without a library call.
+[[gnu::always_inline]] inline void copy_short(char* to, const char* from, int n) {
+    if (n >= 8 && n <= 16) {
+        uint64_t head, tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + n - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4 && n < 8) {
+        uint32_t head, tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + n - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + n - 4, &tail, 4);
+    } else if (n > 0 && n < 4) {
+        // The first, middle and last bytes are all the bytes of up to three.
+        char first = from[0], middle = from[n / 2], last = from[n - 1];
+        to[0] = first;
+        to[n / 2] = middle;
+        to[n - 1] = last;
+    } else if (n > 16) {
+        std::memmove(to, from, static_cast<size_t>(n));
+    }
+}
+
+// The NULs that the trim leaves after a text.
+const char nuls[GED_LINE_MAX + 1] = {};
 
 }  // namespace
 
@@ -75,15 +124,13 @@ bool ged_copy_trimmed(char* to, int size, const char* from, int from_len, int ma
     int end = n;
     while (end > first && is_trim_space(from[end - 1])) --end;
     if (first == 0) {
-        std::memmove(to, from, static_cast<size_t>(end));
+        copy_short(to, from, end);
     } else {
         std::memmove(to, from, static_cast<size_t>(n));
         std::memmove(to, to + first, static_cast<size_t>(end - first));
         to[n] = 0;
     }
-    // Mostly the trimmed text ends where the text did: a single NUL.
-    to[end - first] = 0;
-    for (int i = end - first + 1; i <= n - first; ++i) to[i] = 0;
+    copy_short(to + end - first, nuls, n - end + 1);
     while (n < from_len && ged_is_blank(from[n])) ++n;
     return n >= from_len || !from[n];
 }

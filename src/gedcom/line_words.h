@@ -107,6 +107,8 @@ inline void ged_line_words(int level, const char* rest, const char* end, ged_lin
         *tag_code = static_cast<uint32_t>(first8) & (len == 4 ? 0xFFFFFFFFu : 0xFFFFFFu);
     else
         *tag_code = ged_tag_code(p, len);
-    out->value = ged_skip_blanks(p + len);
+    const char* after = p + len;
+    // Mostly one blank stands between the tag and the value.
+    out->value = *after == ' ' && !ged_is_blank(after[1]) ? after + 1 : ged_skip_blanks(after);
     out->value_len = static_cast<int>(end - out->value);
 }

@@ -7,10 +7,11 @@
 
 #include "gedcom/gedcom.h"
 
+int ged_name_level;
+
 namespace {
 
 bool person_named;  // the person's first NAME, its primary name, is read
-int name_level;  // the level of the kept NAME while the lines under it are read, else -1
 bool given_wanted;  // nothing stood before the first "/"
 bool given_from_givn;
 char after_surname[GED_LINE_MAX + 1];  // the text after the closing "/", trimmed
@@ -49,27 +50,26 @@ void parse_name_line(const char* value, int len) {
 
 void ged_name_start() {
     person_named = false;
-    name_level = -1;
+    ged_name_level = -1;
     surname_cut = given_cut = false;
 }
 
 void ged_name_line(const ged_line& l) {
     if (person_named) {
-        name_level = -1;  // a later name's lines say nothing of the first
+        ged_name_level = -1;  // a later name's lines say nothing of the first
         return;
     }
     person_named = true;
-    name_level = l.level;
+    ged_name_level = l.level;
     parse_name_line(l.value, l.value_len);
 }
 
-void ged_name_part_line(const ged_line& l) {
-    if (name_level < 0) return;
-    if (l.level <= name_level) {
-        name_level = -1;
+void ged_name_under_line(const ged_line& l) {
+    if (l.level <= ged_name_level) {
+        ged_name_level = -1;
         return;
     }
-    if (l.level != name_level + 1 || !given_wanted) return;
+    if (l.level != ged_name_level + 1 || !given_wanted) return;
     if (ged_tag_is(l, "GIVN")) {
         set_given(l.value, l.value_len);
         given_from_givn = true;

@@ -215,7 +215,6 @@ void ged_build_begin(bool one_pass) {
 }
 
 bool ged_build_line(const char* line, int len) {
-    if (ged_pass_stopped) return true;
     const char* rest;
     int level = ged_line_level(line, &rest);
     if (level < 0) return false;
