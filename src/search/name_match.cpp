@@ -103,9 +103,10 @@ uint8_t code_surname(const char* surname) {
 
 // The facts of the surnames met in this search: every person of one surname
 // gets the same answers, and a database holds few surnames against its
-// persons, so each is coded once per search. A surname is known by the bytes
-// before its terminator (all of them count, even after an earlier zero), so
-// the field as stored finds the same slot as the terminated one. An open
+// persons, so each is coded once per search. A surname is known by all the
+// bytes before its last one, even those after an earlier zero; the last is
+// the terminator cur_person always has, so the field as stored in the file
+// finds the same slot as the terminated one. An open
 // table: a surname's slot is the first one from its hash that holds it or is
 // empty; when three quarters are taken, all are forgotten and coding starts
 // again.
