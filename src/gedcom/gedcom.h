@@ -63,6 +63,7 @@ struct ged_line {
     int level;  // -1 when the line has no level number
     const char* xref;  // the record identifier between the two "@", or null
     int xref_len;
+    long xref_number;  // its number as ged_xref_number reads it, 0 without one
     const char* tag;
     int tag_len;
     const char* value;  // the text after the tag, blanks before it skipped

@@ -8,38 +8,24 @@ void ged_parse_line(const char* text, ged_line* out) {
     const char* rest;
     int level = ged_line_level(text, &rest);
     if (level < 0) {
-        *out = {-1, nullptr, 0, "", 0, "", 0};
+        *out = {-1, nullptr, 0, 0, "", 0, "", 0};
         return;
     }
     uint32_t tag_code;
     ged_line_words(level, rest, rest + std::strlen(rest), out, &tag_code);
 }
 
-namespace {
-
-// The number so far followed by one more digit, saturating at 999999999.
-long with_digit(long n, char digit) {
-    n = n * 10 + (digit - '0');
-    return n > 999999999L ? 999999999L : n;
-}
-
-}  // namespace
-
 long ged_xref_number(const char* id, int len) {
     long n = 0;
-    for (int i = 1; i < len && ged_is_digit(id[i]); ++i) n = with_digit(n, id[i]);
+    for (int i = 1; i < len && ged_is_digit(id[i]); ++i) n = ged_with_digit(n, id[i]);
     return n;
 }
 
-// The digits of the number are read on the way to the closing "@": no digit
-// is an "@", so they are the same that ged_xref_number reads.
 const char* ged_value_xref(const char* value, int* len, long* number) {
-    if (value[0] != '@' || !value[1] || value[1] == '@') return nullptr;
-    const char* p = value + 2;
-    long n = 0;
-    for (; ged_is_digit(*p); ++p) n = with_digit(n, *p);
-    const char* close = ged_find_at(p);
-    if (!close) return nullptr;
+    if (value[0] != '@') return nullptr;
+    long n;
+    const char* close = ged_xref_close(value + 1, &n);
+    if (!close || close == value + 1) return nullptr;
     *len = static_cast<int>(close - value - 1);
     if (number) *number = n;
     return value + 1;

@@ -29,6 +29,24 @@ inline const char* ged_find_at(const char* p) {
 
 inline bool ged_is_digit(char c) { return static_cast<unsigned>(c - '0') <= 9; }
 
+// The number so far followed by one more digit, saturating at 999999999.
+inline long ged_with_digit(long n, char digit) {
+    n = n * 10 + (digit - '0');
+    return n > 999999999L ? 999999999L : n;
+}
+
+// The "@" that closes an identifier whose text starts at id, or null. The
+// digits after its first character are read on the way and give *number as
+// ged_xref_number reads them: no digit is an "@".
+inline const char* ged_xref_close(const char* id, long* number) {
+    long n = 0;
+    const char* p = id;
+    if (*p && *p != '@')
+        for (++p; ged_is_digit(*p); ++p) n = ged_with_digit(n, *p);
+    *number = n;
+    return ged_find_at(p);
+}
+
 // The level number that starts the text after any blanks, at most 100, and in
 // *rest the text after it and the blanks that follow; -1 when there is none.
 inline int ged_line_level(const char* text, const char** rest) {
@@ -46,29 +64,6 @@ inline int ged_line_level(const char* text, const char** rest) {
     return level;
 }
 
-// The length of the word at p, in the text whose NUL is at end: up to a blank
-// or a NUL. While eight bytes are left up to and with that NUL, they are read
-// at once and the first below "!" is the only one to look at; *first8 gets
-// them, the first character in the low byte, or 0 when they were not read so.
-inline int ged_word_length(const char* p, const char* end, uint64_t* first8) {
-    *first8 = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        if (end - p >= 7) {
-            uint64_t w;
-            std::memcpy(&w, p, 8);
-            uint64_t low = (w - 0x2121212121212121ull) & ~w & 0x8080808080808080ull;
-            int at = low ? std::countr_zero(low) >> 3 : 8;
-            if (at < 8 && ged_ends_word(p[at])) {
-                *first8 = w;
-                return at;
-            }
-        }
-    }
-    const char* q = p;
-    while (!ged_ends_word(*q)) ++q;
-    return static_cast<int>(q - p);
-}
-
 // A tag of three or four characters as one number, the first character in the
 // low byte; every other tag is 0. No character of a tag is a NUL, so a tag of
 // three characters never equals one of four.
@@ -84,6 +79,50 @@ constexpr uint32_t ged_tag_code(const char (&tag)[N]) {
     return ged_tag_code(tag, N - 1);
 }
 
+// Whether the first of the bytes read from p that below marks (each byte
+// below "!" has its top bit set there) ends a word; *at gets its place.
+inline bool ged_word_end_in(uint64_t below, const char* p, int* at) {
+    if (!below) return false;
+    *at = std::countr_zero(below) >> 3;
+    return ged_ends_word(p[*at]);
+}
+
+// The length of the word at p, in the text whose NUL is at end: up to a blank
+// or a NUL; *code gets its ged_tag_code. While eight or four bytes are left up
+// to and with that NUL, they are read at once and the first below "!" is the
+// only one to look at.
+inline int ged_word_length(const char* p, const char* end, uint32_t* code) {
+    if constexpr (std::endian::native == std::endian::little) {
+        int at;
+        if (end - p >= 7) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            if (ged_word_end_in((w - 0x2121212121212121ull) & ~w & 0x8080808080808080ull, p, &at)) {
+                *code = at == 4 ? static_cast<uint32_t>(w) : at == 3 ? static_cast<uint32_t>(w) & 0xFFFFFFu : 0;
+                return at;
+            }
+        } else if (end - p >= 4) {
+            // Four bytes, and the one after them, lie up to the NUL.
+            uint32_t w;
+            std::memcpy(&w, p, 4);
+            uint32_t below = (w - 0x21212121u) & ~w & 0x80808080u;
+            if (ged_word_end_in(below, p, &at)) {
+                *code = at == 3 ? w & 0xFFFFFFu : 0;
+                return at;
+            }
+            if (!below && ged_ends_word(p[4])) {
+                *code = w;
+                return 4;
+            }
+        }
+    }
+    const char* q = p;
+    while (!ged_ends_word(*q)) ++q;
+    int len = static_cast<int>(q - p);
+    *code = ged_tag_code(p, len);
+    return len;
+}
+
 // The words after the level: rest as ged_line_level left it, end the NUL that
 // ends the line. The tag's code goes to *tag_code.
 inline void ged_line_words(int level, const char* rest, const char* end, ged_line* out, uint32_t* tag_code) {
@@ -91,22 +130,20 @@ inline void ged_line_words(int level, const char* rest, const char* end, ged_lin
     out->level = level;
     out->xref = nullptr;
     out->xref_len = 0;
+    out->xref_number = 0;
     if (*p == '@') {
-        const char* close = ged_find_at(p + 1);
+        long number;
+        const char* close = ged_xref_close(p + 1, &number);
         if (close) {
             out->xref = p + 1;
+            out->xref_number = number;
             out->xref_len = static_cast<int>(close - p - 1);
             p = ged_skip_blanks(close + 1);
         }
     }
-    uint64_t first8;
-    int len = ged_word_length(p, end, &first8);
+    int len = ged_word_length(p, end, tag_code);
     out->tag = p;
     out->tag_len = len;
-    if (first8 && (len == 3 || len == 4))
-        *tag_code = static_cast<uint32_t>(first8) & (len == 4 ? 0xFFFFFFFFu : 0xFFFFFFu);
-    else
-        *tag_code = ged_tag_code(p, len);
     const char* after = p + len;
     // Mostly one blank stands between the tag and the value.
     out->value = *after == ' ' && !ged_is_blank(after[1]) ? after + 1 : ged_skip_blanks(after);

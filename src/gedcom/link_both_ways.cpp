@@ -110,8 +110,10 @@ void complete_from_persons() {
         if (t->person_at[p] < 0) continue;
         int parents = parent_family(p);
         if (family_written(parents)) list_child(parents, p);
+        // The slots are filled from the first on: the first free one ends them.
         for (int slot = 0; slot < PERSON_SPOUSE_SLOTS; ++slot) {
             int f = spouse_family(p, slot);
+            if (f == -1) break;
             if (family_written(f)) name_spouse(f, p);
         }
     }
@@ -131,6 +133,7 @@ void complete_from_families() {
         }
         for (int slot = 0; slot < FAMILY_CHILD_SLOTS; ++slot) {
             int c = child(f, slot);
+            if (c == 0) break;
             if (person_written(c) && parent_family(c) == -1) {
                 set_parent_family(c, f);
                 t->person_changed[c] = true;

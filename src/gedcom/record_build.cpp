@@ -164,7 +164,7 @@ void flush_family() {
 void record_header(int kind, const ged_line& l) {
     int id;
     if (single_pass) {
-        id = ged_ids_take_record(kind, l.xref, l.xref_len, ged_xref_number(l.xref, l.xref_len));
+        id = ged_ids_take_record(kind, l.xref, l.xref_len, l.xref_number);
         if (id < 0) {
             ged_pass_stopped = true;
             return;
