@@ -126,9 +126,10 @@ extern bool ged_counters_shown;
 // one_pass: the single pass, whose record numbers come from
 // ged_ids_take_record; otherwise the second of two passes.
 void ged_build_begin(bool one_pass);
-// A line as ged_next_line gives it, len its length. True for a line of level
-// 0, the only lines that write records or stop the single pass.
-bool ged_build_line(const char* line, int len);
+// Builds the lines from where the input stands to the end of the file, asking
+// after each line of level 0, the only lines that write records or stop the
+// single pass, whether the reading must end there.
+void ged_build_lines(ged_input* in, bool (*must_end)());
 // True once the single pass met a record that must be renumbered: the reading
 // builds no more lines and must start again. Asked after every line of level
 // 0, so it is read inline.

@@ -79,38 +79,23 @@ constexpr uint32_t ged_tag_code(const char (&tag)[N]) {
     return ged_tag_code(tag, N - 1);
 }
 
-// Whether the first of the bytes read from p that below marks (each byte
-// below "!" has its top bit set there) ends a word; *at gets its place.
-inline bool ged_word_end_in(uint64_t below, const char* p, int* at) {
-    if (!below) return false;
-    *at = std::countr_zero(below) >> 3;
-    return ged_ends_word(p[*at]);
-}
-
 // The length of the word at p, in the text whose NUL is at end: up to a blank
-// or a NUL; *code gets its ged_tag_code. While eight or four bytes are left up
-// to and with that NUL, they are read at once and the first below "!" is the
-// only one to look at.
+// or a NUL; *code gets its ged_tag_code. Where four bytes are left up to and
+// with that NUL, they are read at once: the first below "!" ends a tag of
+// fewer characters, or the byte after them ends one of four.
 inline int ged_word_length(const char* p, const char* end, uint32_t* code) {
     if constexpr (std::endian::native == std::endian::little) {
-        int at;
-        if (end - p >= 7) {
-            uint64_t w;
-            std::memcpy(&w, p, 8);
-            if (ged_word_end_in((w - 0x2121212121212121ull) & ~w & 0x8080808080808080ull, p, &at)) {
-                *code = at == 4 ? static_cast<uint32_t>(w) : at == 3 ? static_cast<uint32_t>(w) & 0xFFFFFFu : 0;
-                return at;
-            }
-        } else if (end - p >= 4) {
-            // Four bytes, and the one after them, lie up to the NUL.
+        if (end - p >= 3) {
             uint32_t w;
             std::memcpy(&w, p, 4);
             uint32_t below = (w - 0x21212121u) & ~w & 0x80808080u;
-            if (ged_word_end_in(below, p, &at)) {
-                *code = at == 3 ? w & 0xFFFFFFu : 0;
-                return at;
-            }
-            if (!below && ged_ends_word(p[4])) {
+            if (below) {
+                int at = std::countr_zero(below) >> 3;
+                if (ged_ends_word(p[at])) {
+                    *code = at == 3 ? w & 0xFFFFFFu : 0;
+                    return at;
+                }
+            } else if (end - p >= 4 && ged_ends_word(p[4])) {
                 *code = w;
                 return 4;
             }

@@ -49,15 +49,13 @@ static bool start_output_again() {
 // The records' lines from where the input stands, built with record numbers
 // from a single pass or from the tables of two; false when the single pass
 // stopped at a record to renumber.
+// A write that failed ends the reading: nothing after it could be kept.
+static bool reading_must_end() { return ged_build_stopped() || write_failed(); }
+
 static bool build_records(bool one_pass) {
-    char* line;
-    int len;
     ged_build_begin(one_pass);
     if (!preview_mode) database_store_begin();
-    // A write that failed ends the reading: nothing after it could be kept.
-    if (!write_failed())
-        while ((line = ged_next_line(&input, &len)))
-            if (ged_build_line(line, len) && (ged_build_stopped() || write_failed())) break;
+    if (!write_failed()) ged_build_lines(&input, reading_must_end);
     const bool stopped = ged_build_stopped();
     if (!stopped && !write_failed()) ged_build_end();
     if (!preview_mode) database_store_end();

@@ -214,7 +214,11 @@ void ged_build_begin(bool one_pass) {
     clear_person();
 }
 
-bool ged_build_line(const char* line, int len) {
+namespace {
+
+// A line as ged_next_line gives it, len its length. True for a line of level
+// 0, the only lines that write records or stop the single pass.
+bool build_line(const char* line, int len) {
     const char* rest;
     int level = ged_line_level(line, &rest);
     if (level < 0) return false;
@@ -243,6 +247,15 @@ bool ged_build_line(const char* line, int len) {
         family_line(l, tag);
     }
     return false;
+}
+
+}  // namespace
+
+void ged_build_lines(ged_input* in, bool (*must_end)()) {
+    const char* line;
+    int len;
+    while ((line = ged_next_line(in, &len)))
+        if (build_line(line, len) && must_end()) return;
 }
 
 void ged_build_end() { flush_pending(); }
