@@ -214,6 +214,23 @@ TEST(IndexKeyCompare, Table) {
     }
 }
 
+// The number of a search key read eight bytes at once is the one read byte by
+// byte, whatever follows the key in its buffer.
+TEST(IndexKeyCompare, SearchKeyOfAnEntryReadsItsNumber) {
+    const char* const keys[] = {"",        "0",        "7",         "07",       "12",      "32767",   "32768",
+                                "65535",   "65536",    "99999",     "123456",   "1234567", "12345678", "123456789",
+                                "0000001", "9999999x", "12TH",      "7 ",       " 7",      "+7",      "-7",
+                                "12\xFA",  "12\xFF" "3",  "\xFF",      "1/",       "1:",      "SMITH",   "2\x80"};
+    for (const char* k : keys) {
+        for (const char fill : {'\0', '9', '\xFF'}) {
+            index_entry e;
+            std::memset(&e, fill, sizeof e);
+            std::memcpy(e.key, k, std::strlen(k) + 1);
+            EXPECT_EQ(search_key_of(&e).number, key_number(k)) << '"' << k << "\" followed by " << int(fill);
+        }
+    }
+}
+
 // ---- cursor ends and searches ----
 
 TEST(IndexWalk, EmptyIndexAtBothEnds) {

@@ -18,6 +18,8 @@ void cache_init() {
     }
 }
 
+int16_t level_slot[4][INDEX_PATH_STEPS];
+
 int cache_lookup(int32_t offset) {
     for (int i = 0; i < INDEX_CACHE_SLOTS; i++) {
         if (block_self(&block_cache[i].block) == offset && block_cache[i].owner == cur_index->fd) {
@@ -66,21 +68,11 @@ int cache_get(int32_t offset) {
     return 1;
 }
 
-int load_level(int level, int32_t offset) {
-    if (level == 0) {
-        cur_block = &cur_index->root;
-    } else if (!cache_get(offset)) {
-        return 0;
-    }
-    cur_index->path[level].block = level == 0 ? 0 : block_self(cur_block);
+int load_level_from_cache(int level, int32_t offset) {
+    if (!cache_get(offset)) return 0;
+    level_slot[cur_index->fd & 3][level] = cache_current;
+    cur_index->path[level].block = offset;
     return 1;
-}
-
-void mark_dirty() {
-    if (cur_block == &cur_index->root)
-        cur_index->header_dirty = 1;
-    else
-        block_cache[cache_current].dirty = 1;
 }
 
 void cache_forget(int fd) {

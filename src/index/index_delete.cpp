@@ -12,7 +12,7 @@ int replace_at_cursor(index_entry* entry) {
     entry->link = entry_link_at(cur_block, pos);
     block_remove_entry(cur_block, pos);
     step_back(pos);
-    return insert_at_cursor(entry, h);
+    return insert_at_cursor(entry, entry_size(entry), h);
 }
 
 // Fixes the underfull block U (at the cursor's level) with its right sibling,
@@ -45,7 +45,7 @@ static int rebalance(int32_t u_offset, int u_used) {
         const int r_used = block_used(rb);
         if (!(block_used(ub) + r_used + ts < block_capacity || r_used > block_used(ub) + ts)) return 0;
         t.link = block_left(rb);
-        block_insert_entry(ub, &t, block_used(ub));
+        block_insert_entry(ub, &t, ts, block_used(ub));
         mark_dirty();
         if (block_used(ub) + r_used < block_capacity) {
             std::memcpy(ub->entries + block_used(ub), rb->entries, r_used);
@@ -87,7 +87,7 @@ static int rebalance(int32_t u_offset, int u_used) {
     if (!(block_used(ub) + l_used + ts < block_capacity || l_used > block_used(ub) + ts)) return 0;
     block_cache[l_slot].dirty = 1;
     t.link = block_left(ub);
-    block_insert_entry(ub, &t, 0);
+    block_insert_entry(ub, &t, ts, 0);
     if (block_used(ub) + l_used < block_capacity) {
         std::memcpy(lb->entries + l_used, ub->entries, block_used(ub));
         set_block_used(lb, l_used + block_used(ub));

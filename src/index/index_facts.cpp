@@ -4,31 +4,29 @@
 // follow every change to the block so that they are never out of date. A
 // block that is not plain keeps no positions: only a removal can make it
 // plain again, and it is then looked at afresh.
+#include <cstring>
+
 #include "index/index_internal.h"
 
 int index_fast_search = 1;
 
 int plain_id_value(const char* key) {
-    if (key[0] < '1' || key[0] > '9') return 0;
-    int value = 0;
-    for (int n = 0; n < 5; n++) {
-        if (key[n] == 0) return value <= INT16_MAX ? value : 0;
-        if (key[n] < '0' || key[n] > '9') return 0;
-        value = value * 10 + (key[n] - '0');
-    }
-    return key[5] == 0 && value <= INT16_MAX ? value : 0;
+    int length = 0;
+    while (length <= 5 && key[length] != 0) length++;
+    return plain_id_of(key, length);
 }
 
-index_block_facts* facts_of(const index_block* b) {
+index_block_facts* facts_of_any(const index_block* b) {
     if (cur_index && b == &cur_index->root) return &cur_index->root_facts;
-    for (cache_slot& s : block_cache) {
-        if (&s.block == b) return &s.facts;
-    }
+    // A block of the cache lies in its slot: the slot follows from the
+    // block's distance from the first slot's block.
+    const uintptr_t from_first = reinterpret_cast<uintptr_t>(b) - reinterpret_cast<uintptr_t>(&block_cache[0].block);
+    const uintptr_t slot = from_first / sizeof(cache_slot);
+    if (slot < INDEX_CACHE_SLOTS && from_first % sizeof(cache_slot) == 0) return &block_cache[slot].facts;
     return nullptr;
 }
 
-// Index of the first entry starting at or after pos.
-static int index_of(const index_block_facts* f, int pos) {
+int facts_first_at(const index_block_facts* f, int pos) {
     int lo = 0, hi = f->count;
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
@@ -46,57 +44,16 @@ void facts_begin(index_block_facts* f) {
     f->last = 0;
 }
 
-// The key at pos is terminated inside the block: the caller has checked it.
-void facts_note_entry(index_block_facts* f, const index_block* b, int pos) {
-    if (!f->plain) return;
-    const int value = plain_id_value(entry_key_at(b, pos));
-    // A block holds at most INDEX_BLOCK_ENTRIES entries; should the count
-    // still run over, the facts only stop claiming plain ids.
-    if (value == 0 || value < f->last || f->count == INDEX_BLOCK_ENTRIES) {
-        f->plain = 0;
-        return;
-    }
-    f->start[f->count] = static_cast<int16_t>(pos);
-    f->value[f->count++] = static_cast<int16_t>(value);
-    f->last = static_cast<int16_t>(value);
-}
-
 void facts_rebuild(const index_block* b) {
     index_block_facts* f = facts_of(b);
     if (!f) return;
     facts_begin(f);
     const int used = block_used(b);
-    for (int pos = 0; pos < used && f->plain; pos += block_entry_size(b, pos)) facts_note_entry(f, b, pos);
-}
-
-void facts_after_insert(const index_block* b, int pos, int size) {
-    index_block_facts* f = facts_of(b);
-    // An entry added to a block that holds an odd key or keys out of order
-    // leaves them there.
-    if (!f || !f->plain) return;
-    // Ids added in ascending order go after the last entry.
-    const int i = f->count == 0 || pos > f->start[f->count - 1] ? f->count : index_of(f, pos);
-    // The new entry went where an entry started or at the end; anything else
-    // is measured afresh.
-    if (f->count >= INDEX_BLOCK_ENTRIES || (i < f->count && f->start[i] != pos)) {
-        facts_rebuild(b);
-        return;
+    for (int pos = 0; pos < used && f->plain;) {
+        const int size = block_entry_size(b, pos);
+        facts_note_entry(f, b, pos, size - INDEX_ENTRY_FIXED - 1);
+        pos += size;
     }
-    // The block stays plain when the new key is a plain id in order with its neighbours.
-    const int value = plain_id_value(entry_key_at(b, pos));
-    const bool after_prev = i == 0 || f->value[i - 1] <= value;
-    const bool before_next = i == f->count || value <= f->value[i];
-    if (value == 0 || !after_prev || !before_next) {
-        f->plain = 0;
-        return;
-    }
-    for (int j = f->count; j > i; j--) {
-        f->start[j] = static_cast<int16_t>(f->start[j - 1] + size);
-        f->value[j] = f->value[j - 1];
-    }
-    f->start[i] = static_cast<int16_t>(pos);
-    f->value[i] = static_cast<int16_t>(value);
-    f->count++;
 }
 
 void facts_after_split(const index_block* b, int m, const index_block* n) {
@@ -108,12 +65,14 @@ void facts_after_split(const index_block* b, int m, const index_block* n) {
         return;
     }
     // The entries from m on moved to the start of n, in the same order.
-    const int i = index_of(fb, m);
+    const int i = facts_first_at(fb, m);
+    const int moved = fb->count - i;
     facts_begin(fn);
-    for (int j = i; j < fb->count; j++) {
-        fn->start[fn->count] = static_cast<int16_t>(fb->start[j] - m);
-        fn->value[fn->count++] = fb->value[j];
+    for (int j = 0; j < moved; j++) {
+        fn->start[j] = static_cast<int16_t>(fb->start[i + j] - m);
+        fn->value[j] = fb->value[i + j];
     }
+    fn->count = static_cast<int16_t>(moved);
     fb->count = static_cast<int16_t>(i);
 }
 
@@ -122,14 +81,13 @@ void facts_after_remove(const index_block* b, int pos, int size) {
     if (!f) return;
     // The entry removed from a block that was not plain may have been its
     // last odd key: such a block is looked at again.
-    const int i = f->plain ? index_of(f, pos) : 0;
+    const int i = f->plain ? facts_first_at(f, pos) : 0;
     if (!f->plain || i == f->count || f->start[i] != pos) {
         facts_rebuild(b);
         return;
     }
-    for (int j = i; j + 1 < f->count; j++) {
-        f->start[j] = static_cast<int16_t>(f->start[j + 1] - size);
-        f->value[j] = f->value[j + 1];
-    }
-    f->count--;
+    const int count = f->count;
+    for (int j = i; j + 1 < count; j++) f->start[j] = static_cast<int16_t>(f->start[j + 1] - size);
+    std::memmove(f->value + i, f->value + i + 1, (count - 1 - i) * sizeof f->value[0]);
+    f->count = static_cast<int16_t>(count - 1);
 }

@@ -178,8 +178,9 @@ int block_is_sound(const index_block* b, int32_t offset, int32_t file_length, bo
         if (!nul) return 0;  // no terminator inside used, or a key above 99 characters
         const int32_t link = entry_link_at(b, pos);
         if (leaf ? link != INDEX_LEAF : !block_offset_ok(link, file_length)) return 0;
-        facts_note_entry(facts, b, pos);
-        pos += static_cast<int>(static_cast<const uint8_t*>(nul) - key) + INDEX_ENTRY_FIXED + 1;
+        const int length = static_cast<int>(static_cast<const uint8_t*>(nul) - key);
+        facts_note_entry(facts, b, pos, length);
+        pos += length + INDEX_ENTRY_FIXED + 1;
     }
     return pos == used;
 }

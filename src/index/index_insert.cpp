@@ -8,18 +8,22 @@ int last_insert_split = 0;
 index_counters index_stats = {};
 
 // Splits cur_block, the full block of this level, around the incoming entry
-// e whose insertion point is the level's position. The right half goes to a
-// new block, written at once; s receives the separator for the level above,
-// its link leading to the right half.
-static void split_block(int level, const index_entry* e, index_entry* s) {
+// e of esize bytes whose insertion point is the level's position. The right
+// half goes to a new block, written at once; s receives the separator for
+// the level above, its link leading to the right half. Returns the
+// separator's size.
+static int split_block(int level, const index_entry* e, int esize, index_entry* s) {
     index_handle* h = cur_index;
     index_block* b = cur_block;
     const int p = h->path[level].pos;
     index_stats.splits++;
     const int m = entry_before_in(b, block_used(b) / 2 + 4);
+    int ssize = esize;
     if (m == p) {
-        entry_copy(s, e);
+        std::memcpy(s, e, esize - 1);
+        s->key[esize - INDEX_ENTRY_FIXED - 1] = '\0';
     } else {
+        ssize = block_entry_size(b, m);
         entry_from_block(s, b, m);
         block_remove_entry(b, m);
     }
@@ -27,10 +31,11 @@ static void split_block(int level, const index_entry* e, index_entry* s) {
     spare_block = &block_cache[slot].block;
     index_block* n = spare_block;
     const int moved = block_used(b) - m;
-    // The new block starts clean, so that no bytes of a block of another file
-    // that lay in the slot reach this one.
-    std::memset(n, 0, sizeof *n);
+    // The new block is clean past its entries, so that no bytes of a block
+    // of another file that lay in the slot reach this one; its header
+    // fields are all set below.
     std::memcpy(n->entries, b->entries + m, moved);
+    std::memset(n->entries + moved, 0, sizeof n->entries - moved);
     set_block_used(b, m);
     set_block_self(n, block_alloc());
     set_block_used(n, moved);
@@ -38,21 +43,17 @@ static void split_block(int level, const index_entry* e, index_entry* s) {
     s->link = block_self(n);
     facts_after_split(b, m, n);
     if (p < m)
-        block_insert_entry(b, e, p);
+        block_insert_entry(b, e, esize, p);
     else if (p > m)
-        block_insert_entry(n, e, p - entry_size(s) - m);
+        block_insert_entry(n, e, esize, p - ssize - m);
     index_write_at(h->fd, block_self(n), n, INDEX_BLOCK_SIZE);
+    return ssize;
 }
 
-// Inserts e into cur_block at the level's position, or for level -1 makes a
-// new root holding only e, its left half moved out to a new block.
-static void place_entry(int level, const index_entry* e) {
+// Makes a new root holding only e of esize bytes, the old root's entries
+// moved out to a new block.
+static void place_in_new_root(const index_entry* e, int esize) {
     index_handle* h = cur_index;
-    if (level >= 0) {
-        block_insert_entry(cur_block, e, h->path[level].pos);
-        h->level = static_cast<int16_t>(level);
-        return;
-    }
     index_stats.new_roots++;
     for (int i = INDEX_PATH_STEPS - 1; i >= 1; i--) h->path[i] = h->path[i - 1];
     std::memcpy(spare_block, &h->root, INDEX_BLOCK_SIZE);
@@ -62,7 +63,7 @@ static void place_entry(int level, const index_entry* e) {
     set_block_left(&h->root, block_self(spare_block));
     set_block_used(&h->root, 0);
     facts_begin(&h->root_facts);
-    block_insert_entry(&h->root, e, 0);
+    block_insert_entry(&h->root, e, esize, 0);
     h->path[0].block = 0;
     h->path[0].pos = 0;
     h->level = 0;
@@ -70,37 +71,37 @@ static void place_entry(int level, const index_entry* e) {
     h->header_dirty = 1;
 }
 
-int insert_at_cursor(const index_entry* entry, index_handle* handle) {
+int insert_at_cursor(const index_entry* entry, int size, index_handle* handle) {
     cur_index = handle;
-    index_entry e;
-    index_entry s;
-    entry_copy(&e, entry);
+    // The separators a split sends up, in turn: the one being placed is
+    // never the one a split fills.
+    index_entry separators[2];
+    const index_entry* e = entry;
+    int esize = size;
     last_insert_split = 0;
     int level = handle->level;
     for (;;) {
         if (!load_level(level, handle->path[level].block)) return 0;
         const int p = handle->path[level].pos;
-        handle->path[level].pos = static_cast<int16_t>(p == -1 ? 0 : p + block_entry_size(cur_block, p));
+        handle->path[level].pos = static_cast<int16_t>(p == -1 ? 0 : entry_end(cur_block, loaded_facts(level), p));
         mark_dirty();
-        if (entry_size(&e) + block_used(cur_block) <= block_capacity) {
-            place_entry(level, &e);
+        if (esize + block_used(cur_block) <= block_capacity) {
+            block_insert_entry(cur_block, e, esize, handle->path[level].pos);
+            handle->level = static_cast<int16_t>(level);
             break;
         }
         last_insert_split = 1;
-        split_block(level, &e, &s);
-        entry_copy(&e, &s);
+        index_entry* s = &separators[e == &separators[0] ? 1 : 0];
+        esize = split_block(level, e, esize, s);
+        e = s;
         level--;
         if (level < 0) {
-            place_entry(-1, &e);
+            place_in_new_root(e, esize);
             break;
         }
         handle->level = static_cast<int16_t>(level);
     }
-    if (last_insert_split) {
-        index_entry again;
-        entry_copy(&again, entry);
-        if (index_descend(&again, handle, 0) < 0) return 0;
-    }
+    if (last_insert_split && index_descend(entry, handle, 0) < 0) return 0;
     return 1;
 }
 
@@ -114,7 +115,7 @@ static int needs_ninth_level(int esize) {
     for (int level = h->level; level >= 0; level--) {
         if (!load_level(level, h->path[level].block)) return -1;
         const int p = h->path[level].pos;
-        const int at = p == -1 ? 0 : p + block_entry_size(cur_block, p);
+        const int at = p == -1 ? 0 : entry_end(cur_block, loaded_facts(level), p);
         const int used = block_used(cur_block);
         if (used + esize <= block_capacity) return 0;
         const int m = entry_before_in(cur_block, used / 2 + 4);
@@ -125,13 +126,24 @@ static int needs_ninth_level(int esize) {
 
 int index_add(index_entry* entry, index_handle* handle) {
     if (!change_may_start(handle)) return 0;
-    index_entry e;
-    entry_take(&e, entry);
-    const int found = index_descend(&e, handle, 0);
+    // The caller's entry is added as it is; only a key that fills its whole
+    // field without a terminator is added from a copy cut to 99 characters.
+    // An id's length is that of its digits, read with them.
+    index_entry cut;
+    index_entry* e = entry;
+    const key_digits digits = entry_key_digits(entry->key);
+    const bool all_digits = digits.count > 0 && digits.count < 8 && entry->key[digits.count] == 0;
+    int size = (all_digits ? digits.count : static_cast<int>(strnlen(entry->key, INDEX_KEY_SIZE))) + INDEX_ENTRY_FIXED + 1;
+    if (size > INDEX_ENTRY_MAX) {
+        size = entry_take(&cut, entry);
+        e = &cut;
+    }
+    const search_key key = search_key_with(e->key, digits);
+    const int found = index_descend_to(&key, handle, 0);
     if (found < 0) return 0;
     if (found == 1 && !handle->dups) return 0;
-    e.link = INDEX_LEAF;
+    e->link = INDEX_LEAF;
     entry->link = INDEX_LEAF;
-    if (needs_ninth_level(entry_size(&e)) != 0) return 0;
-    return insert_at_cursor(&e, handle);
+    if (needs_ninth_level(size) != 0) return 0;
+    return insert_at_cursor(e, size, handle);
 }

@@ -22,12 +22,17 @@ void entry_copy(index_entry* dst, const index_entry* src) {
     dst->key[entry_size(src) - INDEX_ENTRY_FIXED - 1] = '\0';
 }
 
-void entry_take(index_entry* dst, const index_entry* src) {
-    const size_t n = strnlen(src->key, INDEX_KEY_MAX);
+int entry_take(index_entry* dst, const index_entry* src) {
     dst->link = src->link;
     dst->data = src->data;
-    std::memmove(dst->key, src->key, n);
+    // Keys are short (an id, a last name): copied as they are measured.
+    int n = 0;
+    while (n < INDEX_KEY_MAX && src->key[n] != 0) {
+        dst->key[n] = src->key[n];
+        n++;
+    }
     dst->key[n] = '\0';
+    return n + INDEX_ENTRY_FIXED + 1;
 }
 
 void entry_from_block(index_entry* dst, const index_block* b, int pos) {
@@ -38,21 +43,30 @@ void entry_from_block(index_entry* dst, const index_block* b, int pos) {
     dst->key[size - INDEX_ENTRY_FIXED - 1] = '\0';
 }
 
-// The caller has checked that the entry fits: used + entry_size stays within
+// The caller has checked that the entry fits: used + size stays within
 // block_capacity. A call that would not fit is ignored rather than overrun
 // the block.
-void block_insert_entry(index_block* b, const index_entry* e, int pos) {
+void block_insert_entry(index_block* b, const index_entry* e, int size, int pos) {
     const int used = block_used(b);
-    const int size = entry_size(e);
     if (pos < 0 || pos > used || used + size > block_capacity) return;
-    std::memmove(b->entries + pos + size, b->entries + pos, used - pos);
+    // Ids added in rising order go after the last entry: nothing to move.
+    if (pos < used) std::memmove(b->entries + pos + size, b->entries + pos, used - pos);
     uint8_t* p = b->entries + pos;
     ix_put32(p, e->link);
     ix_put32(p + 4, e->data);
-    std::memcpy(p + INDEX_ENTRY_FIXED, e->key, size - INDEX_ENTRY_FIXED - 1);
+    const int length = size - INDEX_ENTRY_FIXED - 1;
+    // A key short enough to be a plain id is copied by hand, and read as
+    // one on the way; any other is no plain id.
+    int plain = 0;
+    if (length <= 5) {
+        for (int i = 0; i < length; i++) p[INDEX_ENTRY_FIXED + i] = static_cast<uint8_t>(e->key[i]);
+        plain = plain_id_of(e->key, length);
+    } else {
+        std::memcpy(p + INDEX_ENTRY_FIXED, e->key, length);
+    }
     p[size - 1] = 0;
     set_block_used(b, used + size);
-    facts_after_insert(b, pos, size);
+    facts_after_insert(b, pos, size, plain);
 }
 
 void block_remove_entry(index_block* b, int pos) {
@@ -67,6 +81,14 @@ void block_remove_entry(index_block* b, int pos) {
 
 int entry_before_in(const index_block* b, int p) {
     const int used = block_used(b);
+    if (index_fast_search) {
+        // The facts of a block of plain ids know where each entry starts.
+        const index_block_facts* f = facts_of(b);
+        if (f && f->plain) {
+            const int i = facts_first_at(f, p);
+            return i > 0 ? f->start[i - 1] : -1;
+        }
+    }
     int pos = 0;
     int last = -1;
     while (pos < p && pos < used) {

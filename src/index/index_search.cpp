@@ -61,9 +61,22 @@ static int go_down(int32_t offset) {
 // in one pass that yields both its number and its length.
 static int compare_entry(const search_key* key, const index_block* b, int pos, int* size) {
     const char* k = entry_key_at(b, pos);
+    const int room = block_capacity - pos - INDEX_ENTRY_FIXED;
+    const int limit = room < INDEX_KEY_SIZE ? room : INDEX_KEY_SIZE;
+    if (key->number == 0 && limit > 0) {
+        // A search key with no number compares by text: the bytes are
+        // compared and the key measured in one pass.
+        const char* t = key->text;
+        int n = 0;
+        while (n < limit && k[n] != 0 && k[n] == t[n]) n++;
+        const int cmp = n < limit ? static_cast<unsigned char>(t[n]) - static_cast<unsigned char>(k[n]) : 0;
+        while (n < limit && k[n] != 0) n++;
+        if (n < limit) {
+            *size = n + INDEX_ENTRY_FIXED + 1;
+            return cmp;
+        }
+    }
     if (key->number != 0 && *k >= '0' && *k <= '9') {
-        const int room = block_capacity - pos - INDEX_ENTRY_FIXED;
-        const int limit = room < INDEX_KEY_SIZE ? room : INDEX_KEY_SIZE;
         uint16_t value = 0;
         int n = 0;
         while (n < limit && k[n] >= '0' && k[n] <= '9') value = static_cast<uint16_t>(value * 10 + (k[n++] - '0'));
@@ -82,40 +95,39 @@ static int compare_entry(const search_key* key, const index_block* b, int pos, i
 // as the ids rise, so the entry the walk would stop at (the first not
 // smaller than the key) is found by halving. The last entry is tried first:
 // ids added in ascending order each go past every key of their block.
-static int plain_block_search(const search_key* key, const index_block_facts* f, int* prev) {
+static int plain_block_search(const search_key* key, const index_block_facts* f, int* prev, int* at) {
     const int n = f->count;
-    auto id = [&](int i) { return static_cast<int>(f->value[i]); };
+    const int16_t* id = f->value;
+    const int number = key->number;
     index_stats.plain_searches++;
-    int lo = 0;
-    int hi = n;
-    if (n > 0 && key->number > id(n - 1)) lo = n;
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (key->number > id(mid))
-            lo = mid + 1;
-        else
-            hi = mid;
+    int lo = n;
+    if (n == 0 || number <= id[n - 1]) {
+        lo = 0;
+        int hi = n;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (number > id[mid])
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
     }
     int cmp = 1;
     if (lo < n)
-        cmp = key->number - id(lo);
+        cmp = number - id[lo];
     else if (n > 0)
-        cmp = key->number - id(n - 1);
+        cmp = number - id[n - 1];
     const int before = lo > 0 ? f->start[lo - 1] : -1;
     *prev = before;
-    set_pos(cmp == 0 ? f->start[lo] : before);
+    *at = cmp == 0 ? f->start[lo] : before;
     return cmp;
 }
 
 // Walks cur_block from its first entry to the first key not smaller than
 // the search key. Returns the last comparison (positive when every key is
-// smaller or the block is empty) and stores the position: the equal entry,
-// else the last smaller entry or -1. *prev is the entry before the stop.
-static int block_search(const search_key* key, int* prev) {
-    if (index_fast_search && key->number != 0) {
-        const index_block_facts* f = facts_of(cur_block);
-        if (f && f->plain) return plain_block_search(key, f, prev);
-    }
+// smaller or the block is empty) and gives the position in *at: the equal
+// entry, else the last smaller entry or -1. *prev is the entry before the stop.
+static int block_search(const search_key* key, int* prev, int* at) {
     const index_block* b = cur_block;
     const int used = block_used(b);
     int pos = 0;
@@ -129,14 +141,18 @@ static int block_search(const search_key* key, int* prev) {
         pos += size;
     }
     *prev = before;
-    const int at = cmp == 0 ? pos : before;
-    set_pos(at);
+    *at = cmp == 0 ? pos : before;
     return cmp;
 }
 
 int index_descend(const index_entry* entry, index_handle* handle, int stop_on_match) {
+    const search_key key = search_key_of(entry);
+    return index_descend_to(&key, handle, stop_on_match);
+}
+
+int index_descend_to(const search_key* key, index_handle* handle, int stop_on_match) {
     cur_index = handle;
-    const search_key key = search_key_of(entry->key);
+    const bool halving = index_fast_search && key->number != 0;
     int32_t offset = 0;
     int level = 0;
     int found = 0;
@@ -155,11 +171,15 @@ int index_descend(const index_entry* entry, index_handle* handle, int stop_on_ma
             return -1;
         }
         int prev = -1;
-        const int cmp = block_search(&key, &prev);
-        int pos = cur_pos();
+        int pos = -1;
+        const index_block_facts* f = loaded_facts(level);
+        const int cmp = halving && f->plain ? plain_block_search(key, f, &prev, &pos) : block_search(key, &prev, &pos);
         if (cmp == 0) {
             found = 1;
-            if (stop_on_match && !handle->dups) break;
+            if (stop_on_match && !handle->dups) {
+                handle->path[level].pos = static_cast<int16_t>(pos);
+                break;
+            }
             if (handle->dups) {
                 // Go on to the left of the first equal key.
                 kept_offset = offset;
