@@ -91,8 +91,19 @@ int text_length(const char* from, int limit) {
     }
 }
 
-// The NULs that the trim leaves after a text.
-const char nuls[GED_LINE_MAX + 1] = {};
+// The n characters of from, trimmed into to when blanks lead them (or they
+// are all blanks): copied whole, then moved left over the blanks, as the trim
+// of a text in place does.
+[[gnu::noinline]] void copy_moved_left(char* to, const char* from, int n) {
+    int first = 0;
+    while (first < n && is_trim_space(from[first])) ++first;
+    int end = n;
+    while (end > first && is_trim_space(from[end - 1])) --end;
+    std::memmove(to, from, static_cast<size_t>(n));
+    std::memmove(to, to + first, static_cast<size_t>(end - first));
+    std::memset(to + end - first, 0, static_cast<size_t>(n - end + 1));
+    to[n] = 0;
+}
 
 }  // namespace
 
@@ -105,18 +116,19 @@ bool ged_copy_trimmed(char* to, int size, const char* from, int from_len, int ma
     int limit = max_chars < size - 1 ? max_chars : size - 1;
     if (from_len < limit) limit = from_len;
     int n = limit > 0 ? text_length(from, limit) : 0;
-    int first = 0;
-    while (first < n && is_trim_space(from[first])) ++first;
-    int end = n;
-    while (end > first && is_trim_space(from[end - 1])) --end;
-    if (first == 0) {
+    if (n > 0 && !is_trim_space(from[0])) {
+        int end = n;
+        while (is_trim_space(from[end - 1])) --end;
         copy_short(to, from, end);
+        to[end] = 0;
+        // Blanks that ended the text leave NULs; mostly there is one.
+        if (end < n) {
+            to[end + 1] = 0;
+            if (end + 1 < n) std::memset(to + end + 2, 0, static_cast<size_t>(n - end - 1));
+        }
     } else {
-        std::memmove(to, from, static_cast<size_t>(n));
-        std::memmove(to, to + first, static_cast<size_t>(end - first));
-        to[n] = 0;
+        copy_moved_left(to, from, n);
     }
-    copy_short(to + end - first, nuls, n - end + 1);
     while (n < from_len && ged_is_blank(from[n])) ++n;
     return n >= from_len || !from[n];
 }
