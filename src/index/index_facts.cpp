@@ -56,21 +56,23 @@ void facts_rebuild(const index_block* b) {
     }
 }
 
-void facts_after_split(const index_block* b, int m, const index_block* n) {
+void facts_after_split(const index_block* b, int m, int cut, const index_block* n) {
     index_block_facts* fb = facts_of(b);
     index_block_facts* fn = facts_of(n);
-    if (!fb || !fn || !fb->plain) {
+    const int i = fb && fb->plain ? facts_first_at(fb, m) : 0;
+    if (!fb || !fn || !fb->plain || (cut > 0 && (i == fb->count || fb->start[i] != m))) {
         facts_rebuild(b);
         facts_rebuild(n);
         return;
     }
-    // The entries from m on moved to the start of n, in the same order.
-    const int i = facts_first_at(fb, m);
-    const int moved = fb->count - i;
+    // The entries after a cut one, or from m on, moved to the start of n in
+    // the same order.
+    const int from = cut > 0 ? i + 1 : i;
+    const int moved = fb->count - from;
     facts_begin(fn);
     for (int j = 0; j < moved; j++) {
-        fn->start[j] = static_cast<int16_t>(fb->start[i + j] - m);
-        fn->value[j] = fb->value[i + j];
+        fn->start[j] = static_cast<int16_t>(fb->start[from + j] - m - cut);
+        fn->value[j] = fb->value[from + j];
     }
     fn->count = static_cast<int16_t>(moved);
     fb->count = static_cast<int16_t>(i);

@@ -19,13 +19,13 @@ static int split_block(int level, const index_entry* e, int esize, index_entry* 
     index_stats.splits++;
     const int m = entry_before_in(b, block_used(b) / 2 + 4);
     int ssize = esize;
+    int cut = 0;
     if (m == p) {
         std::memcpy(s, e, esize - 1);
         s->key[esize - INDEX_ENTRY_FIXED - 1] = '\0';
     } else {
-        ssize = block_entry_size(b, m);
         entry_from_block(s, b, m);
-        block_remove_entry(b, m);
+        ssize = cut = block_cut_entry(b, m);
     }
     const int slot = cache_take_slot();
     spare_block = &block_cache[slot].block;
@@ -41,7 +41,7 @@ static int split_block(int level, const index_entry* e, int esize, index_entry* 
     set_block_used(n, moved);
     set_block_left(n, s->link);
     s->link = block_self(n);
-    facts_after_split(b, m, n);
+    facts_after_split(b, m, cut, n);
     if (p < m)
         block_insert_entry(b, e, esize, p);
     else if (p > m)

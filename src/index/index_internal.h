@@ -279,6 +279,9 @@ void entry_from_block(index_entry* dst, const index_block* b, int pos);
 // Inserts e, of size bytes as an entry (entry_size), at pos of b.
 void block_insert_entry(index_block* b, const index_entry* e, int size, int pos);
 void block_remove_entry(index_block* b, int pos);
+// block_remove_entry of the bytes alone, the facts left to the caller;
+// returns the size removed, 0 when pos holds no entry.
+int block_cut_entry(index_block* b, int pos);
 // Position of the last entry of b starting before p, -1 when none.
 int entry_before_in(const index_block* b, int p);
 
@@ -367,8 +370,10 @@ inline void facts_after_insert(const index_block* b, int pos, int size, int valu
 }
 
 // Keeping the facts of b and n right after the entries of b from position m
-// on moved to the start of n, b's used set to m and n's to the bytes moved.
-void facts_after_split(const index_block* b, int m, const index_block* n);
+// on moved to the start of n, b's used set to m and n's to the bytes moved;
+// cut is the size of the entry at m cut out of b just before (the
+// separator a split sends up), 0 when none was.
+void facts_after_split(const index_block* b, int m, int cut, const index_block* n);
 
 // 1: searches halve blocks of plain ids. Tests set 0 to compare the results
 // and files of the same work done by the entry-by-entry walk alone.

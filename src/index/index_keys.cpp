@@ -69,14 +69,19 @@ void block_insert_entry(index_block* b, const index_entry* e, int size, int pos)
     facts_after_insert(b, pos, size, plain);
 }
 
-void block_remove_entry(index_block* b, int pos) {
+int block_cut_entry(index_block* b, int pos) {
     const int used = block_used(b);
-    if (pos < 0 || pos >= used) return;
+    if (pos < 0 || pos >= used) return 0;
     int size = block_entry_size(b, pos);
     if (pos + size > used) size = used - pos;
     std::memmove(b->entries + pos, b->entries + pos + size, used - pos - size);
     set_block_used(b, used - size);
-    facts_after_remove(b, pos, size);
+    return size;
+}
+
+void block_remove_entry(index_block* b, int pos) {
+    const int size = block_cut_entry(b, pos);
+    if (size > 0) facts_after_remove(b, pos, size);
 }
 
 int entry_before_in(const index_block* b, int p) {
