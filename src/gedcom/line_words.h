@@ -95,7 +95,7 @@ inline int ged_word_length(const char* p, const char* end, uint32_t* code) {
                     *code = at == 3 ? w & 0xFFFFFFu : 0;
                     return at;
                 }
-            } else if (end - p >= 4 && ged_ends_word(p[4])) {
+            } else if (end - p >= 4 && (p[4] == ' ' || ged_ends_word(p[4]))) {
                 *code = w;
                 return 4;
             }
