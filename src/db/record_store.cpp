@@ -168,6 +168,9 @@ stored_record& next_record(int kind, int id, long offset) {
 }  // namespace
 
 void database_store_begin() {
+    // A reading left without its end (an exception through the reader) has
+    // its thread ended first, so that no second thread is ever started.
+    if (database_storing) database_store_end();
     last_names_added = 0;
     database_store_failure_seen = false;
     names_seen = 0;
