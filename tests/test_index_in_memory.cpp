@@ -314,9 +314,10 @@ TEST(IndexInMemory, ConversionWritesEachIndexTwice) {
     std::filesystem::create_directories(dir / "into");
     ASSERT_EQ(generate_gedcom((dir / "GEN.GED").c_str(), 3000, 1000), 0);
     const std::filesystem::path log = dir / "calls.log";
-    const std::string cmd = "strace -f -e trace=openat,pwrite64 -o '" + log.string() + "' " + KS_BINARY +
-                            " --convert '" + (dir / "GEN.GED").string() + "' --into '" + (dir / "into").string() +
-                            "' >/dev/null 2>&1 </dev/null";
+    // A sanitizer's leak check cannot run under strace: it is left out there.
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 strace -f -e trace=openat,pwrite64 -o '" + log.string() +
+                            "' " + KS_BINARY + " --convert '" + (dir / "GEN.GED").string() + "' --into '" +
+                            (dir / "into").string() + "' >/dev/null 2>&1 </dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     // Descriptor of each index file as opened, and the writes made through it.
     std::ifstream in(log);

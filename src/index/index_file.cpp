@@ -73,11 +73,12 @@ int index_read_at(int32_t offset, void* buffer, int count) {
 // The lengths of the open index files, kept so that the check of every
 // block read and every allocation need not ask the system. Only the engine
 // writes its files, so a length changes only through index_write_direct,
-// which keeps it up to date (a file being built has its image's length). A length is forgotten whenever it could be wrong: a
-// write that did not complete, and the open and close of a file with that
-// descriptor. A file with no place here is asked of the system. A file open
-// through two handles at once would not see the other handle's growth; the
-// program opens each index once.
+// which keeps it up to date (a file being built has its image's length). A
+// length is forgotten whenever it could be wrong: a write that did not
+// complete, and the open and close of a file with that descriptor. A file
+// with no place here is asked of the system. A file open through two
+// handles at once would not see the other handle's growth; the program
+// opens each index once.
 struct known_length {
     int fd;  // -1: unused
     int32_t length;

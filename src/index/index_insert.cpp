@@ -133,7 +133,8 @@ int index_add(index_entry* entry, index_handle* handle) {
     index_entry* e = entry;
     const key_digits digits = entry_key_digits(entry->key);
     const bool all_digits = digits.count > 0 && digits.count < 8 && entry->key[digits.count] == 0;
-    int size = (all_digits ? digits.count : static_cast<int>(strnlen(entry->key, INDEX_KEY_SIZE))) + INDEX_ENTRY_FIXED + 1;
+    const int length = all_digits ? digits.count : static_cast<int>(strnlen(entry->key, INDEX_KEY_SIZE));
+    int size = length + INDEX_ENTRY_FIXED + 1;
     if (size > INDEX_ENTRY_MAX) {
         size = entry_take(&cut, entry);
         e = &cut;
