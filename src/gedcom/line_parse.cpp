@@ -16,9 +16,9 @@ void ged_parse_line(const char* text, ged_line* out) {
 }
 
 long ged_xref_number(const char* id, int len) {
-    long n = 0;
-    for (int i = 1; i < len && ged_is_digit(id[i]); ++i) n = ged_with_digit(n, id[i]);
-    return n;
+    unsigned long n = 0;
+    for (int i = 1; i < len && ged_is_digit(id[i]); ++i) n = ged_with_digit(n, static_cast<unsigned>(id[i] - '0'));
+    return static_cast<long>(n);
 }
 
 const char* ged_value_xref(const char* value, int* len, long* number) {

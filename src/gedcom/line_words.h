@@ -29,21 +29,23 @@ inline const char* ged_find_at(const char* p) {
 
 inline bool ged_is_digit(char c) { return static_cast<unsigned>(c - '0') <= 9; }
 
-// The number so far followed by one more digit, saturating at 999999999.
-inline long ged_with_digit(long n, char digit) {
-    n = n * 10 + (digit - '0');
-    return n > 999999999L ? 999999999L : n;
+// The number so far followed by one more digit (0 to 9), saturating at 999999999.
+inline unsigned long ged_with_digit(unsigned long n, unsigned digit) {
+    n = n * 10 + digit;
+    return n > 999999999u ? 999999999u : n;
 }
 
 // The "@" that closes an identifier whose text starts at id, or null. The
 // digits after its first character are read on the way and give *number as
 // ged_xref_number reads them: no digit is an "@".
 inline const char* ged_xref_close(const char* id, long* number) {
-    long n = 0;
+    unsigned long n = 0;
     const char* p = id;
-    if (*p && *p != '@')
-        for (++p; ged_is_digit(*p); ++p) n = ged_with_digit(n, *p);
-    *number = n;
+    if (*p && *p != '@') {
+        unsigned digit;
+        while ((digit = static_cast<unsigned char>(*++p) - unsigned{'0'}) <= 9) n = ged_with_digit(n, digit);
+    }
+    *number = static_cast<long>(n);
     return ged_find_at(p);
 }
 
