@@ -144,13 +144,11 @@ void parse_name_line(const char* value, int len);
 // person is written.
 void ged_name_start();
 void ged_name_line(const ged_line& l);
-// The level of the kept NAME while the lines under it are read, else -1.
+// The level of the kept NAME while the lines under it are read, else -1:
+// most lines of a person lie under no NAME and need no call.
 extern int ged_name_level;
+// Any other line of the person while ged_name_level is set.
 void ged_name_under_line(const ged_line& l);
-// Any other line of the person; most lie under no NAME.
-inline void ged_name_part_line(const ged_line& l) {
-    if (ged_name_level >= 0) ged_name_under_line(l);
-}
 void ged_name_finish();
 void store_date_line(const char* value, int len);
 

@@ -96,13 +96,19 @@ void spouse_family_line(const ged_line& l) {
     }
 }
 
+// The name's procedures are given a copy of the line: the line itself, whose
+// address is then taken nowhere, stays in registers.
 void person_line(const ged_line& l, uint32_t tag) {
     if (l.level == 1) famc_open = 0;
     if (tag == TAG_NAME) {
-        ged_name_line(l);
+        ged_line name = l;
+        ged_name_line(name);
         return;
     }
-    ged_name_part_line(l);
+    if (ged_name_level >= 0) {
+        ged_line part = l;
+        ged_name_under_line(part);
+    }
     switch (tag) {
         case TAG_FAMC:
             if (l.level == 1) first_parent_family(l);
@@ -161,17 +167,17 @@ void flush_family() {
     ged_flush_family();
 }
 
-void record_header(int kind, const ged_line& l) {
+void record_header(int kind, const char* xref, int xref_len, long xref_number) {
     int id;
     if (single_pass) {
-        id = ged_ids_take_record(kind, l.xref, l.xref_len, l.xref_number);
+        id = ged_ids_take_record(kind, xref, xref_len, xref_number);
         if (id < 0) {
             ged_pass_stopped = true;
             return;
         }
     } else {
         bool renumbered;
-        id = ged_ids_record_number(kind, l.xref, l.xref_len, &renumbered);
+        id = ged_ids_record_number(kind, xref, xref_len, &renumbered);
         if (renumbered) ++count_renumbered;
     }
     if (kind == GED_KIND_PERSON) {
@@ -230,9 +236,9 @@ bool build_line(const char* line, int len) {
     ged_line_words(level, rest, line + len, &l, &tag);
     if (level == 0) {
         if (l.xref && tag == TAG_INDI) {
-            record_header(GED_KIND_PERSON, l);
+            record_header(GED_KIND_PERSON, l.xref, l.xref_len, l.xref_number);
         } else if (l.xref && tag == TAG_FAM) {
-            record_header(GED_KIND_FAMILY, l);
+            record_header(GED_KIND_FAMILY, l.xref, l.xref_len, l.xref_number);
         } else {
             if (tag == TAG_TRLR) flush_pending();
             record_kind = IN_OTHER;
