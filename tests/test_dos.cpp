@@ -210,6 +210,19 @@ TEST_F(DosDrives, FindFirstAndNext) {
     EXPECT_EQ(list("*.PCX", 0).size(), 0u);  // the current drive is still C:
 }
 
+// Entries are listed by their kind: a link as what it leads to; a pipe, or a
+// link that leads nowhere, is neither file nor directory and is not listed.
+TEST_F(DosDrives, LinksAreListedAsWhatTheyLeadTo) {
+    fs::create_directory_symlink(root / "c" / "Gen" / "Deep", root / "c" / "DeepLink");
+    fs::create_symlink(root / "c" / "Gen" / "Smith.ged", root / "c" / "Linked.ged");
+    fs::create_symlink(root / "c" / "nowhere", root / "c" / "Dangling.ged");
+    ASSERT_EQ(mkfifo((root / "c" / "pipe.ged").c_str(), 0600), 0);
+    EXPECT_EQ(list("C:\\*.GED", 0), (std::vector<std::string>{"LINKED.GED"}));
+    EXPECT_EQ(list("C:\\DEEPLINK", DOS_ATTR_DIRECTORY), (std::vector<std::string>{"DEEPLINK"}));
+    EXPECT_EQ(read("C:\\LINKED.GED"), "0 HEAD\n");
+    EXPECT_EQ(dos_chdir("C:\\DEEPLINK"), 0);
+}
+
 TEST_F(DosDrives, DrivesAndCurrentDirectories) {
     EXPECT_EQ(dos_get_drive(), 2);
     EXPECT_EQ(dos_set_drive(0), -1);  // A: is not ready

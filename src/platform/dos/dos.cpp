@@ -86,13 +86,18 @@ const std::vector<dos_dir_entry>* table_of(const std::string& host_dir) {
     std::vector<dos_dir_entry> fresh;
     while (struct dirent* de = readdir(d)) {
         if (de->d_name[0] == '.') continue;
-        std::string full = host_join(host_dir, de->d_name);
-        struct stat es;
-        if (stat(full.c_str(), &es) != 0) continue;
-        if (!S_ISDIR(es.st_mode) && !S_ISREG(es.st_mode)) continue;
+        // Most file systems tell an entry's kind in the listing itself; a
+        // link, or a kind the listing leaves unknown, is asked of the entry.
+        bool is_dir = de->d_type == DT_DIR;
+        if (de->d_type != DT_DIR && de->d_type != DT_REG) {
+            struct stat es;
+            if (stat(host_join(host_dir, de->d_name).c_str(), &es) != 0) continue;
+            if (!S_ISDIR(es.st_mode) && !S_ISREG(es.st_mode)) continue;
+            is_dir = S_ISDIR(es.st_mode);
+        }
         dos_dir_entry e;
         e.host = de->d_name;
-        e.is_dir = S_ISDIR(es.st_mode);
+        e.is_dir = is_dir;
         auto it = old.find(e.host);
         if (it != old.end()) e.dos = it->second;
         fresh.push_back(e);
