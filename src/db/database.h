@@ -100,7 +100,8 @@ void database_note_write_error(int err);
 // Storing a conversion's records, between database_store_begin and
 // database_store_end: each record finished by the reader, cur_person or
 // cur_family, is appended at its offset and its entry added to its index,
-// and a person's last name to lnames.idx when last_name is set. The steps
+// and a person's last name to lnames.idx when last_name is set, unless the
+// name is known to be there. The steps
 // run on a second thread, in the order they were asked for; the reader
 // learns of a failed write, and of the last names added, at each hand-over,
 // and of all of them at database_store_end.

@@ -34,7 +34,7 @@ struct stored_record {
     int kind;
     int id;
     long offset;
-    bool last_name;  // a person whose last name is to go to lnames.idx
+    bool last_name;  // a person whose last name goes to lnames.idx
     union {
         indiv_rec person;
         fam_rec family;
@@ -63,11 +63,29 @@ void decimal_key(char* key, int id) {
     *key = 0;
 }
 
+// Last names known to be in lnames.idx, by a hash of the name: a name found
+// here needs no add that the index would refuse anyway. Enough slots that the
+// last names of a large file rarely push each other out, since every add
+// that is spared keeps lnames.idx's blocks out of the shared block cache.
+constexpr int RECENT_NAMES = 4096;
+char recent_names[RECENT_NAMES][sizeof(indiv_rec::surname)];
+
+unsigned name_slot(const char* name) {
+    unsigned h = 2166136261u;
+    for (; *name; ++name) h = (h ^ static_cast<unsigned char>(*name)) * 16777619u;
+    return h % RECENT_NAMES;
+}
+
 void add_last_name(const char* surname) {
+    char* recent = recent_names[name_slot(surname)];
+    if (std::strcmp(recent, surname) == 0) return;
     std::strcpy(lname_entry.key, surname);
     lname_entry.data = 0;
     int added = index_add(&lname_entry, &lnames_index);
-    if (database_index_written() && added == 1) ++last_names_added;
+    if (!database_index_written()) return;
+    if (added == 1) ++last_names_added;
+    // A refused add means the name is there too, unless the index failed.
+    if (added == 1 || !index_abandoned) std::strcpy(recent, surname);
 }
 
 void store_record(const stored_record& r) {
@@ -172,6 +190,7 @@ void database_store_begin() {
     // its thread ended first, so that no second thread is ever started.
     if (database_storing) database_store_end();
     last_names_added = 0;
+    std::memset(recent_names, 0, sizeof recent_names);
     database_store_failure_seen = false;
     names_seen = 0;
     filling = &batches[0];

@@ -161,8 +161,6 @@ void ged_flush_family();
 void ged_show_counters();
 // Shows the three counters as 0 again, for a reading that starts anew.
 void ged_reset_counters();
-// Empties the memory of names already in lnames.idx (at the start of each reading).
-void ged_forget_recent_names();
 
 // ---- what the records cannot hold ----
 // Each kind counts the records that lost something and the items not kept;

@@ -215,7 +215,6 @@ void ged_build_begin(bool one_pass) {
     family_child_count = 0;
     start_person();
     count_individuals = count_families = count_last_names = count_renumbered = 0;
-    ged_forget_recent_names();
     clear_family();
     clear_person();
 }

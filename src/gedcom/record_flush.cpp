@@ -1,7 +1,5 @@
 // Writing a finished record: in conversion to its record file and index, in
 // preview to the list of last names; the counters follow on the screen.
-#include <cerrno>
-#include <cstring>
 
 #include "gedcom/gedcom.h"
 #include "platform/kit/kit.h"
@@ -9,36 +7,6 @@
 #include "ui/ui.h"
 
 bool ged_counters_shown;
-
-namespace {
-
-// Last names known to be in lnames.idx, by a hash of the name: a name found
-// here needs no add that the index would refuse anyway. Enough slots that the
-// last names of a large file rarely push each other out, since every add
-// that is spared keeps lnames.idx's blocks out of the shared block cache.
-constexpr int RECENT_NAMES = 4096;
-char recent_names[RECENT_NAMES][21];
-
-unsigned name_slot(const char* name) {
-    unsigned h = 2166136261u;
-    for (; *name; ++name) h = (h ^ static_cast<unsigned char>(*name)) * 16777619u;
-    return h % RECENT_NAMES;
-}
-
-// Whether the person's last name is to go to lnames.idx: not when the name
-// is known to be there already, which spares an add that would be refused.
-// A name asked for is known from then on; should its add fail, the reading
-// stops and the database is not kept.
-bool last_name_is_new() {
-    char* recent = recent_names[name_slot(cur_person.surname)];
-    if (std::strcmp(recent, cur_person.surname) == 0) return false;
-    std::strcpy(recent, cur_person.surname);
-    return true;
-}
-
-}  // namespace
-
-void ged_forget_recent_names() { std::memset(recent_names, 0, sizeof recent_names); }
 
 constexpr int ROW_INDIVIDUALS = 4, ROW_FAMILIES = 6, ROW_LAST_NAMES = 8, COUNT_COLUMN = 24;
 
@@ -111,7 +79,7 @@ void ged_flush_person() {
         }
         count_last_names += added;
     } else if (!preview_mode && cur_person_id) {
-        database_store_person(cur_person_id, indiv_end, named && last_name_is_new());
+        database_store_person(cur_person_id, indiv_end, named);
         indiv_end += INDIV_REC_SIZE;
     }
     ++count_individuals;
