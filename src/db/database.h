@@ -115,7 +115,11 @@ extern bool database_storing, database_store_failure_seen;
 inline bool database_store_failed() { return database_storing ? database_store_failure_seen : database_write_error != 0; }
 // The last names added to lnames.idx, as far as known yet.
 int database_store_last_names();
-// Waits until every record asked for is stored.
+// No more records come: the second thread stores the last ones and writes
+// back what is held for the files, while the reader goes on with other work.
+void database_store_finish();
+// Waits until every record asked for is stored and written back (calling
+// database_store_finish first when it was not).
 void database_store_end();
 // True: the steps run on a second thread; tests set false to compare the
 // files made by steps done at once.

@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <mutex>
 #include <pthread.h>
 #include <system_error>
@@ -109,6 +110,16 @@ void store_batch(record_batch& b) {
     b.count = 0;
 }
 
+// Once every record is stored: the files get what is held for them (the
+// record files' buffers, the indexes' changed blocks and images), so that
+// closing them later has little left to write.
+void write_back() {
+    if (database_write_error) return;
+    if (!database_flush_appends()) database_note_write_error(errno);
+    for (index_handle* h : {&ind_index, &fam_index, &lnames_index})
+        if (!database_write_error && !index_write_back(h)) database_index_written();
+}
+
 // ---- the hand-over between the reader and the storing thread ----
 
 record_batch batches[2];
@@ -140,7 +151,11 @@ void storing_thread() {
     std::unique_lock<std::mutex> lock(hand);
     for (;;) {
         handed.wait(lock, [] { return waiting || ending; });
-        if (!waiting) return;
+        if (!waiting) {
+            lock.unlock();
+            write_back();
+            return;
+        }
         record_batch* b = waiting;
         lock.unlock();
         store_batch(*b);
@@ -221,21 +236,24 @@ void database_store_family(int id, long offset) { next_record(KIND_FAMILY, id, o
 
 int database_store_last_names() { return database_storing ? names_seen : last_names_added; }
 
+void database_store_finish() {
+    if (!database_storing || ending) return;
+    if (filling->count) hand_over();
+    std::lock_guard<std::mutex> lock(hand);
+    ending = true;
+    handed.notify_all();
+}
+
 void database_store_end() {
     if (database_storing) {
-        if (filling->count) hand_over();
-        {
-            std::unique_lock<std::mutex> lock(hand);
-            handed.wait(lock, [] { return !waiting; });
-            ending = true;
-            handed.notify_all();
-        }
+        database_store_finish();
         storer.join();
         database_storing = false;
         index_error_writer = shown_error_writer;
         learn_progress();
     } else {
         store_batch(*filling);
+        write_back();
     }
     names_seen = last_names_added;
 }

@@ -188,10 +188,11 @@ constexpr int GED_RESULT_ROWS = GED_LOSS_KINDS + 1;
 int ged_result_rows(char (*rows)[GED_RESULT_ROW]);
 
 // ---- links both ways ----
-// The links of each record are noted as it is written; once all are written,
-// ged_links_complete adds each link's missing other side where the records
-// have room, counts what has none as lost, and in conversion writes the
-// changed records again (0 when that fails).
+// The links of each record are noted as it is written; once all are noted,
+// ged_links_work_out adds each link's missing other side where the records
+// have room and counts what has none as lost, and once all are written,
+// ged_links_complete writes the changed records again in conversion (0 when
+// that fails).
 int ged_links_begin();  // 0 when the tables cannot be had
 void ged_links_end();
 void ged_links_note_person(int id, long offset);  // cur_person, at its offset in indiv.dta
@@ -199,6 +200,7 @@ void ged_links_note_family(int id, long offset);  // cur_family likewise
 // A CHIL or FAMS line the record had no slot for, already counted as lost.
 void ged_links_note_dropped_child(int family, int person);
 void ged_links_note_dropped_marriage(int person, int family);
+void ged_links_work_out();
 int ged_links_complete();
 
 // The character set of the file read last, and the bytes of it that were not

@@ -219,12 +219,15 @@ void ged_links_note_dropped_marriage(int person, int family) {
     if (by[0] != person) (by[0] == 0 ? by[0] : by[1]) = static_cast<int16_t>(person);
 }
 
-int ged_links_complete() {
-    if (!t) return 1;
+void ged_links_work_out() {
+    if (!t) return;
     complete_from_persons();
     complete_from_families();
     count_lost();
-    if (preview_mode) return 1;
+}
+
+int ged_links_complete() {
+    if (!t || preview_mode) return 1;
     if (!database_flush_appends()) return 0;
     bool written = rewrite_changed(indiv_file, INDIV_REC_SIZE, PERSON_LINKS_AT, PERSON_LINKS, t->person_at,
                                    t->person_changed, t->person[0].bytes, sizeof(person_links));

@@ -57,7 +57,11 @@ static bool build_records(bool one_pass) {
     if (!preview_mode) database_store_begin();
     if (!write_failed()) ged_build_lines(&input, reading_must_end);
     const bool stopped = ged_build_stopped();
-    if (!stopped && !write_failed()) ged_build_end();
+    const bool built = !stopped && !write_failed();
+    if (built) ged_build_end();
+    // The links are worked out while the last records are being stored.
+    if (!preview_mode) database_store_finish();
+    if (built) ged_links_work_out();
     if (!preview_mode) database_store_end();
     if (write_failed()) {
         ged_show_counters();

@@ -126,6 +126,11 @@ int index_open(const char* path, index_handle* handle, int dups);
 // Writes back the header and this file's changed blocks, forgets its cached
 // blocks and closes the file. 1.
 int index_close(index_handle* handle);
+// Writes back the header and this file's changed blocks (and, for a file
+// built in memory, the whole file, which is read and written directly from
+// then on); the file stays open. 1, or 0 with index_abandoned set when a
+// write failed.
+int index_write_back(index_handle* handle);
 // Closes the file without writing the header or any changed block, for a
 // file that is being given up. 1.
 int index_discard(index_handle* handle);

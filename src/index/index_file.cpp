@@ -354,6 +354,12 @@ int index_close(index_handle* handle) {
     return 1;
 }
 
+int index_write_back(index_handle* handle) {
+    index_abandoned = 0;
+    index_flush(handle);
+    return !index_abandoned;
+}
+
 int index_discard(index_handle* handle) {
     for (int slot = 0; slot < INDEX_CACHE_SLOTS; ++slot)
         if (block_cache[slot].owner == handle->fd) cache_release(slot);
