@@ -22,6 +22,8 @@ void show_preview_names();
 // ---- lines ----
 constexpr int GED_LINE_MAX = 80;  // characters of a line that are read
 constexpr int GED_INPUT_BUFFER = 65536;
+// The bytes after the bytes read that lie in the input's buffer too.
+constexpr int GED_INPUT_SLACK = 64;
 
 // A GEDCOM file read through one buffer of fixed size, so that memory does
 // not grow with the file. A line ends at CR LF, LF or CR, found in the PC
@@ -38,16 +40,17 @@ struct ged_input {
     int ends_at;
     // Each read fills buf from GED_LINE_MAX on; the bytes before keep the start
     // of a line that the end of the previous read cut, so that every line lies
-    // whole in buf. The 64 bytes after the bytes read leave room for the NUL
-    // after a line and for reading 64 bytes at once from any byte read.
-    unsigned char buf[GED_LINE_MAX + GED_INPUT_BUFFER + 64];
+    // whole in buf. The GED_INPUT_SLACK bytes after the bytes read leave room
+    // for the NUL after a line and for reading 64 bytes at once from any byte read.
+    unsigned char buf[GED_LINE_MAX + GED_INPUT_BUFFER + GED_INPUT_SLACK];
 };
 void ged_input_open(ged_input* in, FILE* file);
 // Moves back to the start of the file.
 void ged_input_rewind(ged_input* in);
 // The next line without its line end, cut to GED_LINE_MAX characters and
 // ended by a NUL, in the input's buffer: valid until the next call. Its length
-// goes to *len; null at the end of the file.
+// goes to *len; null at the end of the file. The GED_INPUT_SLACK bytes after
+// its NUL lie in the buffer too and may be read, though they are no part of it.
 char* ged_next_line(ged_input* in, int* len);
 // The next line that starts with "0", a blank or a tab, the only lines that
 // can be record headers, as ged_next_line gives it; the lines between are

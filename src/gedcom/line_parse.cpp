@@ -12,7 +12,8 @@ void ged_parse_line(const char* text, ged_line* out) {
         return;
     }
     uint32_t tag_code;
-    ged_line_words(level, rest, rest + std::strlen(rest), out, &tag_code);
+    const char* end = rest + std::strlen(rest);
+    ged_line_words(level, rest, end, end + 1, out, &tag_code);
 }
 
 long ged_xref_number(const char* id, int len) {
@@ -22,13 +23,10 @@ long ged_xref_number(const char* id, int len) {
 }
 
 const char* ged_value_xref(const char* value, int* len, long* number) {
-    if (value[0] != '@') return nullptr;
     long n;
-    const char* close = ged_xref_close(value + 1, &n);
-    if (!close || close == value + 1) return nullptr;
-    *len = static_cast<int>(close - value - 1);
-    if (number) *number = n;
-    return value + 1;
+    const char* id = ged_value_xref_within(value, value + std::strlen(value) + 1, len, &n);
+    if (id && number) *number = n;
+    return id;
 }
 
 namespace {

@@ -35,18 +35,76 @@ inline unsigned long ged_with_digit(unsigned long n, unsigned digit) {
     return n > 999999999u ? 999999999u : n;
 }
 
+// The digits from p on added to *n one by one; the first byte that is no digit.
+inline const char* ged_read_digits(const char* p, unsigned long* n) {
+    unsigned digit;
+    while ((digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9) {
+        *n = ged_with_digit(*n, digit);
+        ++p;
+    }
+    return p;
+}
+
+// How many of the 8 bytes at p are digits before the first that is none, and
+// in *n the number they make. A byte's high bit is set in (w - "0") for one
+// below "0" and in (w + 0x46) for one above "9"; the carries and borrows run
+// only from the digits below it, which make none, so the lowest such bit is
+// the first byte that is no digit, whatever the bytes after it are.
+inline int ged_eight_digits(const char* p, unsigned long* n) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    uint64_t digits = w - 0x3030303030303030ull;
+    uint64_t other = (digits | (w + 0x4646464646464646ull)) & 0x8080808080808080ull;
+    int count = other ? std::countr_zero(other) >> 3 : 8;
+    if (count == 0) {
+        *n = 0;
+        return 0;
+    }
+    // The digits move to the top bytes, leading zeros below them; then pairs,
+    // fours and the eight are joined, the first digit being the low byte.
+    digits <<= 8 * (8 - count);
+    digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FFull;
+    digits = (digits * 100 + (digits >> 16)) & 0x0000FFFF0000FFFFull;
+    *n = (digits * 10000 + (digits >> 32)) & 0xFFFFFFFFull;
+    return count;
+}
+
 // The "@" that closes an identifier whose text starts at id, or null. The
 // digits after its first character are read on the way and give *number as
-// ged_xref_number reads them: no digit is an "@".
-inline const char* ged_xref_close(const char* id, long* number) {
+// ged_xref_number reads them: no digit is an "@". Bytes before readable may
+// be read, however far past the text's NUL; eight at a time where there is room.
+inline const char* ged_xref_close(const char* id, const char* readable, long* number) {
     unsigned long n = 0;
     const char* p = id;
     if (*p && *p != '@') {
-        unsigned digit;
-        while ((digit = static_cast<unsigned char>(*++p) - unsigned{'0'}) <= 9) n = ged_with_digit(n, digit);
+        ++p;
+        if constexpr (std::endian::native == std::endian::little) {
+            if (readable - p >= 8) {
+                int count = ged_eight_digits(p, &n);
+                p += count;
+                // Eight digits make at most 99999999: the rest saturate as one by one.
+                if (count == 8) p = ged_read_digits(p, &n);
+            } else {
+                p = ged_read_digits(p, &n);
+            }
+        } else {
+            p = ged_read_digits(p, &n);
+        }
     }
     *number = static_cast<long>(n);
     return ged_find_at(p);
+}
+
+// The identifier named by a value such as "@F7@" (*len set, its number in
+// *number), or null; bytes before readable may be read.
+inline const char* ged_value_xref_within(const char* value, const char* readable, int* len, long* number) {
+    if (value[0] != '@') return nullptr;
+    long n;
+    const char* close = ged_xref_close(value + 1, readable, &n);
+    if (!close || close == value + 1) return nullptr;
+    *len = static_cast<int>(close - value - 1);
+    *number = n;
+    return value + 1;
 }
 
 // The level number that starts the text after any blanks, at most 100, and in
@@ -111,8 +169,10 @@ inline int ged_word_length(const char* p, const char* end, uint32_t* code) {
 }
 
 // The words after the level: rest as ged_line_level left it, end the NUL that
-// ends the line. The tag's code goes to *tag_code.
-inline void ged_line_words(int level, const char* rest, const char* end, ged_line* out, uint32_t* tag_code) {
+// ends the line, readable the first byte after it that may not be read. The
+// tag's code goes to *tag_code.
+inline void ged_line_words(int level, const char* rest, const char* end, const char* readable, ged_line* out,
+                           uint32_t* tag_code) {
     const char* p = rest;
     out->level = level;
     out->xref = nullptr;
@@ -120,7 +180,7 @@ inline void ged_line_words(int level, const char* rest, const char* end, ged_lin
     out->xref_number = 0;
     if (*p == '@') {
         long number;
-        const char* close = ged_xref_close(p + 1, &number);
+        const char* close = ged_xref_close(p + 1, readable, &number);
         if (close) {
             out->xref = p + 1;
             out->xref_number = number;

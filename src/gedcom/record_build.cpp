@@ -62,11 +62,12 @@ void start_event(int code, int level) {
     event_level = level;
 }
 
-// The number a link stores, 0 when its value names no identifier or the link is left out.
-int link_number(int kind, const char* value) {
+// The number a link stores, 0 when its value names no identifier or the link
+// is left out. The line came from ged_next_line: bytes past its end may be read.
+int link_number(int kind, const ged_line& l) {
     int len;
     long number;
-    const char* id = ged_value_xref(value, &len, &number);
+    const char* id = ged_value_xref_within(l.value, l.value + l.value_len + GED_INPUT_SLACK, &len, &number);
     return id ? ged_ids_link_number(kind, id, len, number) : 0;
 }
 
@@ -74,7 +75,7 @@ int link_number(int kind, const char* value) {
 // PEDI line that the person was born into its family; a FAMC deeper down
 // belongs to an event or an ordinance and links no parents.
 void first_parent_family(const ged_line& l) {
-    int id = link_number(GED_KIND_FAMILY, l.value);
+    int id = link_number(GED_KIND_FAMILY, l);
     if (id && person_parent_family(cur_person) == -1) set_person_parent_family(cur_person, id);
     famc_open = id;
 }
@@ -87,7 +88,7 @@ void parents_by_pedigree(const ged_line& l) {
 }
 
 void spouse_family_line(const ged_line& l) {
-    int id = link_number(GED_KIND_FAMILY, l.value);
+    int id = link_number(GED_KIND_FAMILY, l);
     if (id && person_fams_count < PERSON_SPOUSE_SLOTS)
         set_person_spouse_family(cur_person, person_fams_count++, id);
     else if (id) {
@@ -129,7 +130,7 @@ void person_line(const ged_line& l, uint32_t tag) {
 }
 
 void child_line(const ged_line& l) {
-    int id = link_number(GED_KIND_PERSON, l.value);
+    int id = link_number(GED_KIND_PERSON, l);
     if (id && family_child_count < FAMILY_CHILD_SLOTS)
         set_family_child(cur_family, family_child_count++, id);
     else if (id) {
@@ -141,10 +142,10 @@ void child_line(const ged_line& l) {
 void family_line(const ged_line& l, uint32_t tag) {
     switch (tag) {
         case TAG_HUSB:
-            if (int id = link_number(GED_KIND_PERSON, l.value)) set_family_husband(cur_family, id);
+            if (int id = link_number(GED_KIND_PERSON, l)) set_family_husband(cur_family, id);
             break;
         case TAG_WIFE:
-            if (int id = link_number(GED_KIND_PERSON, l.value)) set_family_wife(cur_family, id);
+            if (int id = link_number(GED_KIND_PERSON, l)) set_family_wife(cur_family, id);
             break;
         case TAG_CHIL: child_line(l); break;
         case TAG_MARR: start_event(4, l.level); break;
@@ -232,7 +233,7 @@ bool build_line(const char* line, int len) {
     if (level > 0 && record_kind == IN_OTHER) return false;
     ged_line l;
     uint32_t tag;
-    ged_line_words(level, rest, line + len, &l, &tag);
+    ged_line_words(level, rest, line + len, line + len + GED_INPUT_SLACK, &l, &tag);
     if (level == 0) {
         if (l.xref && tag == TAG_INDI) {
             record_header(GED_KIND_PERSON, l.xref, l.xref_len, l.xref_number);
