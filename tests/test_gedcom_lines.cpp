@@ -101,13 +101,20 @@ TEST(GedcomLines, IdentifierNumbers) {
         {"@PERSON1@", true, 0}, {"@I40000@", true, 40000}, {"@I12X@", true, 12},
         {"@I-5@", true, 0},     {"@@", false, 0},          {"F7", false, 0},
         {"@F7", false, 0},      {"@I99999999999999@", true, 999999999},
+        // Long enough to be read eight bytes at a time; the first byte that is
+        // no digit, just below "0", just above "9" or above 127, ends the number.
+        {"@I12345678@", true, 12345678}, {"@I123456789@", true, 123456789}, {"@I1234567@ ", true, 1234567},
+        {"@I0012345678@", true, 12345678}, {"@I123/5678@", true, 123}, {"@I123:5678@", true, 123},
+        {"@I12\xB5" "45678@", true, 12}, {"@I1234567\x80@", true, 1234567},
     };
     for (const auto& c : cases) {
         int len = 0;
-        const char* id = ged_value_xref(c.value, &len);
+        long number = -1;
+        const char* id = ged_value_xref(c.value, &len, &number);
         EXPECT_EQ(id != nullptr, c.is_link) << c.value;
         if (id) {
             EXPECT_EQ(ged_xref_number(id, len), c.number) << c.value;
+            EXPECT_EQ(number, c.number) << c.value;
         }
     }
 }
