@@ -81,10 +81,6 @@ inline bool ged_tag_is(const ged_line& l, const char (&tag)[N]) {
 // The identifier named by a value such as "@F7@" (len set), or null; its
 // number as ged_xref_number reads it goes to *number when that is asked for.
 const char* ged_value_xref(const char* value, int* len, long* number = nullptr);
-// Copies at most max_chars of the from_len characters into to (size bytes),
-// trimmed at both ends; false when characters other than blanks were left
-// behind. All from_len bytes may be read; a NUL among them ends the text.
-bool ged_copy_trimmed(char* to, int size, const char* from, int from_len, int max_chars);
 // The number of an identifier: the digits after its first character, read in
 // full (saturating at 999999999); 0 when there are none.
 long ged_xref_number(const char* id, int len);

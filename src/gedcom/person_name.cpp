@@ -5,6 +5,7 @@
 // closing "/", unless an NSFX line says that text is a suffix.
 #include <cstring>
 
+#include "gedcom/copy_trimmed.h"
 #include "gedcom/gedcom.h"
 
 int ged_name_level;

@@ -3,6 +3,7 @@
 // it belongs to; the lines of every other record change nothing.
 #include <cstring>
 
+#include "gedcom/copy_trimmed.h"
 #include "gedcom/gedcom.h"
 #include "gedcom/line_words.h"
 #include "platform/kit/kit.h"
