@@ -136,7 +136,8 @@ extern bool ged_pass_stopped;
 inline bool ged_build_stopped() { return ged_pass_stopped; }
 // The end of the file: writes the records still pending.
 void ged_build_end();
-// The value of a NAME line and its length as in ged_line.
+// The value of a NAME line and its length as in ged_line; the line is one from
+// ged_next_line, as are the lines given to the procedures below.
 void parse_name_line(const char* value, int len);
 // The pending person's NAME lines: the first is kept, and the GIVN and NSFX
 // lines under it may give the given names; a cut name is counted when the

@@ -5,6 +5,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "gedcom/gedcom.h"
 
@@ -25,6 +28,26 @@ inline const char* ged_skip_blanks(const char* p) {
 inline const char* ged_find_at(const char* p) {
     while (*p && *p != '@') ++p;
     return *p ? p : nullptr;
+}
+
+// The first c in the text at p, or null at its NUL, as strchr finds it. The
+// text is part of a line from ged_next_line, after whose NUL the buffer's bytes
+// may be read: sixteen bytes are looked at a time, with no call.
+inline const char* ged_line_find(const char* p, char c) {
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(c), nul = _mm_setzero_si128();
+    for (;; p += 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        unsigned stops = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, wanted), _mm_cmpeq_epi8(bytes, nul))));
+        if (stops) {
+            p += std::countr_zero(stops);
+            return *p ? p : nullptr;
+        }
+    }
+#else
+    return std::strchr(p, c);
+#endif
 }
 
 inline bool ged_is_digit(char c) { return static_cast<unsigned>(c - '0') <= 9; }
