@@ -38,6 +38,7 @@ struct link_tables {
     int children_lost[NUMBERS];  // by family: children that found no free slot
     int marriages_lost[NUMBERS];  // by person: marriages likewise
     int spouses_lost[NUMBERS];  // by family: spouses beyond a husband and a wife
+    bool any_lost;  // set with any of the three: most files lose none, and the counts need no reading
     // Links the reader already dropped and counted, for lack of slots: by
     // person, the family whose CHIL line named it; by family, the two persons
     // whose FAMS lines named it. The other side of such a link finds the
@@ -71,7 +72,10 @@ void list_child(int family, int person) {
             return;
         }
     }
-    if (t->child_dropped_by[person] != family) ++t->children_lost[family];
+    if (t->child_dropped_by[person] != family) {
+        ++t->children_lost[family];
+        t->any_lost = true;
+    }
 }
 
 // The family names the person as husband or wife, taking the side of the
@@ -84,6 +88,7 @@ void name_spouse(int family, int person) {
     uint8_t* side = t->person[person].male ? husband : wife;
     if (get_le16(side) != 0) {
         ++t->spouses_lost[family];
+        t->any_lost = true;
         return;
     }
     put_le16(side, person);
@@ -128,8 +133,10 @@ void complete_from_families() {
         for (bool husband : {true, false}) {
             int p = get_le16(spouse_field(f, husband));
             if (person_written(p) && !list_marriage(p, f) && t->marriage_dropped_by[f][0] != p &&
-                t->marriage_dropped_by[f][1] != p)
+                t->marriage_dropped_by[f][1] != p) {
                 ++t->marriages_lost[p];
+                t->any_lost = true;
+            }
         }
         for (int slot = 0; slot < FAMILY_CHILD_SLOTS; ++slot) {
             int c = child(f, slot);
@@ -143,6 +150,7 @@ void complete_from_families() {
 }
 
 void count_lost() {
+    if (!t->any_lost) return;
     for (int id = 1; id <= GED_MAX_ID; ++id) {
         if (t->children_lost[id]) ged_loss_note(GED_LOSS_CHILDREN, t->children_lost[id]);
         if (t->marriages_lost[id]) ged_loss_note(GED_LOSS_MARRIAGES, t->marriages_lost[id]);
