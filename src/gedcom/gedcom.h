@@ -109,9 +109,20 @@ void ged_ids_assign();
 // The number a record header gets, 0 when none is left for it; *renumbered is
 // set when it is not the number its identifier reads.
 int ged_ids_record_number(int kind, const char* id, int len, bool* renumbered);
+// Whether n can be a record's number.
+inline bool ged_id_usable(long n) { return n >= 1 && n <= GED_MAX_ID; }
+// By kind, the identifiers that the first of two passes found must be
+// renumbered; 0 in the single pass.
+extern int ged_ids_renumbered[2];
+// ged_ids_link_number while some identifiers of the kind are renumbered.
+int ged_ids_renumbered_link(int kind, const char* id, int len, long number);
 // The number a link to the identifier stores, 0 when the link is left out;
-// number is ged_xref_number's of the identifier.
-int ged_ids_link_number(int kind, const char* id, int len, long number);
+// number is ged_xref_number's of the identifier. Inline: most files renumber
+// nothing, and a link then stores the number its identifier reads.
+inline int ged_ids_link_number(int kind, const char* id, int len, long number) {
+    if (ged_ids_renumbered[kind]) return ged_ids_renumbered_link(kind, id, len, number);
+    return ged_id_usable(number) ? static_cast<int>(number) : 0;
+}
 
 // ---- building records ----
 // Reader state; reset by ged_build_begin.

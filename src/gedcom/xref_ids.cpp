@@ -35,7 +35,6 @@ struct id_tables {
     int32_t keeper_texts_used;  // from 1 on: "" at the start
     bool kept[GED_MAX_ID + 1];
     renumber_table* renumbered;  // null until needed
-    int order_count;
 };
 
 id_tables* tables[2];
@@ -63,7 +62,6 @@ map_slot* find_slot(id_tables* t, const char* text) {
     return &map[i];
 }
 
-bool usable(long n) { return n >= 1 && n <= GED_MAX_ID; }
 
 // Whether the identifier that keeps number n has this text; len as id_text_length gives it.
 bool keeper_is(const id_tables* t, long n, const char* id, int len) {
@@ -83,7 +81,7 @@ void set_keeper_text(id_tables* t, long n, const char* id, int len) {
 // is in range and the first record of its kind that reads it, or has the
 // same identifier text as that one.
 bool keeps_number(id_tables* t, const char* id, int len, long n) {
-    if (!usable(n)) return false;
+    if (!ged_id_usable(n)) return false;
     len = id_text_length(len);
     if (!t->kept[n]) {
         t->kept[n] = true;
@@ -95,6 +93,8 @@ bool keeps_number(id_tables* t, const char* id, int len, long n) {
 
 }  // namespace
 
+int ged_ids_renumbered[2];
+
 int ged_ids_begin() {
     for (auto& t : tables) {
         t = static_cast<id_tables*>(std::calloc(1, sizeof(id_tables)));
@@ -104,6 +104,7 @@ int ged_ids_begin() {
         }
         t->keeper_texts_used = 1;
     }
+    ged_ids_renumbered[GED_KIND_PERSON] = ged_ids_renumbered[GED_KIND_FAMILY] = 0;
     return 1;
 }
 
@@ -130,18 +131,20 @@ int ged_ids_note_record(int kind, const char* id, int len) {
     }
     map_slot* s = find_slot(t, text);
     // Past GED_MAX_ID identifiers no number could be had for them anyway.
-    if (s->used || t->order_count == GED_MAX_ID) return 1;
+    int& count = ged_ids_renumbered[kind];
+    if (s->used || count == GED_MAX_ID) return 1;
     s->used = true;
     std::strcpy(s->text, text);
     s->number = 0;
-    t->renumbered->order[t->order_count++] = static_cast<int>(s - t->renumbered->map);
+    t->renumbered->order[count++] = static_cast<int>(s - t->renumbered->map);
     return 1;
 }
 
 void ged_ids_assign() {
-    for (id_tables* t : tables) {
+    for (int kind = GED_KIND_PERSON; kind <= GED_KIND_FAMILY; ++kind) {
+        id_tables* t = tables[kind];
         int next = 1;
-        for (int i = 0; i < t->order_count; ++i) {
+        for (int i = 0; i < ged_ids_renumbered[kind]; ++i) {
             while (next <= GED_MAX_ID && t->kept[next]) ++next;
             if (next > GED_MAX_ID) break;
             t->renumbered->map[t->renumbered->order[i]].number = static_cast<int16_t>(next);
@@ -155,7 +158,7 @@ int ged_ids_record_number(int kind, const char* id, int len, bool* renumbered) {
     char text[GED_ID_TEXT];
     copy_id(text, id, len);
     *renumbered = false;
-    if (t->order_count) {
+    if (ged_ids_renumbered[kind]) {
         map_slot* s = find_slot(t, text);
         if (s->used) {
             *renumbered = s->number != 0;
@@ -163,17 +166,14 @@ int ged_ids_record_number(int kind, const char* id, int len, bool* renumbered) {
         }
     }
     long n = ged_xref_number(id, len);
-    if (usable(n) && keeper_is(t, n, id, id_text_length(len))) return static_cast<int>(n);
+    if (ged_id_usable(n) && keeper_is(t, n, id, id_text_length(len))) return static_cast<int>(n);
     return 0;
 }
 
-int ged_ids_link_number(int kind, const char* id, int len, long number) {
-    id_tables* t = tables[kind];
-    if (t->order_count) {
-        char text[GED_ID_TEXT];
-        copy_id(text, id, len);
-        map_slot* s = find_slot(t, text);
-        if (s->used) return s->number;
-    }
-    return usable(number) ? static_cast<int>(number) : 0;
+int ged_ids_renumbered_link(int kind, const char* id, int len, long number) {
+    char text[GED_ID_TEXT];
+    copy_id(text, id, len);
+    map_slot* s = find_slot(tables[kind], text);
+    if (s->used) return s->number;
+    return ged_id_usable(number) ? static_cast<int>(number) : 0;
 }
