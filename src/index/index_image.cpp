@@ -9,8 +9,11 @@
 //
 // Memory: the image is as large as the file (about 1.1 MB for the person
 // index of 30,000 persons, a few MB at most at 32,767), with room for as much
-// again while it grows by doubling.
-#include <cstdlib>
+// again while it grows by doubling. Its memory is mapped from the system
+// directly, so that growing it moves the pages already written instead of
+// copying them into new ones, which would have to be had and filled again.
+#include <sys/mman.h>
+
 #include <cstring>
 
 #include "index/index_internal.h"
@@ -39,7 +42,7 @@ file_image* find_image(int fd) {
 }
 
 void forget(file_image* im) {
-    std::free(im->bytes);
+    if (im->bytes) munmap(im->bytes, static_cast<size_t>(im->room));
     *im = file_image{-1, nullptr, 0, 0};
 }
 
@@ -51,8 +54,10 @@ bool make_room(file_image* im, int64_t need) {
     int64_t room = im->room > 0 ? im->room : IMAGE_FIRST_ROOM;
     while (room < need) room *= 2;
     if (room > index_image_max) room = index_image_max;
-    void* grown = std::realloc(im->bytes, static_cast<size_t>(room));
-    if (!grown) return false;
+    const size_t size = static_cast<size_t>(room);
+    void* grown = im->bytes ? mremap(im->bytes, static_cast<size_t>(im->room), size, MREMAP_MAYMOVE)
+                            : mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (grown == MAP_FAILED) return false;
     im->bytes = static_cast<uint8_t*>(grown);
     im->room = static_cast<int32_t>(room);
     return true;
