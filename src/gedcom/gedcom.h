@@ -161,7 +161,6 @@ extern int ged_name_level;
 // Any other line of the person while ged_name_level is set.
 void ged_name_under_line(const ged_line& l);
 void ged_name_finish();
-void store_date_line(const char* value, int len);
 
 // Writes the pending record (conversion) or lists its last name (preview),
 // counts it and clears its buffer.

@@ -58,6 +58,22 @@ const char* without_calendar_escape(const char* value) {
     return close ? ged_skip_blanks(close + 1) : value;
 }
 
+// A DATE line directly under an event line: its date goes to the event's field.
+void store_date_line(const char* value, int len) {
+    char* field = nullptr;
+    switch (event_code) {
+        case 1: field = cur_person.birth_date; break;
+        case 2: field = cur_person.chr_date; break;
+        case 3: field = cur_person.death_date; break;
+        case 4: field = cur_family.marriage_date; break;
+        default: break;
+    }
+    const char* date = without_calendar_escape(value);
+    // GEDCOM lists the preferred of repeated facts first: a field once filled keeps its date.
+    if (field && !field[0]) ged_copy_trimmed(field, 16, date, len - static_cast<int>(date - value), 15);
+    event_code = 0;
+}
+
 void start_event(int code, int level) {
     event_code = code;
     event_level = level;
@@ -266,18 +282,3 @@ void ged_build_lines(ged_input* in, bool (*must_end)()) {
 }
 
 void ged_build_end() { flush_pending(); }
-
-void store_date_line(const char* value, int len) {
-    char* field = nullptr;
-    switch (event_code) {
-        case 1: field = cur_person.birth_date; break;
-        case 2: field = cur_person.chr_date; break;
-        case 3: field = cur_person.death_date; break;
-        case 4: field = cur_family.marriage_date; break;
-        default: break;
-    }
-    const char* date = without_calendar_escape(value);
-    // GEDCOM lists the preferred of repeated facts first: a field once filled keeps its date.
-    if (field && !field[0]) ged_copy_trimmed(field, 16, date, len - static_cast<int>(date - value), 15);
-    event_code = 0;
-}
