@@ -147,12 +147,9 @@ extern bool ged_pass_stopped;
 inline bool ged_build_stopped() { return ged_pass_stopped; }
 // The end of the file: writes the records still pending.
 void ged_build_end();
-// The value of a NAME line and its length as in ged_line; the line is one from
-// ged_next_line, as are the lines given to the procedures below.
-void parse_name_line(const char* value, int len);
-// The pending person's NAME lines: the first is kept, and the GIVN and NSFX
-// lines under it may give the given names; a cut name is counted when the
-// person is written.
+// The pending person's NAME lines, each one from ged_next_line: the first is
+// kept, and the GIVN and NSFX lines under it may give the given names; a cut
+// name is counted when the person is written.
 void ged_name_start();
 void ged_name_line(const ged_line& l);
 // The level of the kept NAME while the lines under it are read, else -1:

@@ -22,8 +22,7 @@ void set_given(const char* text, int len) {
     given_cut = !ged_copy_trimmed(cur_person.given_names, sizeof cur_person.given_names, text, len, 30);
 }
 
-}  // namespace
-
+// The value of the kept NAME line and its length as in ged_line.
 void parse_name_line(const char* value, int len) {
     const char* end = value + len;
     const char* slash = ged_line_find(value, '/');
@@ -48,6 +47,8 @@ void parse_name_line(const char* value, int len) {
     }
     if (given_wanted && after_surname[0]) set_given(after_surname, static_cast<int>(std::strlen(after_surname)));
 }
+
+}  // namespace
 
 void ged_name_start() {
     person_named = false;
