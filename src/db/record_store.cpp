@@ -169,7 +169,10 @@ void storing_thread() {
 void learn_progress() {
     database_store_failure_seen = database_write_error != 0;
     names_seen = last_names_added;
-    if (kept_errors_used) shown_error_writer ? shown_error_writer(kept_errors) : (void)std::fputs(kept_errors, stdout);
+    if (kept_errors_used && shown_error_writer)
+        shown_error_writer(kept_errors);
+    else if (kept_errors_used)
+        std::fputs(kept_errors, stdout);  // where the engine writes them when no writer is set
     kept_errors_used = 0;
     kept_errors[0] = 0;
 }
