@@ -26,6 +26,11 @@ static void put_plane_byte(uint32_t offset, int plane, uint8_t v) {
     vga_write(offset, v);
 }
 
+// The picture's bytes are read one at a time from a stream that only this
+// decoding uses: without the stream's lock, which a program that has ever
+// started a second thread (a conversion's storing) would take for each byte.
+static int next_byte(FILE* f) { return getc_unlocked(f); }
+
 int decode_scan_line(FILE* f, int row) {
     int version = pcx_header.raw[PCX_VERSION];
     long line_bytes = long(pcx_header.raw[PCX_PLANES]) * pcx_u16(pcx_header, PCX_BYTES_PER_LINE);
@@ -38,7 +43,7 @@ int decode_scan_line(FILE* f, int row) {
     int visible = mode_256 ? VGA256_WIDTH : PLANAR_BYTES_PER_ROW - pic_left;
     uint32_t row_start = mode_256 ? uint32_t(row) * VGA256_WIDTH : uint32_t(row) * PLANAR_BYTES_PER_ROW + uint32_t(pic_left);
     while (count < line_bytes) {
-        int c = std::getc(f);
+        int c = next_byte(f);
         if (c == EOF) {
             pcx_ended = true;
             return 1;
@@ -46,7 +51,7 @@ int decode_scan_line(FILE* f, int row) {
         int run = 1;
         if ((c & 0xC0) == 0xC0) {
             run = c & 0x3F;
-            c = std::getc(f);
+            c = next_byte(f);
             if (c == EOF) {
                 pcx_ended = true;
                 return 1;
