@@ -101,10 +101,9 @@ void database_note_write_error(int err);
 // database_store_end: each record finished by the reader, cur_person or
 // cur_family, is appended at its offset and its entry added to its index,
 // and a person's last name to lnames.idx when last_name is set, unless the
-// name is known to be there. The steps
-// run on a second thread, in the order they were asked for; the reader
-// learns of a failed write, and of the last names added, at each hand-over,
-// and of all of them at database_store_end.
+// name is known to be there. The steps run on a second thread, in the order
+// they were asked for; the reader learns of a failed write, and of the last
+// names added, at each hand-over, and of all of them at database_store_end.
 void database_store_begin();
 void database_store_person(int id, long offset, bool last_name);
 void database_store_family(int id, long offset);
@@ -112,7 +111,9 @@ void database_store_family(int id, long offset);
 // knows yet; asked after every line read, so read inline. While the second
 // thread stores, the reader knows what it learnt at the last hand-over.
 extern bool database_storing, database_store_failure_seen;
-inline bool database_store_failed() { return database_storing ? database_store_failure_seen : database_write_error != 0; }
+inline bool database_store_failed() {
+    return database_storing ? database_store_failure_seen : database_write_error != 0;
+}
 // The last names added to lnames.idx, as far as known yet.
 int database_store_last_names();
 // No more records come: the second thread stores the last ones and writes

@@ -46,12 +46,12 @@ static bool start_output_again() {
     return preview_mode ? preview_names_begin() == 1 : database_recreate_files();
 }
 
-// The records' lines from where the input stands, built with record numbers
-// from a single pass or from the tables of two; false when the single pass
-// stopped at a record to renumber.
 // A write that failed ends the reading: nothing after it could be kept.
 static bool reading_must_end() { return ged_build_stopped() || write_failed(); }
 
+// The records' lines from where the input stands, built with record numbers
+// from a single pass or from the tables of two; false when the single pass
+// stopped at a record to renumber.
 static bool build_records(bool one_pass) {
     ged_build_begin(one_pass);
     if (!preview_mode) database_store_begin();
