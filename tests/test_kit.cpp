@@ -1,6 +1,7 @@
 // The kit's windows and its pick list, headless.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -310,4 +311,17 @@ TEST(KitPick, MouseReleaseChoosesAndRightButtonIsEsc) {
     click(4, 11);
     headless_keys({PC_ENTER});
     EXPECT_EQ(pick_string(2, 2, 10, 12, 0, 7, 7, BAR, list.items(), 0, nullptr), 0);
+}
+
+TEST(KitText, DecimalTextOfEveryRange) {
+    const struct {
+        int value;
+        const char* text;
+    } cases[] = {{0, "0"}, {7, "7"}, {-7, "-7"}, {32767, "32767"}, {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"}};
+    for (const auto& c : cases) {
+        char text[TEXT_DECIMAL_SIZE];
+        std::memset(text, 'x', sizeof text);
+        text_decimal(text, c.value);
+        EXPECT_STREQ(text, c.text);
+    }
 }

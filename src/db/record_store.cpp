@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "db/database.h"
+#include "platform/kit/kit.h"
 
 bool database_store_in_thread = true;
 bool database_storing, database_store_failure_seen;
@@ -51,18 +52,6 @@ struct record_batch {
 // ---- the steps of storing one record, as the storing thread does them ----
 
 int last_names_added;  // by the storing thread
-
-void decimal_key(char* key, int id) {
-    char digits[8];
-    int n = 0;
-    unsigned v = static_cast<unsigned>(id);
-    do {
-        digits[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v);
-    while (n) *key++ = digits[--n];
-    *key = 0;
-}
 
 // Last names known to be in lnames.idx, by a hash of the name: a name found
 // here needs no add that the index would refuse anyway. Enough slots that the
@@ -99,7 +88,7 @@ void store_record(const stored_record& r) {
     }
     index_entry& entry = r.kind == KIND_PERSON ? person_entry : family_entry;
     entry.data = static_cast<int32_t>(r.offset);
-    decimal_key(entry.key, r.id);
+    text_decimal(entry.key, r.id);
     index_add(&entry, r.kind == KIND_PERSON ? &ind_index : &fam_index);
     database_index_written();
     if (r.last_name) add_last_name(r.person.surname);

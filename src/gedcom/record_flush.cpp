@@ -16,18 +16,13 @@ constexpr int ROW_INDIVIDUALS = 4, ROW_FAMILIES = 6, ROW_LAST_NAMES = 8, COUNT_C
 constexpr int COUNTER_STEP = 64;
 static int records_since_drawn;
 
-// A counter's decimal digits are made here: a formatted print of each would
-// cost more than the records drawn between two of them.
+// A formatted print of each counter would cost more than the records drawn
+// between two of them.
 static void draw_counter(int row, int value) {
-    char text[12];
-    char* p = text + sizeof text;
-    *--p = 0;
-    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-    do *--p = static_cast<char>('0' + magnitude % 10);
-    while (magnitude /= 10);
-    if (value < 0) *--p = '-';
+    char text[TEXT_DECIMAL_SIZE];
+    text_decimal(text, value);
     win_goto(row, COUNT_COLUMN);
-    win_puts(p);
+    win_puts(text);
 }
 
 void ged_show_counters() {

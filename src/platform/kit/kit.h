@@ -114,3 +114,7 @@ void print_formatted(const char* fmt, ...) __attribute__((format(printf, 1, 2)))
 // ---- string helpers ----
 char* text_trim_left(char* text);
 char* text_trim_right(char* text);
+// The value in decimal, ended by a NUL, into text (TEXT_DECIMAL_SIZE bytes),
+// without a formatted print, for the callers that make many.
+constexpr int TEXT_DECIMAL_SIZE = 12;
+void text_decimal(char* text, int value);

@@ -58,3 +58,14 @@ char* text_trim_right(char* text) {
     while (len > 0 && std::isspace(static_cast<unsigned char>(text[len - 1]))) text[--len] = 0;
     return text;
 }
+
+void text_decimal(char* text, int value) {
+    char digits[TEXT_DECIMAL_SIZE];
+    int n = 0;
+    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    do digits[n++] = static_cast<char>('0' + magnitude % 10);
+    while (magnitude /= 10);
+    if (value < 0) *text++ = '-';
+    while (n) *text++ = digits[--n];
+    *text = 0;
+}
