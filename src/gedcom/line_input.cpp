@@ -1,4 +1,4 @@
-// The line input: lines are handed out where they lie in the read buffer, and
+// The line input: lines are handed out where they lie in the block read, and
 // only the start of a line cut by the end of a read is moved. Line ends are
 // found 64 bytes at a time, and each such block serves every line that ends
 // inside it.
@@ -17,13 +17,26 @@ constexpr int KEPT = GED_LINE_MAX;  // where each read starts in buf
 
 void forget_ends(ged_input* in) { in->ends_at = -1; }
 
-bool refill(ged_input* in) {
-    size_t got = ged_decode_read(&in->decoder, in->buf + KEPT, GED_INPUT_BUFFER);
+// Reads the next bytes into a block, from KEPT on; the kept bytes of the
+// block in use from keep_from on go right before them. False at the end of
+// the file, the kept bytes moved all the same.
+bool refill_keeping(ged_input* in, int keep_from, int kept) {
+    size_t got = 0;
+    unsigned char* next = in->reading_ahead ? ged_read_ahead_next(&got) : nullptr;
+    if (next) {
+        std::memcpy(next + KEPT - kept, in->buf + keep_from, kept);
+        in->buf = next;
+    } else {
+        std::memmove(in->buf + KEPT - kept, in->buf + keep_from, kept);
+        if (!in->reading_ahead) got = ged_decode_read(&in->decoder, in->buf + KEPT, GED_INPUT_BUFFER);
+    }
     in->pos = KEPT;
     in->len = KEPT + static_cast<int>(got);
     forget_ends(in);
     return got > 0;
 }
+
+bool refill(ged_input* in) { return refill_keeping(in, in->len, 0); }
 
 // Bit i is set when p[i] is one of the three characters.
 uint64_t bits_of(const unsigned char* p, char a, char b, char c) {
@@ -65,6 +78,7 @@ int find_line_end(ged_input* in, int at) {
 }  // namespace
 
 static void start_reading(ged_input* in) {
+    in->buf = in->own;
     in->pos = in->len = KEPT;
     in->after_cr = false;
     in->line_start = true;
@@ -73,11 +87,13 @@ static void start_reading(ged_input* in) {
 
 void ged_input_open(ged_input* in, FILE* file) {
     in->file = file;
+    in->reading_ahead = false;
     ged_decode_open(&in->decoder, file);
     start_reading(in);
 }
 
 void ged_input_rewind(ged_input* in) {
+    ged_read_ahead_end(in);
     ged_decode_rewind(&in->decoder);
     start_reading(in);
 }
@@ -101,9 +117,9 @@ char* ged_next_line(ged_input* in, int* len) {
         // The read ends inside the line: its first characters, all that is
         // read of it, go right before the next read.
         int kept = in->len - start < KEPT ? in->len - start : KEPT;
-        std::memmove(in->buf + KEPT - kept, in->buf + start, kept);
+        bool more = refill_keeping(in, start, kept);
         start = KEPT - kept;
-        if (!refill(in)) {
+        if (!more) {
             end = KEPT;  // the file's last line, without a line end
             break;
         }
