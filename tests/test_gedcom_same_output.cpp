@@ -480,9 +480,10 @@ TEST(GedcomLineInput, LinesAcrossReadsAsByteByByte) {
 
 // The records are stored by a second thread while the file is read; stored at
 // once instead, in the same order, they give the same files, also for a file
-// whose reading starts again to renumber records.
+// whose reading starts again to renumber records, and for one whose records
+// go round the storing's ring of batches several times.
 TEST_F(GedcomOutput, RecordsStoredAtOnceGiveTheSameDatabases) {
-    const std::string files[] = {plain_file(3000, 1000), rough_file(1, 2000, 700)};
+    const std::string files[] = {plain_file(3000, 1000), rough_file(1, 2000, 700), plain_file(12000, 4000)};
     for (const std::string& file : files) {
         const outcome threaded = convert_and_preview(file);
         database_store_in_thread = false;

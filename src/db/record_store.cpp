@@ -1,18 +1,31 @@
 // Storing a conversion's records: each finished record is appended to its
 // file and its entry added to its index, a person's last name to lnames.idx.
 // While a file is read these steps are done by a second thread, so that the
-// reading and the storing overlap: the reader fills a batch with copies of
-// the finished records, and a full batch goes to the storing thread while the
-// reader fills the other one. The storing thread takes the records in the
-// order they were finished and does exactly what storing them at once would
-// do, so the files come out the same byte for byte.
+// reading and the storing overlap: the reader fills batches with copies of
+// the finished records, taken in turn from a ring of them, and hands each
+// full one to the storing thread. The reader waits only when every batch of
+// the ring is handed over and not yet stored. The storing thread takes the
+// batches in turn and the records in the order they were finished, and does
+// exactly what storing them at once would do, so the files come out the same
+// byte for byte.
+//
+// Waking a sleeping thread costs the waker a system call, and the storing
+// thread, which stores faster than the reader reads, catches up again and
+// again. So once it has caught up it naps: it waits a short while for the
+// next batch and wakes by its own timer, which costs the reader nothing. The
+// reader wakes a napping storing thread only when the reading ends or the
+// ring is full; only after many naps in vain (a slow reading) does the
+// storing thread sleep until the reader wakes it with the next batch. The
+// reader itself is woken only when it waits.
 //
 // While it runs, the storing thread alone uses the index engine, the record
-// files' buffers and database_write_error; the reader learns of a failed
-// write, and of the last names added, at each hand-over. The index engine's
-// error lines are kept and shown by the reader then, so that only the reader
-// draws on the screen.
+// files' buffers and database_write_error; after each batch it notes, under
+// the lock, whether a write failed and how many last names it added, and the
+// reader learns these at each hand-over. The index engine's error lines are
+// kept and shown by the reader then, so that only the reader draws on the
+// screen.
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -43,7 +56,10 @@ struct stored_record {
     };
 };
 
-constexpr int BATCH_RECORDS = 2048;
+// A ring of RING_BATCHES batches: the storing thread may fall up to all but
+// one of them behind before the reader waits. Small batches keep the records
+// left to store when the reading ends few.
+constexpr int BATCH_RECORDS = 256, RING_BATCHES = 16;
 struct record_batch {
     int count;
     stored_record records[BATCH_RECORDS];
@@ -111,13 +127,30 @@ void write_back() {
 
 // ---- the hand-over between the reader and the storing thread ----
 
-record_batch batches[2];
-record_batch* filling = &batches[0];  // the reader's
+// A nap a little longer than the reader takes to fill a batch, so that most
+// naps end with one waiting and few records wait when the reading ends.
+// After NAPS_BEFORE_SLEEP naps in vain the reading is slow enough that a
+// wake costs little beside it.
+constexpr std::chrono::microseconds NAP{100};
+constexpr int NAPS_BEFORE_SLEEP = 20;
+
+record_batch ring[RING_BATCHES];
+record_batch* filling = &ring[0];  // the reader's
+
+record_batch* ring_after(record_batch* b) { return b == &ring[RING_BATCHES - 1] ? &ring[0] : b + 1; }
+
 std::thread storer;
 std::mutex hand;
-std::condition_variable handed;
-record_batch* waiting;  // handed over, not yet stored
-bool ending;
+std::condition_variable storer_woken, reader_woken;
+// Under the lock: the batches handed over and not yet stored, the oldest
+// first; what the storing thread does; whether the reader waits until woken.
+int handed;
+record_batch* oldest_handed;
+enum { STORER_BUSY, STORER_NAPS, STORER_SLEEPS } storer_state;
+bool reader_waits, ending;
+// Under the lock: what the storing thread had done after its last batch.
+bool failure_noted;
+int names_noted;
 // The last names added, as the reader last learnt them.
 int names_seen;
 
@@ -135,29 +168,56 @@ void keep_error_line(const char* line) {
     kept_errors_used += n;
 }
 
-void storing_thread() {
-    pthread_setname_np(pthread_self(), "storing");
+// The storing thread's next batch, once one is handed over; null when the
+// reading has ended and every batch is stored.
+record_batch* next_handed_batch() {
     std::unique_lock<std::mutex> lock(hand);
-    for (;;) {
-        handed.wait(lock, [] { return waiting || ending; });
-        if (!waiting) {
-            lock.unlock();
-            write_back();
-            return;
+    const auto batch_or_end = [] { return handed || ending; };
+    for (int naps = 0; !batch_or_end(); ++naps) {
+        if (naps < NAPS_BEFORE_SLEEP) {
+            storer_state = STORER_NAPS;
+            storer_woken.wait_for(lock, NAP, batch_or_end);
+        } else {
+            storer_state = STORER_SLEEPS;
+            storer_woken.wait(lock, batch_or_end);
         }
-        record_batch* b = waiting;
-        lock.unlock();
-        store_batch(*b);
-        lock.lock();
-        waiting = nullptr;
-        handed.notify_all();
+        storer_state = STORER_BUSY;
     }
+    return handed ? oldest_handed : nullptr;
 }
 
-// Under the lock, once the storing thread holds no batch: what it has done so far.
+// Under the lock: what the storing thread has done so far, for the reader.
+void note_progress() {
+    failure_noted = database_write_error != 0;
+    names_noted = last_names_added;
+}
+
+void batch_stored() {
+    std::unique_lock<std::mutex> lock(hand);
+    oldest_handed = ring_after(oldest_handed);
+    --handed;
+    note_progress();
+    const bool wake_reader = reader_waits;
+    reader_waits = false;
+    lock.unlock();
+    if (wake_reader) reader_woken.notify_one();
+}
+
+void storing_thread() {
+    pthread_setname_np(pthread_self(), "storing");
+    while (record_batch* b = next_handed_batch()) {
+        store_batch(*b);
+        batch_stored();
+    }
+    write_back();
+    std::lock_guard<std::mutex> lock(hand);
+    note_progress();
+}
+
+// Under the lock: what the storing thread has done as of its last batch.
 void learn_progress() {
-    database_store_failure_seen = database_write_error != 0;
-    names_seen = last_names_added;
+    database_store_failure_seen = failure_noted;
+    names_seen = names_noted;
     if (kept_errors_used && shown_error_writer)
         shown_error_writer(kept_errors);
     else if (kept_errors_used)
@@ -166,13 +226,32 @@ void learn_progress() {
     kept_errors[0] = 0;
 }
 
+// Under the lock, once a batch is handed over or the reading has ended:
+// whether the storing thread is to be woken. It counts as busy from then on,
+// so that it is woken once.
+bool storer_to_wake() {
+    const bool wake = storer_state == STORER_SLEEPS ||
+                      (storer_state == STORER_NAPS && (ending || handed == RING_BATCHES));
+    if (wake) storer_state = STORER_BUSY;
+    return wake;
+}
+
+// The full batch goes to the storing thread and the reader takes the next
+// one of the ring, waiting while that one is not yet stored.
 void hand_over() {
     std::unique_lock<std::mutex> lock(hand);
-    handed.wait(lock, [] { return !waiting; });
     learn_progress();
-    waiting = filling;
-    filling = filling == &batches[0] ? &batches[1] : &batches[0];
-    handed.notify_all();
+    ++handed;
+    const bool wake = storer_to_wake();
+    filling = ring_after(filling);
+    const bool ring_full = handed == RING_BATCHES;
+    reader_waits = ring_full;
+    lock.unlock();
+    if (wake) storer_woken.notify_one();
+    if (!ring_full) return;
+    lock.lock();
+    reader_woken.wait(lock, [] { return !reader_waits; });
+    learn_progress();
 }
 
 stored_record& next_record(int kind, int id, long offset) {
@@ -200,10 +279,13 @@ void database_store_begin() {
     std::memset(recent_names, 0, sizeof recent_names);
     database_store_failure_seen = false;
     names_seen = 0;
-    filling = &batches[0];
-    batches[0].count = batches[1].count = 0;
-    waiting = nullptr;
-    ending = false;
+    filling = oldest_handed = &ring[0];
+    for (record_batch& b : ring) b.count = 0;
+    handed = 0;
+    storer_state = STORER_BUSY;
+    reader_waits = ending = false;
+    failure_noted = false;
+    names_noted = 0;
     kept_errors_used = 0;
     database_storing = false;
     if (!database_store_in_thread) return;
@@ -230,10 +312,13 @@ int database_store_last_names() { return database_storing ? names_seen : last_na
 
 void database_store_finish() {
     if (!database_storing || ending) return;
-    if (filling->count) hand_over();
-    std::lock_guard<std::mutex> lock(hand);
+    std::unique_lock<std::mutex> lock(hand);
+    learn_progress();
+    if (filling->count) ++handed;
     ending = true;
-    handed.notify_all();
+    const bool wake = storer_to_wake();
+    lock.unlock();
+    if (wake) storer_woken.notify_one();
 }
 
 void database_store_end() {
@@ -242,6 +327,7 @@ void database_store_end() {
         storer.join();
         database_storing = false;
         index_error_writer = shown_error_writer;
+        std::lock_guard<std::mutex> lock(hand);
         learn_progress();
     } else {
         store_batch(*filling);
