@@ -115,8 +115,7 @@ constexpr int GED_MAX_ID = 32767;
 // Identifiers are told apart by their whole text, which lies within one line.
 constexpr int GED_ID_TEXT = GED_LINE_MAX + 1;
 
-// 0 when the tables cannot be had.
-int ged_ids_begin();
+void ged_ids_begin();
 void ged_ids_end();
 // The single pass, once per record header in file order: the record's
 // number, which is the number its identifier reads, while no record of the
@@ -224,7 +223,7 @@ int ged_result_rows(char (*rows)[GED_RESULT_ROW]);
 // have room and counts what has none as lost, and once all are written,
 // ged_links_complete writes the changed records again in conversion (0 when
 // that fails).
-int ged_links_begin();  // 0 when the tables cannot be had
+void ged_links_begin();
 void ged_links_end();
 void ged_links_note_person(int id, long offset);  // cur_person, at its offset in indiv.dta
 void ged_links_note_family(int id, long offset);  // cur_family likewise

@@ -6,7 +6,6 @@
 // room, and in conversion the records that changed are written again. The
 // tables have a fixed size (about 2.4 MB), so memory does not grow with the file.
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "gedcom/gedcom.h"
@@ -49,7 +48,14 @@ struct link_tables {
     uint8_t rewrite[REWRITE_BYTES];
 };
 
-link_tables* t;
+// The tables live as long as the program, and each reading clears what the
+// one before it set: the pages that a large file's numbers touch are had
+// once, not again at each reading. The links of a number are read only once
+// its record is written, so they need no clearing.
+link_tables tables;
+link_tables* t;  // while a reading uses them
+int highest_person, highest_family;  // the highest numbers written: no record above them is changed
+bool any_dropped;  // a dropped link was noted
 
 int spouse_family(int person, int slot) { return get_le16(t->person[person].bytes + 2 * slot); }
 int parent_family(int person) { return get_le16(t->person[person].bytes + 2 * PERSON_SPOUSE_SLOTS); }
@@ -190,22 +196,30 @@ bool rewrite_changed(FILE* file, int record_size, int links_at, int links_len, c
 
 }  // namespace
 
-int ged_links_begin() {
-    t = static_cast<link_tables*>(std::calloc(1, sizeof(link_tables)));
-    if (!t) return 0;
+void ged_links_begin() {
+    t = &tables;
     std::fill(t->person_at, t->person_at + NUMBERS, -1);
     std::fill(t->family_at, t->family_at + NUMBERS, -1);
-    return 1;
+    std::fill(t->person_changed, t->person_changed + highest_person + 1, false);
+    std::fill(t->family_changed, t->family_changed + highest_family + 1, false);
+    highest_person = highest_family = 0;
+    if (t->any_lost) {
+        for (int* lost : {t->children_lost, t->marriages_lost, t->spouses_lost}) std::fill(lost, lost + NUMBERS, 0);
+        t->any_lost = false;
+    }
+    if (any_dropped) {
+        std::fill(t->child_dropped_by, t->child_dropped_by + NUMBERS, 0);
+        std::memset(t->marriage_dropped_by, 0, sizeof t->marriage_dropped_by);
+        any_dropped = false;
+    }
 }
 
-void ged_links_end() {
-    std::free(t);
-    t = nullptr;
-}
+void ged_links_end() { t = nullptr; }
 
 void ged_links_note_person(int id, long offset) {
     if (!t || id < 1 || id > GED_MAX_ID) return;
     t->person_at[id] = static_cast<int32_t>(offset / INDIV_REC_SIZE);
+    if (id > highest_person) highest_person = id;
     std::memcpy(t->person[id].bytes, reinterpret_cast<const uint8_t*>(&cur_person) + PERSON_LINKS_AT, PERSON_LINKS);
     t->person[id].male = cur_person.sex[0] == 'M';
 }
@@ -213,17 +227,20 @@ void ged_links_note_person(int id, long offset) {
 void ged_links_note_family(int id, long offset) {
     if (!t || id < 1 || id > GED_MAX_ID) return;
     t->family_at[id] = static_cast<int32_t>(offset / FAM_REC_SIZE);
+    if (id > highest_family) highest_family = id;
     std::memcpy(t->family[id].bytes, reinterpret_cast<const uint8_t*>(&cur_family) + FAMILY_LINKS_AT, FAMILY_LINKS);
 }
 
 void ged_links_note_dropped_child(int family, int person) {
     if (!t || family < 1 || family > GED_MAX_ID || person < 1 || person > GED_MAX_ID) return;
     t->child_dropped_by[person] = static_cast<int16_t>(family);
+    any_dropped = true;
 }
 
 void ged_links_note_dropped_marriage(int person, int family) {
     if (!t || family < 1 || family > GED_MAX_ID || person < 1 || person > GED_MAX_ID) return;
     int16_t* by = t->marriage_dropped_by[family];
+    any_dropped = true;
     if (by[0] != person) (by[0] == 0 ? by[0] : by[1]) = static_cast<int16_t>(person);
 }
 

@@ -95,11 +95,8 @@ static void note_charset() {
 }
 
 int ged_read_file(FILE* file) {
-    if (!ged_ids_begin()) return -1;
-    if (!ged_links_begin()) {
-        ged_ids_end();
-        return -1;
-    }
+    ged_ids_begin();
+    ged_links_begin();
     ged_input_open(&input, file);
     note_charset();
     ged_show_charset();
@@ -110,12 +107,13 @@ int ged_read_file(FILE* file) {
     ged_ids_end();
     note_charset();
     if (built) return write_failed() ? -2 : 0;
-    if (!ged_ids_begin()) return -1;
+    ged_ids_begin();
     ged_input_rewind(&input);
-    if (!note_every_record() || !start_output_again() || !ged_links_begin()) {
+    if (!note_every_record() || !start_output_again()) {
         ged_ids_end();
         return write_failed() ? -2 : -1;
     }
+    ged_links_begin();
     ged_ids_assign();
     ged_input_rewind(&input);
     build_records(false);

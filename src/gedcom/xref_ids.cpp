@@ -34,10 +34,20 @@ struct id_tables {
     char keeper_texts[1 + (GED_MAX_ID + 1) * GED_ID_TEXT];
     int32_t keeper_texts_used;  // from 1 on: "" at the start
     bool kept[GED_MAX_ID + 1];
+    int highest_kept;  // kept and keeper_at are clear above it
     renumber_table* renumbered;  // null until needed
 };
 
-id_tables* tables[2];
+// The tables of both kinds live as long as the program, and each reading
+// clears what the one before it set: the pages that a large file's numbers
+// touch are had once, not again at each reading.
+id_tables tables_memory[2];
+id_tables* tables[2];  // while a reading uses them
+
+void keep(id_tables* t, long n) {
+    t->kept[n] = true;
+    if (n > t->highest_kept) t->highest_kept = static_cast<int>(n);
+}
 
 // The length of an identifier's text that tells it apart.
 int id_text_length(int len) { return len < GED_ID_TEXT - 1 ? len : GED_ID_TEXT - 1; }
@@ -84,7 +94,7 @@ bool keeps_number(id_tables* t, const char* id, int len, long n) {
     if (!ged_id_usable(n)) return false;
     len = id_text_length(len);
     if (!t->kept[n]) {
-        t->kept[n] = true;
+        keep(t, n);
         set_keeper_text(t, n, id, len);
         return true;
     }
@@ -95,23 +105,25 @@ bool keeps_number(id_tables* t, const char* id, int len, long n) {
 
 int ged_ids_renumbered[2];
 
-int ged_ids_begin() {
-    for (auto& t : tables) {
-        t = static_cast<id_tables*>(std::calloc(1, sizeof(id_tables)));
-        if (!t) {
-            ged_ids_end();
-            return 0;
-        }
+void ged_ids_begin() {
+    for (int kind = GED_KIND_PERSON; kind <= GED_KIND_FAMILY; ++kind) {
+        id_tables* t = &tables_memory[kind];
+        const size_t numbers = static_cast<size_t>(t->highest_kept) + 1;
+        std::memset(t->keeper_at, 0, numbers * sizeof t->keeper_at[0]);
+        std::memset(t->kept, 0, numbers * sizeof t->kept[0]);
+        t->highest_kept = 0;
         t->keeper_texts_used = 1;
+        t->renumbered = nullptr;
+        tables[kind] = t;
     }
     ged_ids_renumbered[GED_KIND_PERSON] = ged_ids_renumbered[GED_KIND_FAMILY] = 0;
-    return 1;
 }
 
 void ged_ids_end() {
     for (auto& t : tables) {
-        if (t) std::free(t->renumbered);
-        std::free(t);
+        if (!t) continue;
+        std::free(t->renumbered);
+        t->renumbered = nullptr;
         t = nullptr;
     }
 }
@@ -148,7 +160,7 @@ void ged_ids_assign() {
             while (next <= GED_MAX_ID && t->kept[next]) ++next;
             if (next > GED_MAX_ID) break;
             t->renumbered->map[t->renumbered->order[i]].number = static_cast<int16_t>(next);
-            t->kept[next] = true;  // taken: no later record gets it
+            keep(t, next);  // taken: no later record gets it
         }
     }
 }
