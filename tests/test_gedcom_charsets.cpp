@@ -17,9 +17,7 @@ struct decoded {
 };
 
 decoded decode(const std::string& bytes) {
-    FILE* f = std::tmpfile();
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::rewind(f);
+    FILE* f = file_of_bytes(bytes);
     static ged_input in;
     ged_input_open(&in, f);
     decoded out;

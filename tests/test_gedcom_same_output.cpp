@@ -285,9 +285,7 @@ std::vector<std::string> lines_by_bytes(const std::string& b) {
 
 // The lines that the first pass looks at: those that start with "0", a blank or a tab.
 std::vector<std::string> header_lines_read(const std::string& bytes) {
-    FILE* f = std::tmpfile();
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::rewind(f);
+    FILE* f = file_of_bytes(bytes);
     static ged_input in;
     ged_input_open(&in, f);
     std::vector<std::string> out;
@@ -504,9 +502,7 @@ TEST(GedcomLineInput, ReadingAheadEndsWhereverTheReaderStops) {
     for (int i = 0; bytes.size() < 20 * static_cast<size_t>(GED_INPUT_BUFFER); ++i)
         bytes += "1 NOTE line " + std::to_string(i) + "\r\n";
     const std::vector<std::string> want = lines_by_bytes(bytes);
-    FILE* f = std::tmpfile();
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::rewind(f);
+    FILE* f = file_of_bytes(bytes);
     static ged_input in;
     ged_input_open(&in, f);
     int n;

@@ -109,12 +109,18 @@ inline std::vector<std::string> result_rows() {
     return std::vector<std::string>(rows, rows + n);
 }
 
-// Every line the reader's line input gives for the bytes, as texts; read
-// ahead by a thread of its own when ahead is set.
-inline std::vector<std::string> ged_lines_of(const std::string& bytes, bool ahead = false) {
+// A temporary file holding the bytes, at its start.
+inline FILE* file_of_bytes(const std::string& bytes) {
     FILE* f = std::tmpfile();
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::rewind(f);
+    return f;
+}
+
+// Every line the reader's line input gives for the bytes, as texts; read
+// ahead by a thread of its own when ahead is set.
+inline std::vector<std::string> ged_lines_of(const std::string& bytes, bool ahead = false) {
+    FILE* f = file_of_bytes(bytes);
     static ged_input in;
     ged_input_open(&in, f);
     std::vector<std::string> out;
