@@ -31,6 +31,7 @@ long freed() { return taken > 2 ? taken - 2 : 0; }
 std::mutex hand;
 std::condition_variable changed;
 bool stopping, at_end, thread_sleeps, input_waits;
+bool first_pending;  // the first block is being read by the line input's thread
 ged_input* reading;  // the input whose decoder the thread uses
 pthread_t thread;
 
@@ -57,7 +58,7 @@ void* read_ahead(void*) {
     pthread_setname_np(pthread_self(), "reading");
     std::unique_lock<std::mutex> lock(hand);
     for (;;) {
-        if (!stopping && produced - freed() == BLOCKS) {
+        if (!stopping && (first_pending || produced - freed() == BLOCKS)) {
             thread_sleeps = true;
             changed.wait(lock, [] { return !thread_sleeps || stopping; });
             thread_sleeps = false;
@@ -84,10 +85,8 @@ bool ged_read_ahead_begin(ged_input* in) {
     if (!ged_read_ahead_wanted || reading || !regular_file(in->decoder.file)) return false;
     produced = taken = 0;
     stopping = at_end = thread_sleeps = input_waits = false;
+    first_pending = true;
     reading = in;
-    // The line input wants the first block at once, before a new thread
-    // could have read it: that one is read here.
-    note_block(0, read_block(0));
     // The thread takes no signals: they stay with the threads that handle them.
     sigset_t all, before;
     sigfillset(&all);
@@ -99,6 +98,13 @@ bool ged_read_ahead_begin(ged_input* in) {
         return false;
     }
     in->reading_ahead = true;
+    // The line input wants the first block at once, before the new thread
+    // could have read it: that one is read here while the thread starts.
+    size_t got = read_block(0);
+    std::unique_lock<std::mutex> lock(hand);
+    note_block(0, got);
+    first_pending = false;
+    if (thread_sleeps) wake(&thread_sleeps, lock);
     return true;
 }
 
