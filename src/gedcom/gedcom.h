@@ -40,7 +40,7 @@ struct ged_input {
     unsigned long long ends;
     int ends_at;
     // The block the lines are handed out from: own, or while the file is read
-    // ahead the block of the ring that was read last.
+    // ahead the block of the ring it took last.
     unsigned char* buf;
     bool reading_ahead;
     // Each read fills a block from GED_LINE_MAX on; the bytes before keep the
