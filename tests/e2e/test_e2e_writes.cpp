@@ -1,42 +1,94 @@
 // The terminal gets one write() per screen update: the answer to a Down key
 // in the browser, and a new subject whether chosen from the boxes or typed at
 // the name prompt (where the cursor is hidden again), each reach it whole, in
-// one call, as strace counts the calls.
+// one call, as strace counts the calls. An answer that takes longer than the
+// flush interval (a busy machine, or the tracer's own stops) may show what it
+// has so far in between, as a long operation does: such a write counts only
+// when it came sooner than the interval allows.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "e2e/tmux_session.h"
+#include "platform/term/term.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The program's writes to standard output so far, as strace logged them.
-int terminal_writes(const fs::path& log) {
+// A read of the keyboard or a write to the terminal, as strace -f -tt -T
+// logged it: "PID HH:MM:SS.uuuuuu read(0, "\r", 1) = 1 <0.000010>".
+struct terminal_call {
+    bool is_write;
+    double at;  // seconds since midnight: the call's start, or a read's end
+};
+
+std::vector<terminal_call> terminal_calls(const fs::path& log) {
     std::ifstream in(log);
     std::string line;
-    int n = 0;
-    while (std::getline(in, line))
-        if (line.rfind("write(1,", 0) == 0) ++n;
-    return n;
+    std::vector<terminal_call> calls;
+    while (std::getline(in, line)) {
+        int pid = 0, hours = 0, minutes = 0, used = 0;
+        double seconds = 0;
+        if (std::sscanf(line.c_str(), "%d %d:%d:%lf %n", &pid, &hours, &minutes, &seconds, &used) != 4) continue;
+        const std::string call = line.substr(static_cast<size_t>(used));
+        const double start = hours * 3600.0 + minutes * 60.0 + seconds;
+        if (call.rfind("write(1,", 0) == 0) {
+            calls.push_back({true, start});
+        } else if (call.rfind("read(0,", 0) == 0) {
+            // A read still waiting has no duration yet and is not a key.
+            size_t open = line.rfind('<');
+            double took = 0;
+            if (open == std::string::npos || std::sscanf(line.c_str() + open, "<%lf>", &took) != 1) continue;
+            calls.push_back({false, start + took});
+        }
+    }
+    return calls;
 }
 
-// The count once no write has come for half a second.
-int settled_writes(const fs::path& log) {
-    int last = terminal_writes(log);
+// The number of calls logged so far once no write has come for half a second.
+size_t settled_calls(const fs::path& log) {
+    auto writes = [&] {
+        size_t n = 0;
+        for (const terminal_call& c : terminal_calls(log)) n += c.is_write;
+        return n;
+    };
+    size_t last = writes();
     for (int quiet = 0; quiet < 10;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        int now = terminal_writes(log);
+        size_t now = writes();
         quiet = now == last ? quiet + 1 : 0;
         last = now;
     }
-    return last;
+    return terminal_calls(log).size();
+}
+
+// The updates among the writes that answered a key: the last write, and every
+// one before it that came sooner than the flush interval allows after the key
+// (the n-th early write at least n intervals after it).
+int updates_in(const std::vector<terminal_call>& calls, size_t from) {
+    double keyed = -1;
+    std::vector<double> writes;
+    for (size_t i = from; i < calls.size(); ++i) {
+        if (!calls[i].is_write && writes.empty()) keyed = calls[i].at;
+        if (calls[i].is_write) writes.push_back(calls[i].at);
+    }
+    if (writes.empty()) return 0;
+    if (keyed < 0) return static_cast<int>(writes.size());  // no key was read: every write is one too many
+    int updates = 1;
+    for (size_t n = 1; n < writes.size(); ++n)
+        if (writes[n - 1] - keyed < n * TERM_FLUSH_INTERVAL_MS / 1000.0) ++updates;
+    if (writes.size() > 1)
+        std::printf("%zu writes answered the key, the last at %.0f ms\n", writes.size(),
+                    (writes.back() - keyed) * 1000);
+    return updates;
 }
 
 }  // namespace
@@ -49,7 +101,9 @@ TEST(WritesEndToEnd, ADownKeyAndANewSubjectAreOneWriteEach) {
     fs::copy_file(fs::path(KS_SOURCE_DIR) / "demo" / "DEMO.GED", dir / "DEMO.GED", fs::copy_options::overwrite_existing);
     const fs::path log = dir / "writes.log";
     {
-        e2e::tmux_session s("strace -e trace=write -o " + e2e::quote(log.string()) + " " + KS_BINARY +
+        // Only the traced calls stop the program (seccomp), and only its
+        // reads and writes are traced, so that tracing slows it the least.
+        e2e::tmux_session s("strace -f --seccomp-bpf -tt -T -e trace=read,write -o " + e2e::quote(log.string()) + " " + KS_BINARY +
                                 " DEMO.GED; sleep 60",
                             dir.string());
         ASSERT_TRUE(s.wait_for("press any key", 20000)) << s.screen();
@@ -59,11 +113,12 @@ TEST(WritesEndToEnd, ADownKeyAndANewSubjectAreOneWriteEach) {
         ASSERT_TRUE(s.wait_for("[ Subject (1) ]")) << s.screen();
         ASSERT_TRUE(s.wait_for("GRANDSON Arthur Hartwell")) << s.screen();
         // One key, once the program has answered everything before it: the
-        // writes that answered it.
+        // updates that answered it.
         auto writes_for = [&](const char* key) {
-            const int before = settled_writes(log);
+            const size_t before = settled_calls(log);
             s.keys(key);
-            return settled_writes(log) - before;
+            settled_calls(log);
+            return updates_in(terminal_calls(log), before);
         };
         EXPECT_EQ(writes_for("Down"), 1) << "writes for one Down key";
         EXPECT_EQ(writes_for("Enter"), 1) << "writes for a new subject chosen in the boxes";

@@ -24,9 +24,6 @@ int (*term_headless_answer)();
 
 namespace {
 
-// How often a long operation's output reaches the terminal.
-constexpr int FLUSH_INTERVAL_MS = 50;
-
 bool started;
 bool redraw_all = true;
 
@@ -36,9 +33,9 @@ void on_fatal_signal(int sig) {
     std::raise(sig);
 }
 
-// The last time the screen was shown or a key arrived: drawing shows
-// nothing on its own until FLUSH_INTERVAL_MS later, so that the answer to a
-// key reaches the terminal as one update when the program waits again.
+// The last time the screen was shown or a key arrived: drawing shows nothing
+// on its own until TERM_FLUSH_INTERVAL_MS later, so that the answer to a key
+// reaches the terminal as one update when the program waits again.
 std::chrono::steady_clock::time_point shown_or_keyed;
 
 void present() {
@@ -79,7 +76,7 @@ void term_invalidate() { redraw_all = true; }
 
 void term_flush_now_and_then() {
     if (term_headless_mode || !curses_running()) return;
-    if (std::chrono::steady_clock::now() - shown_or_keyed < std::chrono::milliseconds(FLUSH_INTERVAL_MS)) return;
+    if (std::chrono::steady_clock::now() - shown_or_keyed < std::chrono::milliseconds(TERM_FLUSH_INTERVAL_MS)) return;
     present();
 }
 

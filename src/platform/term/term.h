@@ -27,8 +27,11 @@ void term_start();
 bool term_is_headless();
 // Shows what changed in the screen buffer (and the text cursor).
 void term_flush();
-// Shows the screen if it was last shown more than a moment ago, so that the
-// counters of a long operation that reads no keys stay visible.
+// How often a long operation's output reaches the terminal.
+constexpr int TERM_FLUSH_INTERVAL_MS = 50;
+// Shows the screen if it was last shown or a key came TERM_FLUSH_INTERVAL_MS
+// ago or more, so that the counters of a long operation that reads no keys
+// stay visible.
 void term_flush_now_and_then();
 // The next event; shows the screen first. Blocks in a terminal; in a headless
 // run an empty queue ends the run with a failure instead of waiting.
