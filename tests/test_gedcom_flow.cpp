@@ -314,6 +314,10 @@ TEST_F(GedcomFlow, GedcomOpenDatabaseRebuildsMissingLastNames) {
 }
 
 TEST_F(GedcomFlow, GedcomOpenDatabaseOfADirectoryWithoutFiles) {
+    // A root with no subdirectory at all (nothing converted yet) holds no
+    // database either: said, not passed over as if no key had been pressed.
+    headless_start();
+    EXPECT_EQ(open_database(), -1);
     std::filesystem::create_directories(root / "GEN" / "EMPTY");
     ASSERT_EQ(dos_chdir("GEN"), 0);
     headless_start();

@@ -218,4 +218,12 @@ TEST_F(RelateFlow, DirectoryWithoutTheFilesIsSaid) {
     EXPECT_FALSE(run_until_out_of_keys());
     EXPECT_EQ(esc_enabled, 0);
     EXPECT_EQ(cwd(), "C:\\");
+
+    // A root with no subdirectory at all (nothing converted yet): the same
+    // words, where there is nothing to choose.
+    for (const auto& entry : std::filesystem::directory_iterator(root))
+        if (entry.is_directory()) std::filesystem::remove_all(entry.path());
+    headless_start();
+    EXPECT_TRUE(run_until_out_of_keys()) << "the sorry box waits for a key";
+    EXPECT_NE(headless_row(21).find("KINSCRIBE files not found!"), std::string::npos) << headless_row(21);
 }

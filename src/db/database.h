@@ -53,8 +53,9 @@ void settle_person_walking();
 void forget_person_walk();
 
 // 0 when a database is open and its directory current; -2 when no directory
-// was chosen; -1 when the chosen one cannot be entered or holds no database
-// (the previous directory is current again).
+// was chosen (Esc, or the chooser failed); -1 when the chosen one cannot be
+// entered or holds no database, or when the current directory has no
+// subdirectory to choose (the previous directory is current again).
 int open_database();
 // The same for a directory named by the caller instead of the chooser.
 int open_database_at(const char* dir);

@@ -26,7 +26,9 @@ int open_database() {
     save_current_dir();
     char mask[] = "*.*";
     const char* dir = choose_file(0, 0, 10, 12, 20, 68, 0, 112, 112, 15, 1, mask, nullptr);
-    if (!dir) return -2;
+    // With no directory to choose from no database can be here: that is
+    // said, where a silent return would look like a key that did nothing.
+    if (!dir) return kit_error == CHOOSE_ERR_NOTHING_FOUND ? -1 : -2;
     return enter_database(dir);
 }
 
