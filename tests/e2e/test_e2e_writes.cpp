@@ -53,21 +53,30 @@ std::vector<terminal_call> terminal_calls(const fs::path& log) {
     return calls;
 }
 
-// The number of calls logged so far once no write has come for half a second.
-size_t settled_calls(const fs::path& log) {
-    auto writes = [&] {
-        size_t n = 0;
-        for (const terminal_call& c : terminal_calls(log)) n += c.is_write;
-        return n;
-    };
-    size_t last = writes();
+size_t writes_in(const std::vector<terminal_call>& calls) {
+    size_t n = 0;
+    for (const terminal_call& c : calls) n += c.is_write;
+    return n;
+}
+
+// The calls logged so far once more than `writes_before` writes have come
+// (waiting up to ten seconds, however slow the machine) and then none for
+// half a second.
+std::vector<terminal_call> settled_calls(const fs::path& log, size_t writes_before) {
+    std::vector<terminal_call> calls = terminal_calls(log);
+    for (int waited = 0; writes_in(calls) <= writes_before && waited < 200; ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        calls = terminal_calls(log);
+    }
+    size_t last = writes_in(calls);
     for (int quiet = 0; quiet < 10;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        size_t now = writes();
+        calls = terminal_calls(log);
+        size_t now = writes_in(calls);
         quiet = now == last ? quiet + 1 : 0;
         last = now;
     }
-    return terminal_calls(log).size();
+    return calls;
 }
 
 // The updates among the writes that answered a key: the last write, and every
@@ -115,10 +124,9 @@ TEST(WritesEndToEnd, ADownKeyAndANewSubjectAreOneWriteEach) {
         // One key, once the program has answered everything before it: the
         // updates that answered it.
         auto writes_for = [&](const char* key) {
-            const size_t before = settled_calls(log);
+            const std::vector<terminal_call> before = settled_calls(log, 0);
             s.keys(key);
-            settled_calls(log);
-            return updates_in(terminal_calls(log), before);
+            return updates_in(settled_calls(log, writes_in(before)), before.size());
         };
         EXPECT_EQ(writes_for("Down"), 1) << "writes for one Down key";
         EXPECT_EQ(writes_for("Enter"), 1) << "writes for a new subject chosen in the boxes";
