@@ -72,7 +72,6 @@ map_slot* find_slot(id_tables* t, const char* text) {
     return &map[i];
 }
 
-
 // Whether the identifier that keeps number n has this text; len as id_text_length gives it.
 bool keeper_is(const id_tables* t, long n, const char* id, int len) {
     const char* keeper = t->keeper_texts + t->keeper_at[n];
