@@ -165,16 +165,18 @@ TEST_F(ChooseFlow, FailuresSetKitError) {
     EXPECT_EQ(kit_error, CHOOSE_ERR_NOTHING_FOUND);
     EXPECT_EQ(run(0, 0, "F:\\*.*"), nullptr);  // mode 0 with nothing to choose
     EXPECT_EQ(kit_error, CHOOSE_ERR_NOTHING_FOUND);
-    // A list too narrow for its entries: the kit's own error comes back.
+    // A list too narrow for its entries shows them cut at its border and
+    // still chooses by position.
     std::snprintf(mask, sizeof mask, "C:\\GEN\\*.PCX");
-    EXPECT_EQ(choose_file(0, 1, 10, 12, 20, 18, 0, 112, 112, 15, 1, mask, nullptr), nullptr);
-    EXPECT_EQ(kit_error, KIT_ERR_TOO_WIDE);
-    EXPECT_EQ(headless_keys_left(), 0);
+    headless_keys({PC_RIGHT, LOOK, PC_ENTER});
+    EXPECT_STREQ(choose_file(0, 2, 10, 12, 20, 18, 0, 112, 112, 15, 1, mask, nullptr), "C:\\GEN\\PHOTO.PCX");
+    for (int r = 11; r <= 19; ++r) EXPECT_EQ(looks.back()[size_t(r)][18], '\xB3') << "right border, row " << r;
+    EXPECT_NE(find_in(looks.size() - 1, "\xB3PHOTO\xB3", 11, 19), -1) << "the entry, cut";
     // In a subdirectory the parent entry is there even when no file matches.
     headless_keys({LOOK, PC_ESC});
     EXPECT_EQ(run(0, 1, "C:\\GEN\\EMPTY\\*.PCX"), nullptr);
     EXPECT_EQ(kit_error, KIT_ERR_ESC);
-    EXPECT_NE(find_in(0, "..\\", 11, 19), -1);
+    EXPECT_NE(find_in(looks.size() - 1, "..\\", 11, 19), -1);
 }
 
 TEST_F(ChooseFlow, BarKeepsItsPositionAcrossDirectories) {

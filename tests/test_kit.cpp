@@ -10,6 +10,7 @@
 #include "platform/screen.h"
 #include "platform/term/headless.h"
 #include "platform/term/term.h"
+#include "screen_look.h"
 
 namespace {
 
@@ -102,22 +103,58 @@ TEST(KitWindows, MoveAndResizeKeepContentsAndTitle) {
     EXPECT_EQ(headless_row(4), std::string(80, ' '));
 }
 
-TEST(KitWindows, TextWrapsScrollsAndBackspaces) {
+TEST(KitWindows, TextIsCutAtTheBorderScrollsAndBackspaces) {
     headless_start();
     win_open(0, 0, 3, 6, 0, 7, 7);  // interior 2 rows x 5 columns
     win_puts("abcdefg");
-    EXPECT_EQ(headless_row(1).substr(1, 5), "abcde");
-    EXPECT_EQ(headless_row(2).substr(1, 2), "fg");
-    win_puts("\nxy");
-    EXPECT_EQ(headless_row(1).substr(1, 5), "fg   ") << "scrolled up by one row";
+    EXPECT_EQ(headless_row(1).substr(0, 7), "\xB3" "abcde" "\xB3") << "cut at the border";
+    EXPECT_EQ(headless_row(2).substr(1, 5), "     ") << "nothing went on in the next row";
+    win_puts("hij\nxy");
+    EXPECT_EQ(headless_row(1).substr(1, 5), "abcde") << "a line feed after the cut starts the next row";
     EXPECT_EQ(headless_row(2).substr(1, 2), "xy");
+    win_puts("\nuv");
+    EXPECT_EQ(headless_row(1).substr(1, 5), "xy   ") << "scrolled up by one row";
+    EXPECT_EQ(headless_row(2).substr(1, 2), "uv");
     win_putc('\b');
-    EXPECT_EQ(headless_row(2).substr(1, 2), "x ");
+    EXPECT_EQ(headless_row(2).substr(1, 2), "u ");
     int row, col;
     win_read_cursor(&row, &col);
     EXPECT_EQ(row, 1);
     EXPECT_EQ(col, 1);
+    // The formatted write and a write at a position are cut the same way.
+    win_goto(0, 3);
+    win_printf("%s", "1234567");
+    EXPECT_EQ(headless_row(1).substr(0, 7), "\xB3" "xy 12" "\xB3");
     EXPECT_EQ(win_open(20, 0, 30, 10, 0, 7, 7), 0) << "off the screen";
+}
+
+// A flowing window breaks its text between words at the border.
+TEST(KitWindows, AFlowingWindowBreaksBetweenWords) {
+    struct {
+        const char* text;
+        const char* rows[3];  // interior rows, 10 columns each
+    } cases[] = {
+        {"one two three four", {"one two   ", "three four", "          "}},
+        {"exactly10!", {"exactly10!", "          ", "          "}},  // a full row alone does not wrap
+        {"abcdefghijklmno", {"abcdefghij", "klmno     ", "          "}},  // one word longer than the row
+        {"ten chars. next", {"ten chars.", "next      ", "          "}},  // the blank at the break is dropped
+        {"a b\ncd efghijk lm", {"a b       ", "cd efghijk", "lm        "}},
+    };
+    for (const auto& c : cases) {
+        headless_start();
+        win_open(0, 0, 4, 11, 0, 7, 7);
+        win_flow(1);
+        win_puts(c.text);
+        for (int r = 0; r < 3; ++r) EXPECT_EQ(headless_row(r + 1).substr(1, 10), c.rows[r]) << c.text << ", row " << r;
+        for (int r = 1; r <= 3; ++r) EXPECT_EQ(headless_char(r, 11), 179) << c.text << ": border of row " << r;
+    }
+    // At the last row the window scrolls, taking the word with it.
+    headless_start();
+    win_open(0, 0, 3, 11, 0, 7, 7);
+    win_flow(1);
+    win_puts("first row\nsecond is longer");
+    EXPECT_EQ(headless_row(1).substr(1, 10), "second is ");
+    EXPECT_EQ(headless_row(2).substr(1, 10), "longer    ");
 }
 
 int menu_test_other_window;
@@ -280,9 +317,26 @@ TEST(KitPick, ResultsAndErrors) {
     EXPECT_EQ(kit_error, KIT_ERR_ESC);
     EXPECT_EQ(headless_char(2, 2), ' ') << "window closed";
 
+    // Entries wider than the window are cut at its border; the list still
+    // chooses by position.
     headless_start();
-    EXPECT_EQ(pick_string(2, 2, 10, 5, 0, 7, 7, BAR, list.items(), 0, nullptr), -1);
-    EXPECT_EQ(kit_error, KIT_ERR_TOO_WIDE);
+    key_hot_set(PC_F10, screen_look::look, 0);
+    headless_keys({PC_RIGHT, PC_RIGHT, PC_F10, PC_ENTER});
+    EXPECT_EQ(pick_string(2, 2, 10, 5, 0, 7, 7, BAR, list.items(), 0, nullptr), 2);
+    EXPECT_EQ(kit_error, 0);
+    ASSERT_EQ(screen_look::seen.size(), size_t(SCREEN_ROWS));
+    EXPECT_EQ(screen_look::seen[3].substr(2, 4), "\xB3" "on" "\xB3");
+    EXPECT_EQ(screen_look::seen[5].substr(2, 4), "\xB3" "th" "\xB3");
+    EXPECT_EQ(headless_attr(5, 3), 7) << "window closed";
+
+    // right = -1 fits the window to the longest entry, as far as the screen goes.
+    headless_start();
+    key_hot_set(PC_F10, screen_look::look, 0);
+    string_list wide({"short", std::string(90, 'w')});
+    headless_keys({PC_F10, PC_ENTER});
+    EXPECT_EQ(pick_string(2, 2, 10, -1, 0, 7, 7, BAR, wide.items(), 0, nullptr), 0);
+    EXPECT_EQ(screen_look::seen[4].substr(2), "\xB3" + std::string(76, 'w') + "\xB3");
+    key_hot_clear_all();
 
     // right = -1 fits the window to the longest entry.
     headless_start();

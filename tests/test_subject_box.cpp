@@ -151,11 +151,11 @@ TEST_F(SubjectBox, BothParentsAndOneSpouseWithEveryColour) {
     EXPECT_STREQ(cur_person.given_names, "Mary") << "the last spouse drawn is left in the buffer";
 }
 
-TEST_F(SubjectBox, NoParentFamilyAndALongGivenName) {
+TEST_F(SubjectBox, NoParentFamilyAndALongGivenNameShownWhole) {
     // A stale family from an earlier subject must not survive.
     show_subject_box(1);
     show_subject_box(15);
-    EXPECT_EQ(inner(1), "SUBJECT: Maximilian Alexander Habsburg");
+    EXPECT_EQ(inner(1), "SUBJECT: Maximilian Alexander Ferdinand Habsburg");
     EXPECT_EQ(inner(2), "");
     EXPECT_EQ(inner(3), "");
     EXPECT_STREQ(subject_given, "Maximilian Alexander Ferdinand");

@@ -22,7 +22,15 @@ std::vector<std::string> page_rows(const std::string& text, int width) {
             rows.emplace_back();
             continue;
         }
-        if (static_cast<int>(rows.back().size()) >= width) rows.emplace_back();
+        if (static_cast<int>(rows.back().size()) >= width) {
+            // A full row goes on in the next one, broken between words; the
+            // blank at the break is not kept.
+            int from = c == ' ' ? width : flow_break(rows.back().data(), width);
+            std::string word = rows.back().substr(static_cast<size_t>(from));
+            rows.back().erase(static_cast<size_t>(from));
+            rows.push_back(word);
+            if (c == ' ') continue;
+        }
         rows.back() += c;
     }
     return rows;

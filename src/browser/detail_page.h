@@ -5,7 +5,8 @@
 #include <vector>
 
 // The text as the window's rows: a line feed starts a row, and a line longer
-// than width goes on in the next row, as the window itself would wrap it.
+// than width goes on in the next row, broken between words as a flowing
+// window breaks it.
 std::vector<std::string> page_rows(const std::string& text, int width);
 // Draws rows first .. first + window_rows - 1 into the active window, with
 // "<more>" where rows lie above or below.

@@ -91,6 +91,7 @@ template <int N>
 bool open_help(int top, int left, int bottom, int right, const char* const (&lines)[N], bool welcome) {
     if (!win_open(top, left, bottom, right, 1, 48, 48)) return false;
     win_title("[ KINSCRIBE HELP ]", 2, 3);
+    win_flow(1);
     if (welcome) {
         const char* line = "Welcome to Kinscribe!";
         win_goto(0, (right - left - 1 - static_cast<int>(strlen(line))) / 2);

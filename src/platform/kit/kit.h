@@ -11,7 +11,6 @@ constexpr int KIT_ERR_ESC = 1;
 constexpr int KIT_ERR_MEMORY = 2;
 constexpr int KIT_ERR_NO_WINDOW = 4;
 constexpr int KIT_ERR_GEOMETRY = 5;
-constexpr int KIT_ERR_TOO_WIDE = 8;
 // While 0, Esc does not end menus, lists and line input.
 extern unsigned char esc_enabled;
 
@@ -22,6 +21,10 @@ int win_open(int top, int left, int bottom, int right, int border_style, int bor
 int win_close();
 // Title on the top border: position 1 left, 2 centred, 3 right.
 int win_title(const char* title, int position, int attr);
+// Text written into a window stops at its right border: what lies beyond is
+// cut, up to the next line feed. A window that flows (on 1) instead goes on
+// in its next row, broken between words.
+int win_flow(int on);
 int win_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 int win_puts(const char* text);
 int win_putc(int c);
@@ -112,6 +115,11 @@ void print_string(const char* text);
 void print_formatted(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 // ---- string helpers ----
+// Where a full row of flowing text of length characters breaks when a
+// character other than a blank follows: after its last blank, so that the
+// last word goes on whole in the next row, or at length when the row holds
+// one word only (it is broken where the row ends) or ends in a blank.
+int flow_break(const char* row, int length);
 char* text_trim_left(char* text);
 char* text_trim_right(char* text);
 // The value in decimal, ended by a NUL, into text (TEXT_DECIMAL_SIZE bytes),

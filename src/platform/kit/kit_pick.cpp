@@ -220,12 +220,12 @@ int pick_list_run(int top, int left, int bottom, int right, int border_style, in
     s.item_width = static_cast<int16_t>(widest);
     int b = border_style == 5 ? 0 : 1;
     if (right == -1) right = left + b + widest + b - 1;
+    if (right > SCREEN_COLS - 1) right = SCREEN_COLS - 1;
     s.inner_width = static_cast<int16_t>(right - b - (left + b) + 1);
     s.inner_rows = static_cast<int16_t>(bottom - b - (top + b) + 1);
-    if (s.item_width > s.inner_width) {
-        kit_error = KIT_ERR_TOO_WIDE;
-        return -1;
-    }
+    // An entry wider than the window is cut at its border, like every text
+    // of a window: the list still shows and chooses by position.
+    if (s.item_width > s.inner_width) s.item_width = s.inner_width;
     s.normal_attr = static_cast<int16_t>(window_attr);
     s.bar_attr = static_cast<int16_t>(video_mode == 7 ? attr_reverse(window_attr) : bar_attr);
     hide_pointer();

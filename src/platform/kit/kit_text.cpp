@@ -1,4 +1,4 @@
-// The kit's printer output, its string trims and the video set-up.
+// The kit's printer output, its string helpers and the video set-up.
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -44,6 +44,12 @@ void print_formatted(const char* fmt, ...) {
     vsnprintf(text, sizeof text, fmt, args);
     va_end(args);
     print_string(text);
+}
+
+int flow_break(const char* row, int length) {
+    int last_blank = length - 1;
+    while (last_blank >= 0 && row[last_blank] != ' ') --last_blank;
+    return last_blank < 0 ? length : last_blank + 1;
 }
 
 char* text_trim_left(char* text) {

@@ -25,6 +25,9 @@ struct window {
     int row, col;  // cursor inside the interior
     bool shadow;
     int shadow_attr;
+    // Text that reaches the right border goes on in the next row, broken
+    // between words; in other windows it is cut there.
+    bool flows;
     // The title, drawn again when the border is redrawn.
     std::string title;
     int title_position, title_attr;
@@ -149,6 +152,31 @@ void new_line(window& w) {
         scroll_up(w, 1);
 }
 
+// A flowing window's row is full and ch comes next: a blank ends the row
+// and is not written; another character takes the row's last word, when the
+// row holds more than that word, down to the next row with it.
+void flow_on(window& w, unsigned char ch) {
+    int cols = inner_cols(w);
+    int left = w.left + w.border;
+    screen_cell* row = screen_buf[w.top + w.border + w.row] + left;
+    int from = cols;
+    if (ch != ' ') {
+        char text[SCREEN_COLS];
+        for (int c = 0; c < cols; ++c) text[c] = static_cast<char>(row[c].ch);
+        from = flow_break(text, cols);
+    }
+    screen_cell word[SCREEN_COLS];
+    int moved = cols - from;
+    for (int c = 0; c < moved; ++c) {
+        word[c] = row[from + c];
+        row[from + c].ch = ' ';
+    }
+    new_line(w);
+    row = screen_buf[w.top + w.border + w.row] + left;
+    for (int c = 0; c < moved; ++c) row[c] = word[c];
+    w.col = moved;
+}
+
 void put_one(window& w, unsigned char ch) {
     int cols = inner_cols(w);
     switch (ch) {
@@ -165,9 +193,13 @@ void put_one(window& w, unsigned char ch) {
     }
     default: break;
     }
-    // A row that is full wraps only when the next character comes, so that a
-    // text filling the last row exactly does not scroll the window.
-    if (w.col >= cols) new_line(w);
+    // A row that is full is dealt with only when the next character comes, so
+    // that a text filling the last row exactly does not scroll the window.
+    if (w.col >= cols) {
+        if (!w.flows) return;
+        flow_on(w, ch);
+        if (ch == ' ') return;
+    }
     put_char_at(w.top + w.border + w.row, w.left + w.border + w.col, ch, w.text_attr);
     ++w.col;
 }
@@ -253,6 +285,16 @@ int win_title(const char* title, int position, int attr) {
     w->title_position = position;
     w->title_attr = attr;
     draw_title(*w);
+    return 0;
+}
+
+int win_flow(int on) {
+    window* w = active();
+    if (!w) {
+        kit_error = KIT_ERR_NO_WINDOW;
+        return 1;
+    }
+    w->flows = on != 0;
     return 0;
 }
 
