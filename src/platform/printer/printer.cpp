@@ -61,6 +61,11 @@ bool start_command(const char* command) {
     int input[2];
     if (pipe2(input, O_CLOEXEC) != 0) return false;
     const int output = memfd_create("printer command output", MFD_CLOEXEC);
+    if (output < 0) {
+        close(input[0]);
+        close(input[1]);
+        return false;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     posix_spawn_file_actions_init(&actions);
@@ -76,13 +81,13 @@ bool start_command(const char* command) {
     char sh[] = "sh", dash_c[] = "-c";
     char* argv[] = {sh, dash_c, const_cast<char*>(command), nullptr};
     pid_t pid = -1;
-    const bool started = output >= 0 && posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ) == 0;
+    const bool started = posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     close(input[0]);
     if (!started) {
         close(input[1]);
-        if (output >= 0) close(output);
+        close(output);
         return false;
     }
     dest_fd = input[1];
