@@ -54,18 +54,26 @@ TEST_F(OutputRouting, LongTextIsCutAt255) {
     EXPECT_EQ(printed(), std::string(255, 'x'));
 }
 
-TEST_F(OutputRouting, NotReadyPromptRetriesOrSkips) {
+TEST_F(OutputRouting, NotReadyPromptRetriesOrGivesUp) {
     setenv("KINSCRIBE_PRINTER", "/dev/full", 1);
     output_route = 2;
     out_printf("first\n");  // the write fails for lack of space
-    // Out of paper now: the prompt shows; a letter does nothing; Esc skips this text.
+    // Out of paper now: the prompt shows; a letter does nothing; Esc gives up
+    // the printout: the texts after it neither ask again nor reach the printer.
     headless_keys({'x', PC_ESC});
     out_printf("skipped\n");
     EXPECT_EQ(headless_keys_left(), 0);
     EXPECT_EQ(headless_char(11, 25), ' ') << "prompt closed";
+    setenv("KINSCRIBE_PRINTER", printer.file.c_str(), 1);
+    for (int i = 0; i < 3; ++i) out_printf("given up\n");
+    EXPECT_EQ(headless_char(11, 25), ' ');
+    EXPECT_EQ(printed(), "") << "the printout ended when it was given up";
+    EXPECT_EQ(printer_failure(), PRINTER_OUT_OF_PAPER);
 
-    // Out of paper again; then paper comes (the destination can take the
-    // text) and Enter retries: the status is read again and the text goes out.
+    // The next printout: out of paper again; then paper comes (the
+    // destination can take the text) and Enter retries: the status is read
+    // again and the text goes out.
+    setenv("KINSCRIBE_PRINTER", "/dev/full", 1);
     out_printf("fails\n");
     setenv("KINSCRIBE_PRINTER", printer.file.c_str(), 1);
     printer_close();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -498,6 +499,53 @@ TEST_F(Pictures, ShowingNeverCreatesTheFiles) {
     }
     EXPECT_FALSE(fs::exists(db / "assign.pic"));
     EXPECT_FALSE(fs::exists(db / "pics.idx"));
+}
+
+// Viewing writes nothing: the two files keep their times on a writable disk,
+// and on read-only media (a read-only mount, or files without write
+// permission where mounting is not allowed) both pictures are listed and one
+// is shown.
+TEST_F(Pictures, ViewingNeedsNoWrite) {
+    attach(2, "At the seaside");
+    attach(1, "Church door");
+    const auto long_ago = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+    for (const char* f : {"assign.pic", "pics.idx"}) fs::last_write_time(db / f, long_ago);
+    headless_keys({PC_ENTER, PC_ENTER, PC_ESC});
+    EXPECT_EQ(pick_picture(0), 1);
+    for (const char* f : {"assign.pic", "pics.idx"}) EXPECT_EQ(fs::last_write_time(db / f), long_ago) << f;
+
+    small_disk disk;
+    database_close_files();
+    if (disk.mount_kib(256)) {
+        fs::copy(db, disk.dir / "T0");
+        ASSERT_TRUE(disk.make_read_only());
+        ASSERT_EQ(dos_mount(2, disk.dir.c_str()), 0);
+    } else if (geteuid() != 0) {
+        for (const auto& entry : fs::directory_iterator(db))
+            fs::permissions(entry.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                            fs::perm_options::remove);
+    } else {
+        GTEST_SKIP() << "root writes to files without write permission and " << disk.why_not;
+    }
+    ASSERT_EQ(dos_chdir("C:\\T0"), 0);
+    ASSERT_EQ(database_open_files(), 0);
+    ASSERT_TRUE(database_read_only);
+    looks.clear();
+    headless_keys({LOOK, PC_DOWN, PC_ENTER, PC_ENTER, LOOK, PC_ESC});
+    EXPECT_EQ(pick_picture(0), 1);
+    EXPECT_EQ(headless_keys_left(), 0);
+    ASSERT_EQ(looks.size(), 2u);
+    EXPECT_EQ(listed(0), (std::vector<std::string>{"CHURCH", "PHOTO"}));
+    EXPECT_EQ(trimmed(looks[1][24]), "At the seaside") << "back on the picture shown";
+    EXPECT_STREQ(picture_caption, "At the seaside");
+    EXPECT_EQ(pcx_u16(pcx_header, PCX_X2), 99) << "PHOTO, 100 x 50, was shown";
+    EXPECT_EQ(vga_mode, VIDEO_TEXT_MODE);
+    database_close_files();
+    if (disk.mounted) {
+        ASSERT_EQ(dos_mount(2, root.c_str()), 0);
+    }
+    for (const auto& entry : fs::directory_iterator(db))
+        fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
 }
 
 TEST_F(Pictures, VanishedPictureFileIsReported) {

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "captured_output.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
 #include "platform/printer/printer.h"
@@ -87,6 +88,42 @@ TEST_F(PrinterTest, StatusOutOfPaperAndCannotOpen) {
     int status = printer_status();
     EXPECT_NE(status, PRINTER_READY);
     EXPECT_NE(status, PRINTER_OUT_OF_PAPER);
+}
+
+// What a command writes, on its standard output or error, never reaches the
+// terminal; the last line of a command that failed is kept for the message.
+TEST_F(PrinterTest, CommandOutputIsKeptFromTheTerminal) {
+    const struct {
+        const char* command;
+        int failure;
+        std::string message;
+    } cases[] = {
+        {"|echo to stdout; echo first >&2; echo '  the last line  ' >&2; echo; exit 2", PRINTER_IO_ERROR,
+         "the last line"},
+        {"|cat > /dev/null; echo done, not a failure", 0, ""},
+        {"|cat > /dev/null; printf 'tab\\there\\001\\303\\251\\n'; exit 1", PRINTER_IO_ERROR, "tab here???"},
+        {"|cat > /dev/null; exit 1", PRINTER_IO_ERROR, ""},
+        {"|no-such-command-ks", PRINTER_IO_ERROR, "no-such-command-ks: not found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        setenv("KINSCRIBE_PRINTER", c.command, 1);
+        captured_output terminal;
+        ASSERT_NE(terminal.file, nullptr);
+        print_string("a printout\n");
+        printer_close();
+        const std::string message = printer_command_message();
+        const int failure = printer_failure();
+        const std::string cleared = printer_command_message();
+        const std::string written = terminal.end();
+        EXPECT_EQ(written, "");
+        EXPECT_EQ(failure, c.failure);
+        if (c.message.find("not found") != std::string::npos)
+            EXPECT_NE(message.find(c.message), std::string::npos) << message;  // the shell's words around it vary
+        else
+            EXPECT_EQ(message, c.message);
+        EXPECT_EQ(cleared, "") << "asking for the failure clears it";
+    }
 }
 
 TEST_F(PrinterTest, TextLeavesAsUtf8UnlessThePcSetIsAskedFor) {

@@ -15,7 +15,9 @@
 #include "platform/term/term.h"
 #include "relate/relate.h"
 #include "ui/output.h"
+#include "captured_output.h"
 #include "printer_capture.h"
+#include "screen_look.h"
 #include "test_gedcom_support.h"
 
 namespace {
@@ -202,16 +204,71 @@ TEST_F(RelateReports, FullFamilyReportThatIsLostIsNotToldAsPrinted) {
         SCOPED_TRACE(c.destination);
         browse(5, BOX_SIBLINGS);
         setenv("KINSCRIBE_PRINTER", c.destination.c_str(), 1);
-        // Enter at the ready prompt; each text that finds the disk full asks
-        // for paper, and Esc gives it up.
-        headless_keys({PC_ENTER});
-        for (int i = 0; i < 300; ++i) headless_keys({PC_ESC});
+        // Enter at the ready prompt; the text that finds the disk full asks
+        // for paper, and Esc gives the printout up.
+        headless_keys({PC_ENTER, PC_ESC});
         menu_full_family();
         EXPECT_NE(headless_row(24).find(c.told), std::string::npos) << headless_row(24);
         EXPECT_EQ(headless_row(24).find("Printed to"), std::string::npos) << headless_row(24);
         printer_close();
         headless_start();
     }
+    setenv("KINSCRIBE_PRINTER", printer.file.c_str(), 1);
+}
+
+// A printer with no room left: one Esc at PRINTER NOT READY ends the whole
+// printout, the report is told incomplete, and the next key brings back the
+// family screen's bar.
+TEST_F(RelateReports, OneEscGivesUpAPrintoutThatFindsNoRoom) {
+    const struct {
+        const char* report;
+        void (*run)();
+    } reports[] = {{"full family", menu_full_family}, {"ancestor list", menu_ancestor_list}};
+    for (const auto& r : reports) {
+        SCOPED_TRACE(r.report);
+        headless_start();
+        browse(5, BOX_SIBLINGS);
+        subject_id = 5;
+        setenv("KINSCRIBE_PRINTER", "/dev/full", 1);
+        headless_keys({PC_ENTER, PC_ESC});  // print; give up
+        r.run();
+        EXPECT_EQ(headless_keys_left(), 0);
+        EXPECT_EQ(headless_row(13).find("PRINTER NOT READY!"), std::string::npos) << "no prompt left open";
+        EXPECT_NE(headless_row(24).find("Printout incomplete: no room left for /dev/full"), std::string::npos)
+            << headless_row(24);
+        EXPECT_EQ(output_route, 0);
+        headless_keys({'x'});
+        key_get();
+        EXPECT_NE(headless_row(24).find("F6-Print"), std::string::npos) << headless_row(24);
+        printer_close();
+    }
+    setenv("KINSCRIBE_PRINTER", printer.file.c_str(), 1);
+    // The next printout goes out whole.
+    headless_keys({PC_ENTER});
+    menu_ancestor_list();
+    EXPECT_EQ(printed().back(), '\f');
+}
+
+// A printer command that fails: what the shell says about it appears in the
+// "[ Sorry ]" box after the printout, and nothing of it on the terminal.
+TEST_F(RelateReports, FailingPrinterCommandIsToldInTheMessageBox) {
+    browse(5, BOX_SIBLINGS);
+    setenv("KINSCRIBE_PRINTER", "|no-such-command-ks", 1);
+    key_hot_set(PC_F10, screen_look::look, 0);
+    headless_keys({PC_ENTER, HEADLESS_WAIT, PC_F10, PC_ENTER});
+    captured_output terminal;
+    ASSERT_NE(terminal.file, nullptr);
+    menu_full_family();
+    const std::string written = terminal.end();
+    key_hot_clear_all();
+    EXPECT_EQ(headless_keys_left(), 0);
+    EXPECT_EQ(written, "");
+    ASSERT_EQ(screen_look::seen.size(), 25u);
+    EXPECT_NE(screen_look::seen[20].find("[ Sorry ]"), std::string::npos) << screen_look::seen[20];
+    EXPECT_NE(screen_look::seen[21].find("no-such-command-ks: not found"), std::string::npos) << screen_look::seen[21];
+    EXPECT_NE(headless_row(24).find("Printout incomplete: |no-such-command-ks failed"), std::string::npos)
+        << headless_row(24);
+    EXPECT_EQ(headless_row(21).find("not found"), std::string::npos) << "the box is closed";
     setenv("KINSCRIBE_PRINTER", printer.file.c_str(), 1);
 }
 

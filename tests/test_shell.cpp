@@ -207,6 +207,14 @@ TEST(ShellMessages, SorryBoxGeometryAndTypedAheadKey) {
     EXPECT_EQ(sorry_box("A longer message"), 0);
     EXPECT_EQ(headless_char(20, 31), ' ') << "box closed";
     EXPECT_EQ(headless_keys_left(), 0);
+
+    // A text wider than the screen (a command's message) is cut to fit: columns 1 to 79.
+    headless_start();
+    headless_keys({});
+    EXPECT_THROW(sorry_box(std::string(100, 'w').c_str()), headless_out_of_keys);
+    EXPECT_EQ(headless_char(20, 1), 218);
+    EXPECT_EQ(headless_char(20, 79), 191);
+    EXPECT_EQ(headless_row(21).substr(1, 79), "\xB3 " + std::string(75, 'w') + " \xB3");
 }
 
 TEST(ShellMessages, AskYesNoAnswers) {

@@ -185,7 +185,8 @@ int pick_picture(int detach) {
         goto done;
     }
     l.index_open = true;
-    l.records = dos_fopen(PICTURE_RECORD_PATH, "r+b");
+    // Viewing only reads, so that pictures on read-only media can be shown.
+    l.records = dos_fopen(PICTURE_RECORD_PATH, detach ? "r+b" : "rb");
     if (!l.records) {
         sorry_box("No pictures have been assigned.");
         goto done;

@@ -8,14 +8,18 @@
 #include "platform/term/term.h"
 #include "ui/ui.h"
 
+// The longest text that the box, as wide as its text, can hold on the screen.
+constexpr size_t SORRY_TEXT_MAX = 75;
+
 int sorry_box(const char* text) {
-    int width = static_cast<int>(strlen(text)) + 3;
+    const std::string shown(text, std::min(strlen(text), SORRY_TEXT_MAX));
+    int width = static_cast<int>(shown.size()) + 3;
     int left = 40 - width / 2;
     if (!win_open(20, left, 22, left + width, 0, 79, 79)) return kit_error;
     win_title("[ Sorry ]", 2, 79);
     win_text_attr(78);
     win_putc(' ');
-    win_puts(text);
+    win_puts(shown.c_str());
     key_wait();
     win_close();
     kit_error = 0;

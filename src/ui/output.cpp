@@ -44,18 +44,25 @@ void out_printf(const char* fmt, ...) {
     }
     if (output_route == 0) return;
     while (printer_status() == PRINTER_OUT_OF_PAPER)
-        if (!printer_not_ready_prompt()) return;
+        if (!printer_not_ready_prompt()) {
+            // Esc gives up the rest of the printout, not only this text.
+            printer_give_up();
+            return;
+        }
     print_string(text);
 }
 
 void tell_printed(void (*hint_bar)()) {
     printer_close();
+    const std::string said = printer_command_message();
     // Nothing is said to be printed that did not reach the printer.
     const int failure = printer_failure();
     const std::string where = printer_destination_name();
     std::string text = failure == PRINTER_OUT_OF_PAPER ? "Printout incomplete: no room left for " + where
                        : failure != 0                  ? "Printout incomplete: " + where + " failed"
                                                        : "Printed to " + where;
+    // A printer command that failed says why in the message box.
+    if (!said.empty()) sorry_box(said.c_str());
     show_bottom_line(text.c_str());
     key_after_next(hint_bar);
 }

@@ -22,6 +22,15 @@ int printer_status();
 void printer_write(const char* bytes, std::size_t count);
 // Ends the current printout: a command destination gets end of input.
 void printer_close();
+// The user gave up the current printout: what is sent of it from now on is
+// dropped and the status reads ready, until printer_close ends it or
+// printer_failure starts another.
+void printer_give_up();
+// The last line that a command destination which ended in failure wrote on
+// its standard output or error (as printable ASCII), since printer_failure
+// last asked; empty when there is none. What a command writes never reaches
+// the terminal.
+std::string printer_command_message();
 // What became of the text sent since the last call: 0 when all of it reached
 // the destination; PRINTER_OUT_OF_PAPER when a write failed for lack of
 // space; PRINTER_IO_ERROR when a write failed otherwise or the command ended
