@@ -125,7 +125,7 @@ protected:
         headless_start();
         win_open(6, 0, 23, 79, 0, 23, 30);
         output_route = 0;
-        described_is_male = 1;
+        described_words = 1;
         convert(family_gedcom(kin_persons, kin_families));
     }
     void TearDown() override {
@@ -206,7 +206,7 @@ TEST(RelateWords, DistancesGiveTheWords) {
         for (int male = 1; male >= 0; --male) {
             printer_close();
             std::ofstream(path, std::ios::trunc).close();
-            first_is_male = male;
+            first_words = male;
             name_relationship(c.a, c.b, RELATE_SCREEN);
             printer_close();
             std::ifstream in(path, std::ios::binary);
@@ -217,7 +217,7 @@ TEST(RelateWords, DistancesGiveTheWords) {
     // The detail report's form names whose cousin it is.
     printer_close();
     std::ofstream(path, std::ios::trunc).close();
-    described_is_male = 0;
+    described_words = 0;
     name_relationship(3, 2, RELATE_DETAIL);
     printer_close();
     std::ifstream in(path, std::ios::binary);
