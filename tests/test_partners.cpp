@@ -94,12 +94,10 @@ protected:
         headless_start();
         output_route = 0;
         esc_enabled = 1;
-        subject_window = win_open(0, 0, DEFAULT_SUBJECT_BOTTOM, 79, 0, 23, 23);
-        family_window = win_open(DEFAULT_FAMILY_TOP, 0, DEFAULT_FAMILY_BOTTOM, 79, 0, 23, 30);
-        shown_subject = -1;
+        open_family_screen("[ Children/Grandchildren ]");
     }
     void TearDown() override {
-        subject_window = family_window = 0;
+        close_family_screen();
         box_mode = BOX_CHILDREN;
         esc_enabled = 0;
         GedcomDrive::TearDown();
