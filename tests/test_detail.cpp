@@ -96,7 +96,7 @@ TEST_F(Detail, DetailNarrativeWithAgesAndLosses) {
                              "",
                              " He died on Wednesday July 9, 1975 at age 75",
                          }));
-    EXPECT_EQ(described_is_male, 1);
+    EXPECT_EQ(described_words, 1);
     EXPECT_NE(headless_row(6).find("[ Detail ]"), std::string::npos);
     EXPECT_NE(headless_row(24).find("F2-Show picture"), std::string::npos);
 }

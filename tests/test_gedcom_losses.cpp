@@ -93,6 +93,55 @@ TEST_F(GedcomDrive, GedcomLinksWrittenBothWaysAreCountedOnceWhenNotKept) {
     EXPECT_EQ(result_rows(), want) << "preview counts the same";
 }
 
+// A family has a husband's and a wife's slot: a second partner fills the
+// slot left empty, whichever tag or sex names it, and only a third is lost
+// and counted, once, whether its FAM line, its FAMS line or both name it.
+TEST_F(GedcomDrive, GedcomPartnersFillBothSlotsAndOnlyAThirdIsLost) {
+    using namespace gedcom_text;
+    const std::string women = indi(1, "Ann /One/", 'F', fams(1)) + indi(2, "Bea /Two/", 'F', fams(1));
+    const std::string men = indi(1, "Al /One/", 'M') + indi(2, "Bo /Two/", 'M') + indi(3, "Cy /Three/", 'M');
+    const struct {
+        const char* what;
+        std::string records;
+        int husband, wife;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"two WIFE lines, both named by FAMS", women + "0 @F1@ FAM\n1 WIFE @I1@\n1 WIFE @I2@\n", 2, 1, {}},
+        {"two HUSB lines without FAMS", men + "0 @F1@ FAM\n1 HUSB @I1@\n1 HUSB @I2@\n", 1, 2, {}},
+        {"the same HUSB line twice", men + "0 @F1@ FAM\n1 HUSB @I1@\n1 HUSB @I1@\n", 1, 0, {}},
+        {"three HUSB lines without FAMS", men + "0 @F1@ FAM\n1 HUSB @I1@\n1 HUSB @I2@\n1 HUSB @I3@\n", 1, 2,
+         {"    1 family had more than 2 spouses: 1 not kept."}},
+        {"three WIFE lines, all named by FAMS",
+         women + indi(3, "Cat /Three/", 'F', fams(1)) + "0 @F1@ FAM\n1 WIFE @I1@\n1 WIFE @I2@\n1 WIFE @I3@\n", 2, 1,
+         {"    1 family had more than 2 spouses: 1 not kept."}},
+        {"a second man named by FAMS only", indi(1, "Al /One/", 'M') + indi(2, "Bo /Two/", 'M', fams(1)) +
+                                                "0 @F1@ FAM\n1 HUSB @I1@\n",
+         1, 2, {}},
+        {"a third woman named by FAMS only",
+         women + indi(3, "Cat /Three/", 'F', fams(1)) + "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n", 1, 2,
+         {"    1 family had more than 2 spouses: 1 not kept."}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string text = gedcom(c.records);
+        database_close_files();
+        write_host("T.GED", text);
+        convert_path("C:\\T.GED", ("P" + std::to_string(n++)).c_str());
+        get_family(1);
+        EXPECT_EQ(family_husband(cur_family), c.husband) << c.what;
+        EXPECT_EQ(family_wife(cur_family), c.wife) << c.what;
+        EXPECT_EQ(result_rows(), c.rows) << c.what;
+        // Both kept partners list the family among their marriages.
+        for (int partner : {c.husband, c.wife}) {
+            if (partner == 0) continue;
+            get_person(partner);
+            EXPECT_EQ(person_spouse_family(cur_person, 0), 1) << c.what << ", person " << partner;
+        }
+        preview(text);
+        EXPECT_EQ(result_rows(), c.rows) << c.what << ": preview counts the same";
+    }
+}
+
 TEST_F(GedcomDrive, GedcomPersonsBeyondTheNumbersAreCountedAndNotKept) {
     // Family k is husband 3k-2, wife 3k-1 and child 3k; family 10923 has the
     // last person that fits as its husband and two persons beyond as wife and child.

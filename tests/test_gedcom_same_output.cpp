@@ -400,15 +400,15 @@ TEST_F(GedcomOutput, DemoAndGeneratedFilesGiveTheSameDatabases) {
         outcome expected;
     } cases[] = {
         {1, 2000, 700,
-         {0x15a2621e38c7454full, 0x9eb77bac5c684181ull, 0xad075717edd8dc1dull, 0xb5afca3305d159b8ull, 0x71231fe1b4524ba5ull, 2000, 700, 299, 362, 0x59f06bbdaac7ca5dull, 299}},
+         {0x15a2621e38c7454full, 0x8b7fa76550df7077ull, 0xad075717edd8dc1dull, 0xb5afca3305d159b8ull, 0x71231fe1b4524ba5ull, 2000, 700, 299, 362, 0x59f06bbdaac7ca5dull, 299}},
         {2, 2000, 700,
-         {0xb2dd229e88455972ull, 0x5a94ab7931f093ceull, 0xa6fd8957ed7fc4dbull, 0xe833fab0da9c4e55ull, 0xdaaa609b2b18967dull, 2000, 700, 301, 337, 0x8794e982f7832b5aull, 301}},
+         {0xb2dd229e88455972ull, 0x138812d92c145703ull, 0xa6fd8957ed7fc4dbull, 0xe833fab0da9c4e55ull, 0xdaaa609b2b18967dull, 2000, 700, 301, 337, 0x8794e982f7832b5aull, 301}},
         {3, 2000, 700,
-         {0x8120496c26e55f24ull, 0xc51d2eab73b87a6cull, 0x8ce868b0105786e0ull, 0x3a23ea2dbf7b9ad7ull, 0xa82a032aa511f79aull, 2000, 700, 300, 380, 0x8e48c67f476e8691ull, 300}},
+         {0x8120496c26e55f24ull, 0x861138c8ce82a2a0ull, 0x8ce868b0105786e0ull, 0x3a23ea2dbf7b9ad7ull, 0xa82a032aa511f79aull, 2000, 700, 300, 380, 0x8e48c67f476e8691ull, 300}},
         {4, 2000, 700,
-         {0xc80aede884a1fd25ull, 0x15ef71b70ae701c0ull, 0x3523dffc1f1c0117ull, 0xa27a7a59456271e6ull, 0x9ac85e6fa368fa42ull, 2000, 700, 301, 396, 0x8794e982f7832b5aull, 301}},
+         {0xc80aede884a1fd25ull, 0xf9c48a47c9eefdaaull, 0x3523dffc1f1c0117ull, 0xa27a7a59456271e6ull, 0x9ac85e6fa368fa42ull, 2000, 700, 301, 396, 0x8794e982f7832b5aull, 301}},
         {5, 300, 3000,
-         {0xc8502b75c80b62a5ull, 0x50cce9fe80d74239ull, 0x38076d4b1cd2884dull, 0x22ce8a5f06a18441ull, 0x62f4157142c906d0ull, 300, 3000, 172, 376, 0xc7c30580f3ddf66cull, 172}},
+         {0xc8502b75c80b62a5ull, 0x04bf0e1f8869d612ull, 0x38076d4b1cd2884dull, 0x22ce8a5f06a18441ull, 0x62f4157142c906d0ull, 300, 3000, 172, 376, 0xc7c30580f3ddf66cull, 172}},
         {6, 40, 10,
          {0x27fb936779ec235eull, 0x9def1042564cc8d8ull, 0x7b84e8dc334109c4ull, 0xe772e6a03c5a9c6full, 0x6fc7efb0b126cec4ull, 40, 10, 31, 6, 0x577a18978cfdc2a2ull, 31}},
     };
@@ -422,9 +422,9 @@ TEST_F(GedcomOutput, OddBytesInWordsAndValuesGiveTheSameDatabases) {
         outcome expected;
     } cases[] = {
         {300,
-         {0x898c4c18036f8ffcull, 0x16ac8405d78f7257ull, 0xeca90e59faf680faull, 0x089d23cc9697cd9aull, 0x174d7cf4828d7463ull, 300, 75, 42, 0, 0xc6652883c7f29d48ull, 42}},
+         {0x09db84db176c65ecull, 0xfed5083000c97cd0ull, 0xeca90e59faf680faull, 0x089d23cc9697cd9aull, 0x174d7cf4828d7463ull, 300, 75, 42, 0, 0xc6652883c7f29d48ull, 42}},
         {301,
-         {0xcf331e10802ba6bfull, 0x2b51ebeacf15c223ull, 0x341a797ec2b31443ull, 0x089d23cc9697cd9aull, 0x174d7cf4828d7463ull, 301, 75, 42, 0, 0xc6652883c7f29d48ull, 42}},
+         {0x1b583eb617da9ad7ull, 0xe324424782ebbc8cull, 0x341a797ec2b31443ull, 0x089d23cc9697cd9aull, 0x174d7cf4828d7463ull, 301, 75, 42, 0, 0xc6652883c7f29d48ull, 42}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(convert_and_preview(odd_bytes_file(c.persons)), c.expected) << c.persons << " persons";

@@ -1,4 +1,5 @@
-// The manual page renders without a warning and names what the usage names.
+// The manual page renders without a warning and names what the usage names;
+// it and the README list the neutral relationship words.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -40,4 +41,18 @@ TEST(ManualPage, NamesEveryOptionAndVariableOfTheUsage) {
         ++seen;
     }
     EXPECT_GE(seen, 7);
+}
+
+TEST(ManualPage, ItAndTheReadmeListTheNeutralWords) {
+    std::ifstream man_in(page), readme_in(std::string(KS_SOURCE_DIR) + "/README.md");
+    ASSERT_TRUE(man_in && readme_in);
+    std::string roff(std::istreambuf_iterator<char>(man_in), {});
+    std::string readme(std::istreambuf_iterator<char>(readme_in), {});
+    for (const char* word : {"CHILD", "GRANDCHILD", "SIBLING", "HALF-SIBLING", "PARENT", "GRANDPARENT", "SPOUSE",
+                             "SIBLING'S CHILD", "PARENT'S SIBLING", "PARENT-IN-LAW", "CHILD-IN-LAW",
+                             "SIBLING-IN-LAW", "STEPCHILD", "STEPPARENT"}) {
+        std::string in_roff = std::regex_replace(word, std::regex("'"), "\\(aq");
+        EXPECT_NE(roff.find(in_roff), std::string::npos) << word;
+        EXPECT_NE(readme.find(std::string("`") + word + "`"), std::string::npos) << word;
+    }
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "browser/subject_box.h"
+#include "db/partners.h"
 #include "platform/kit/kit.h"
 #include "platform/printer/printer.h"
 #include "platform/term/headless.h"
@@ -125,7 +126,7 @@ protected:
         headless_start();
         win_open(6, 0, 23, 79, 0, 23, 30);
         output_route = 0;
-        described_is_male = 1;
+        described_words = 1;
         convert(family_gedcom(kin_persons, kin_families));
     }
     void TearDown() override {
@@ -166,34 +167,35 @@ TEST(RelateWords, DistancesGiveTheWords) {
         int a, b;
         const char* male;
         const char* female;
+        const char* neutral;
     };
     const word_case cases[] = {
-        {1, 0, " SON", " DAUGHTER"},
-        {0, 1, " FATHER", " MOTHER"},
-        {2, 0, " GRAND SON", " GRAND DAUGHTER"},
-        {0, 2, " GRAND FATHER", " GRAND MOTHER"},
-        {0, 3, " GREAT-GRAND FATHER", " GREAT-GRAND MOTHER"},
-        {4, 0, " SECOND GREAT-GRAND SON", " SECOND GREAT-GRAND DAUGHTER"},
-        {5, 0, " THIRD GREAT-GRAND SON", " THIRD GREAT-GRAND DAUGHTER"},
-        {0, 8, " SIXTH GREAT-GRAND FATHER", " SIXTH GREAT-GRAND MOTHER"},
-        {1, 1, " BROTHER", " SISTER"},
-        {2, 1, " NEPHEW", " NIECE"},
-        {1, 2, " UNCLE", " AUNT"},
-        {3, 1, " GRAND NEPHEW", " GRAND NIECE"},
-        {1, 4, " GREAT-GRAND UNCLE", " GREAT-GRAND AUNT"},
-        {6, 1, " THIRD GREAT-GRAND NEPHEW", " THIRD GREAT-GRAND NIECE"},
-        {2, 2, " FIRST COUSIN ", " FIRST COUSIN "},
-        {3, 2, " FIRST COUSIN - ONCE REMOVED ", " FIRST COUSIN - ONCE REMOVED "},
-        {2, 4, " FIRST COUSIN - TWICE REMOVED ", " FIRST COUSIN - TWICE REMOVED "},
-        {2, 6, " FIRST COUSIN - FOUR TIMES REMOVED ", " FIRST COUSIN - FOUR TIMES REMOVED "},
-        {3, 3, " SECOND COUSIN ", " SECOND COUSIN "},
-        {3, 5, " SECOND COUSIN - TWICE REMOVED ", " SECOND COUSIN - TWICE REMOVED "},
-        {4, 4, " THIRD COUSIN ", " THIRD COUSIN "},
-        {5, 4, " THIRD COUSIN - ONCE REMOVED ", " THIRD COUSIN - ONCE REMOVED "},
-        {4, 7, " THIRD COUSIN - THREE TIMES REMOVED ", " THIRD COUSIN - THREE TIMES REMOVED "},
-        {8, 8, " SEVENTH COUSIN ", " SEVENTH COUSIN "},
-        {2, 8, " FIRST COUSIN - SIX TIMES REMOVED ", " FIRST COUSIN - SIX TIMES REMOVED "},
-        {0, 0, " SAME PERSON", " SAME PERSON"},
+        {1, 0, " SON", " DAUGHTER", " CHILD"},
+        {0, 1, " FATHER", " MOTHER", " PARENT"},
+        {2, 0, " GRAND SON", " GRAND DAUGHTER", " GRAND CHILD"},
+        {0, 2, " GRAND FATHER", " GRAND MOTHER", " GRAND PARENT"},
+        {0, 3, " GREAT-GRAND FATHER", " GREAT-GRAND MOTHER", " GREAT-GRAND PARENT"},
+        {4, 0, " SECOND GREAT-GRAND SON", " SECOND GREAT-GRAND DAUGHTER", " SECOND GREAT-GRAND CHILD"},
+        {5, 0, " THIRD GREAT-GRAND SON", " THIRD GREAT-GRAND DAUGHTER", " THIRD GREAT-GRAND CHILD"},
+        {0, 8, " SIXTH GREAT-GRAND FATHER", " SIXTH GREAT-GRAND MOTHER", " SIXTH GREAT-GRAND PARENT"},
+        {1, 1, " BROTHER", " SISTER", " SIBLING"},
+        {2, 1, " NEPHEW", " NIECE", " SIBLING'S CHILD"},
+        {1, 2, " UNCLE", " AUNT", " PARENT'S SIBLING"},
+        {3, 1, " GRAND NEPHEW", " GRAND NIECE", " GRAND SIBLING'S CHILD"},
+        {1, 4, " GREAT-GRAND UNCLE", " GREAT-GRAND AUNT", " GREAT-GRAND PARENT'S SIBLING"},
+        {6, 1, " THIRD GREAT-GRAND NEPHEW", " THIRD GREAT-GRAND NIECE", " THIRD GREAT-GRAND SIBLING'S CHILD"},
+        {2, 2, " FIRST COUSIN ", " FIRST COUSIN ", " FIRST COUSIN "},
+        {3, 2, " FIRST COUSIN - ONCE REMOVED ", " FIRST COUSIN - ONCE REMOVED ", " FIRST COUSIN - ONCE REMOVED "},
+        {2, 4, " FIRST COUSIN - TWICE REMOVED ", " FIRST COUSIN - TWICE REMOVED ", " FIRST COUSIN - TWICE REMOVED "},
+        {2, 6, " FIRST COUSIN - FOUR TIMES REMOVED ", " FIRST COUSIN - FOUR TIMES REMOVED ", " FIRST COUSIN - FOUR TIMES REMOVED "},
+        {3, 3, " SECOND COUSIN ", " SECOND COUSIN ", " SECOND COUSIN "},
+        {3, 5, " SECOND COUSIN - TWICE REMOVED ", " SECOND COUSIN - TWICE REMOVED ", " SECOND COUSIN - TWICE REMOVED "},
+        {4, 4, " THIRD COUSIN ", " THIRD COUSIN ", " THIRD COUSIN "},
+        {5, 4, " THIRD COUSIN - ONCE REMOVED ", " THIRD COUSIN - ONCE REMOVED ", " THIRD COUSIN - ONCE REMOVED "},
+        {4, 7, " THIRD COUSIN - THREE TIMES REMOVED ", " THIRD COUSIN - THREE TIMES REMOVED ", " THIRD COUSIN - THREE TIMES REMOVED "},
+        {8, 8, " SEVENTH COUSIN ", " SEVENTH COUSIN ", " SEVENTH COUSIN "},
+        {2, 8, " FIRST COUSIN - SIX TIMES REMOVED ", " FIRST COUSIN - SIX TIMES REMOVED ", " FIRST COUSIN - SIX TIMES REMOVED "},
+        {0, 0, " SAME PERSON", " SAME PERSON", " SAME PERSON"},
     };
     char path[] = "/tmp/ks_relate_words_XXXXXX";
     int fd = mkstemp(path);
@@ -203,25 +205,31 @@ TEST(RelateWords, DistancesGiveTheWords) {
     headless_start();
     output_route = 2;
     for (const word_case& c : cases) {
-        for (int male = 1; male >= 0; --male) {
+        for (int words : {WORDS_MALE, WORDS_FEMALE, WORDS_NEUTRAL}) {
             printer_close();
             std::ofstream(path, std::ios::trunc).close();
-            first_is_male = male;
+            first_words = words;
             name_relationship(c.a, c.b, RELATE_SCREEN);
             printer_close();
             std::ifstream in(path, std::ios::binary);
             std::string text((std::istreambuf_iterator<char>(in)), {});
-            EXPECT_EQ(text, male ? c.male : c.female) << "distances " << c.a << ", " << c.b;
+            EXPECT_EQ(text, words == WORDS_MALE ? c.male : words == WORDS_FEMALE ? c.female : c.neutral)
+                << "distances " << c.a << ", " << c.b << ", words " << words;
         }
     }
     // The detail report's form names whose cousin it is.
     printer_close();
     std::ofstream(path, std::ios::trunc).close();
-    described_is_male = 0;
-    name_relationship(3, 2, RELATE_DETAIL);
-    printer_close();
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), ", her FIRST COUSIN - ONCE REMOVED ");
+    for (int words : {WORDS_FEMALE, WORDS_NEUTRAL}) {
+        printer_close();
+        std::ofstream(path, std::ios::trunc).close();
+        described_words = words;
+        name_relationship(3, 2, RELATE_DETAIL);
+        printer_close();
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}),
+                  words == WORDS_FEMALE ? ", her FIRST COUSIN - ONCE REMOVED " : ", their FIRST COUSIN - ONCE REMOVED ");
+    }
     output_route = 0;
     unsetenv("KINSCRIBE_PRINTER");
     std::remove(path);

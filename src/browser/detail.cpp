@@ -2,6 +2,7 @@
 // death as sentences, with ages from the recorded dates.
 #include "browser/detail.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@
 #include "browser/subject_box.h"
 #include "dates/dates.h"
 #include "db/database.h"
+#include "db/partners.h"
 #include "pictures/pictures.h"
 #include "platform/kit/kit.h"
 #include "platform/term/term.h"
@@ -32,6 +34,24 @@ void fetch_person(int id) {
         get_person(id);
     else
         clear_person();
+}
+
+// "He", "She", or for neutral words the person's given names (the surname
+// when there are none).
+const char* pronoun(int words, const char* given, const char* surname) {
+    if (words == WORDS_MALE) return "He";
+    if (words == WORDS_FEMALE) return "She";
+    if (given[0]) return given;
+    return surname[0] ? surname : "This person";
+}
+
+// The subject's words, and what stands for the subject in its sentences.
+int subject_words;
+char subject_called[sizeof cur_person.given_names];
+const char* subject_pronoun() { return subject_called; }
+
+const char* partner_noun(int words) {
+    return words == WORDS_MALE ? "husband" : words == WORDS_FEMALE ? "wife" : "spouse";
 }
 
 void trim(char* text) {
@@ -84,11 +104,11 @@ parsed_date child_birth(int child, char* text) {
     return read_date(text);
 }
 
-void write_marriage(int person, int k, bool male) {
+void write_marriage(int person, int k) {
     spouse_row& row = spouse_table[k];
     trim(row.marriage_date);
     out_printf("\n\n ");
-    out_printf("%s ", male ? "He" : "She");
+    out_printf("%s ", subject_pronoun());
     out_printf("married %s %s", row.given_names, row.surname);
 
     parsed_date married = read_date(row.marriage_date);
@@ -106,7 +126,7 @@ void write_marriage(int person, int k, bool male) {
     if (born.ok && subject_birth != 0 && born.n != 0) {
         int32_t d = subject_birth - born.n;
         int years = age_in_years(0, d < 0 ? -d : d);
-        out_printf("\n   %s was ", male ? "She" : "He");
+        out_printf("\n   %s was ", pronoun(row.spouse_words, row.given_names, row.surname));
         if (years == 0) {
             out_printf("the same age");
         } else {
@@ -162,21 +182,21 @@ void write_marriage(int person, int k, bool male) {
     trim(row.death_date);
     int32_t died = read_date(row.death_date).n;
     if (died != 0 && subject_birth != 0 && subject_death != 0 && subject_death > died && died > subject_birth) {
-        out_printf("\n %s ", male ? "He" : "She");
-        out_printf("was %d when %s %s died.", age_in_years(subject_birth, died), male ? "his" : "her",
-                   male ? "wife" : "husband");
+        out_printf("\n %s ", subject_pronoun());
+        out_printf("was %d when %s %s died.", age_in_years(subject_birth, died), possessive_word(subject_words),
+                   partner_noun(row.spouse_words));
     }
 }
 
 // The age at a parent's death, when it fell within the subject's life.
-void write_parent_loss(int parent, bool male, const char* lead, const char* format) {
+void write_parent_loss(int parent, const char* lead, const char* format) {
     if (parent <= 0) return;
     fetch_person(parent);
     trim(cur_person.death_date);
     int32_t died = read_date(cur_person.death_date).n;
     if (died != 0 && subject_birth != 0 && subject_death != 0 && subject_death > died && died > subject_birth) {
-        out_printf(lead, male ? "He" : "She");
-        out_printf(format, age_in_years(subject_birth, died), male ? "his" : "her");
+        out_printf(lead, subject_pronoun());
+        out_printf(format, age_in_years(subject_birth, died), possessive_word(subject_words));
     }
 }
 
@@ -218,8 +238,10 @@ void show_detail(int person) {
     out_keep_window_text();
 
     fetch_person(person);
-    bool male = cur_person.sex[0] == 'M';
-    described_is_male = male ? 1 : 0;
+    subject_words = person_words(cur_person, person);
+    described_words = subject_words;
+    std::snprintf(subject_called, sizeof subject_called, "%s",
+                  pronoun(subject_words, cur_person.given_names, cur_person.surname));
     out_printf(" %s %s", cur_person.given_names, cur_person.surname);
 
     life_span_line(0);
@@ -248,14 +270,14 @@ void show_detail(int person) {
     subject_death = d.n;
     death_as_text = d.as_text;
 
-    for (int k = 0; k < spouse_count && k < MAX_SPOUSES; ++k) write_marriage(person, k, male);
+    for (int k = 0; k < spouse_count && k < MAX_SPOUSES; ++k) write_marriage(person, k);
 
-    write_parent_loss(father_id, male, "\n %s ", "was %d when %s father died.");
-    write_parent_loss(mother_id, male, "\n %s", " was %d when %s mother died.");
+    write_parent_loss(father_id, "\n %s ", "was %d when %s father died.");
+    write_parent_loss(mother_id, "\n %s", " was %d when %s mother died.");
 
     // A recognised death is told even without a usable year, as recorded.
     if (d.ok) {
-        out_printf("\n\n %s", male ? "He" : "She");
+        out_printf("\n\n %s", subject_pronoun());
         out_printf(" died ");
         if (death_as_text == 1 || subject_death == 0) {
             out_printf("%s ", death);

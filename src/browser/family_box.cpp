@@ -7,6 +7,7 @@
 
 #include "browser/subject_box.h"
 #include "db/database.h"
+#include "db/partners.h"
 #include "platform/kit/kit.h"
 #include "ui/output.h"
 
@@ -20,22 +21,21 @@ namespace {
 // drawing a row never wraps onto the next line.
 box_row_t building;
 
-const char* const first_labels[3][2] = {
-    {" SISTER ", " BROTHER "},  // siblings
-    {" AUNT ", " UNCLE "},      // uncles
-    {" DAUGHTER ", " SON "},    // children
+// Labels by the person's words: female, male, neutral (db/partners.h).
+const char* const first_labels[3][3] = {
+    {" SISTER ", " BROTHER ", " SIBLING "},          // siblings
+    {" AUNT ", " UNCLE ", " PARENT'S SIBLING "},     // uncles
+    {" DAUGHTER ", " SON ", " CHILD "},              // children
 };
-const char* const half_labels[2] = {" HALF-SISTER ", " HALF-BROTHER "};
-const char* const in_law_labels[2] = {" SISTER-IN-LAW ", " BROTHER-IN-LAW "};
-const char* const second_prefixes[3][2] = {
-    {"   NIECE ", "   NEPHEW "},
-    {"   COUSIN ", "   COUSIN "},
-    {"   GRANDDAUGHTER ", "   GRANDSON "},
+const char* const half_labels[3] = {" HALF-SISTER ", " HALF-BROTHER ", " HALF-SIBLING "};
+const char* const in_law_labels[3] = {" SISTER-IN-LAW ", " BROTHER-IN-LAW ", " SIBLING-IN-LAW "};
+const char* const second_prefixes[3][3] = {
+    {"   NIECE ", "   NEPHEW ", "   SIBLING'S CHILD "},
+    {"   COUSIN ", "   COUSIN ", "   COUSIN "},
+    {"   GRANDDAUGHTER ", "   GRANDSON ", "   GRANDCHILD "},
 };
 
 int mode_index() { return box_mode >= BOX_SIBLINGS && box_mode <= BOX_CHILDREN ? box_mode : BOX_CHILDREN; }
-
-bool is_male(const indiv_rec& p) { return p.sex[0] == 'M'; }
 
 // Ids of 0 or less name nobody: the fetch gives the empty record without
 // asking the index, which would otherwise find the nearest key.
@@ -121,10 +121,9 @@ int collect_marriages(const indiv_rec& p, int* out) {
 
 // One first-level person: a row when unmarried, else a row per marriage,
 // each followed by that marriage's children.
-void list_person(int person, const char* const labels[2], bool in_law) {
+void list_person(int person, const char* const labels[3], bool in_law) {
     indiv_rec p = fetch_person(person);
-    bool male = is_male(p);
-    const char* label = labels[male ? 1 : 0];
+    const char* label = labels[person_words(p, person)];
     int marriages[PERSON_SPOUSE_SLOTS];
     int count = collect_marriages(p, marriages);
     start_row(label, person, p);
@@ -135,12 +134,12 @@ void list_person(int person, const char* const labels[2], bool in_law) {
     }
     for (int m = 0; m < count; ++m) {
         if (m > 0) start_row(label, person, p);
-        list_marriage(marriages[m], male, in_law);
+        list_marriage(marriages[m], person, in_law);
     }
 }
 
 // The children of one family as first-level persons, without left_out.
-void list_family_children(int family, int left_out, const char* const labels[2]) {
+void list_family_children(int family, int left_out, const char* const labels[3]) {
     fam_rec f = fetch_family(family);
     int children[FAMILY_CHILD_SLOTS];
     int n = collect_children(f, left_out, children);
@@ -161,7 +160,7 @@ void list_first_level(int listed, int other_partner, int left_out, bool only_oth
         if (only_others) {
             if (marriages[m] == subject_parent_family) continue;
             fam_rec f = fetch_family(marriages[m]);
-            int partner = is_male(p) ? family_wife(f) : family_husband(f);
+            int partner = family_other_partner(f, listed, recorded_male(p));
             if (other_partner > 0 && partner == other_partner) continue;
         }
         bool half = mode == BOX_SIBLINGS && marriages[m] != subject_parent_family;
@@ -189,12 +188,15 @@ void emit_box_row() {
     ++box_rows;
 }
 
-void list_marriage(int family_id, bool listed_is_male, bool in_law) {
+void list_marriage(int family_id, int listed, bool in_law) {
+    bool listed_is_male = recorded_male(fetch_person(listed));
     fam_rec f = fetch_family(family_id);
-    int spouse = listed_is_male ? family_wife(f) : family_husband(f);
+    bool as_husband = spouse_is_husband(f, listed, listed_is_male);
+    int spouse = family_other_partner(f, listed, listed_is_male);
     indiv_rec s = fetch_person(spouse);
     append(" & ");
-    if (box_mode == BOX_UNCLES) append(listed_is_male ? "Aunt " : "Uncle ");
+    // The spouse's own title: an uncle's husband is an uncle too.
+    if (box_mode == BOX_UNCLES) append(partner_words(s, as_husband) == WORDS_MALE ? "Uncle " : "Aunt ");
     append_spouse(spouse, s);
     int attr = in_law ? 30 : 31;
     building.attr = attr;
@@ -204,13 +206,12 @@ void list_marriage(int family_id, bool listed_is_male, bool in_law) {
     int n = collect_children(f, 0, children);
     for (int i = 0; i < n; ++i) {
         indiv_rec c = fetch_person(children[i]);
-        bool male = is_male(c);
-        const char* prefix = second_prefixes[mode_index()][male ? 1 : 0];
+        const char* prefix = second_prefixes[mode_index()][person_words(c, children[i])];
         start_row(prefix, children[i], c);
         int first_marriage = person_spouse_family(c, 0);
         if (first_marriage != -1) {
             fam_rec cf = fetch_family(first_marriage);
-            int partner = male ? family_wife(cf) : family_husband(cf);
+            int partner = family_other_partner(cf, children[i], recorded_male(c));
             indiv_rec cs = fetch_person(partner);
             append(" & ");
             append_spouse(partner, cs);

@@ -6,6 +6,7 @@
 #include "browser/subject_box.h"
 #include "dates/dates.h"
 #include "db/database.h"
+#include "db/partners.h"
 #include "platform/kit/kit.h"
 #include "platform/screen.h"
 #include "ui/output.h"
@@ -118,7 +119,7 @@ void show_subject_box(int id) {
     life_span_line(2);
 
     win_text_attr(ATTR_PARENT_LINE);
-    bool male = cur_person.sex[0] == 'M';
+    bool male = recorded_male(cur_person);
     subject_parent_family = person_parent_family(cur_person);
 
     // The spouse families, read before the parents' fetches replace cur_person.
@@ -130,12 +131,14 @@ void show_subject_box(int id) {
         families[family_count++] = fam;
     }
     std::memset(spouse_table, 0, sizeof spouse_table);
+    bool in_husband_slot[MAX_SPOUSES] = {};
     spouse_count = 0;
     for (int k = 0; k < family_count; ++k) {
         get_family(families[k]);
         spouse_row& row = spouse_table[k];
         row.family_id = families[k];
-        row.spouse_id = male ? family_wife(cur_family) : family_husband(cur_family);
+        in_husband_slot[k] = spouse_is_husband(cur_family, id, male);
+        row.spouse_id = family_other_partner(cur_family, id, male);
         copy_field(row.marriage_date, cur_family.marriage_date);
         ++spouse_count;
     }
@@ -174,6 +177,7 @@ void show_subject_box(int id) {
         copy_field(row.surname, cur_person.surname);
         copy_field(row.birth_date, cur_person.birth_date);
         copy_field(row.death_date, cur_person.death_date);
+        row.spouse_words = partner_words(cur_person, in_husband_slot[k]);
         print_names(" ");
         life_span_line(2);
     }

@@ -12,6 +12,7 @@ struct spouse_row {
     char surname[21];
     char birth_date[16];
     char death_date[16];
+    int spouse_words;  // WORDS_MALE, WORDS_FEMALE (db/partners.h): the spouse's own words
 };
 
 // The person drawn in the box; -1 or 0 makes the next drawing happen.

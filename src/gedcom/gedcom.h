@@ -227,9 +227,11 @@ void ged_links_begin();
 void ged_links_end();
 void ged_links_note_person(int id, long offset);  // cur_person, at its offset in indiv.dta
 void ged_links_note_family(int id, long offset);  // cur_family likewise
-// A CHIL or FAMS line the record had no slot for, already counted as lost.
+// A CHIL, FAMS, HUSB or WIFE line the record had no slot for, already
+// counted as lost.
 void ged_links_note_dropped_child(int family, int person);
 void ged_links_note_dropped_marriage(int person, int family);
+void ged_links_note_dropped_spouse(int family, int person);
 void ged_links_work_out();
 int ged_links_complete();
 

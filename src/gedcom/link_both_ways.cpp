@@ -40,9 +40,11 @@ struct link_tables {
     bool any_lost;  // set with any of the three: most files lose none, and the counts need no reading
     // Links the reader already dropped and counted, for lack of slots: by
     // person, the family whose CHIL line named it; by family, the two persons
-    // whose FAMS lines named it. The other side of such a link finds the
+    // whose FAMS lines named it; by person, the family whose HUSB or WIFE line
+    // named it as a third partner. The other side of such a link finds the
     // record full again, and is not counted a second time.
     int16_t child_dropped_by[NUMBERS];
+    int16_t spouse_dropped_by[NUMBERS];
     int16_t marriage_dropped_by[NUMBERS][2];
     int order[NUMBERS];  // numbers of the changed records, by record number
     uint8_t rewrite[REWRITE_BYTES];
@@ -85,16 +87,20 @@ void list_child(int family, int person) {
 }
 
 // The family names the person as husband or wife, taking the side of the
-// person's sex when it is free; otherwise the family keeps the spouses it
-// names and counts the person as lost.
+// person's sex when it is free, else the other side when that is free (a
+// couple of one sex); a family with both taken keeps the spouses it names
+// and counts the person as lost.
 void name_spouse(int family, int person) {
     uint8_t* husband = spouse_field(family, true);
     uint8_t* wife = spouse_field(family, false);
     if (get_le16(husband) == person || get_le16(wife) == person) return;
     uint8_t* side = t->person[person].male ? husband : wife;
+    if (get_le16(side) != 0) side = side == husband ? wife : husband;
     if (get_le16(side) != 0) {
-        ++t->spouses_lost[family];
-        t->any_lost = true;
+        if (t->spouse_dropped_by[person] != family) {
+            ++t->spouses_lost[family];
+            t->any_lost = true;
+        }
         return;
     }
     put_le16(side, person);
@@ -209,6 +215,7 @@ void ged_links_begin() {
     }
     if (any_dropped) {
         std::fill(t->child_dropped_by, t->child_dropped_by + NUMBERS, 0);
+        std::fill(t->spouse_dropped_by, t->spouse_dropped_by + NUMBERS, 0);
         std::memset(t->marriage_dropped_by, 0, sizeof t->marriage_dropped_by);
         any_dropped = false;
     }
@@ -234,6 +241,12 @@ void ged_links_note_family(int id, long offset) {
 void ged_links_note_dropped_child(int family, int person) {
     if (!t || family < 1 || family > GED_MAX_ID || person < 1 || person > GED_MAX_ID) return;
     t->child_dropped_by[person] = static_cast<int16_t>(family);
+    any_dropped = true;
+}
+
+void ged_links_note_dropped_spouse(int family, int person) {
+    if (!t || family < 1 || family > GED_MAX_ID || person < 1 || person > GED_MAX_ID) return;
+    t->spouse_dropped_by[person] = static_cast<int16_t>(family);
     any_dropped = true;
 }
 

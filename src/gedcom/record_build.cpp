@@ -34,7 +34,7 @@ bool single_pass;
 // lines are being read (0 none), and whether a PEDI of birth chose the parents.
 int famc_open;
 bool parents_by_birth;
-int marriages_dropped, children_dropped;  // links of the pending records beyond their slots
+int marriages_dropped, children_dropped, spouses_dropped;  // links of the pending records beyond their slots
 
 // Whether a value is the word, in any letter case, with nothing but blanks after it.
 bool value_is(const char* value, const char* word) {
@@ -156,14 +156,28 @@ void child_line(const ged_line& l) {
     }
 }
 
+// A HUSB or WIFE line fills the slot it names; one that finds that slot
+// taken fills the other one when it is empty (a couple of one sex, named by
+// the same tag twice). A third partner has no slot and is counted as lost.
+void partner_line(const ged_line& l, bool husband) {
+    int id = link_number(GED_KIND_PERSON, l);
+    if (!id) return;
+    int named = husband ? family_husband(cur_family) : family_wife(cur_family);
+    int other = husband ? family_wife(cur_family) : family_husband(cur_family);
+    if (named == 0 || named == id) {
+        (husband ? set_family_husband : set_family_wife)(cur_family, id);
+    } else if (other == 0) {
+        (husband ? set_family_wife : set_family_husband)(cur_family, id);
+    } else if (other != id) {
+        ++spouses_dropped;
+        ged_links_note_dropped_spouse(cur_family_id, id);
+    }
+}
+
 void family_line(const ged_line& l, uint32_t tag) {
     switch (tag) {
-        case TAG_HUSB:
-            if (int id = link_number(GED_KIND_PERSON, l)) set_family_husband(cur_family, id);
-            break;
-        case TAG_WIFE:
-            if (int id = link_number(GED_KIND_PERSON, l)) set_family_wife(cur_family, id);
-            break;
+        case TAG_HUSB: partner_line(l, true); break;
+        case TAG_WIFE: partner_line(l, false); break;
         case TAG_CHIL: child_line(l); break;
         case TAG_MARR: start_event(4, l.level); break;
         default: break;
@@ -180,7 +194,8 @@ void flush_person() {
 
 void flush_family() {
     ged_loss_note(GED_LOSS_CHILDREN, children_dropped);
-    children_dropped = 0;
+    ged_loss_note(GED_LOSS_SPOUSES, spouses_dropped);
+    children_dropped = spouses_dropped = 0;
     if (!cur_family_id) ged_loss_note(GED_LOSS_FAMILIES, 1);
     ged_flush_family();
 }
@@ -227,7 +242,7 @@ void ged_build_begin(bool one_pass) {
     event_level = 0;
     record_kind = IN_OTHER;
     person_pending = family_pending = false;
-    marriages_dropped = children_dropped = 0;
+    marriages_dropped = children_dropped = spouses_dropped = 0;
     ged_losses_reset();
     cur_person_id = cur_family_id = 0;
     family_child_count = 0;

@@ -25,13 +25,14 @@ constexpr int RELATE_ANCESTORS = 3;  // the ancestor list: second table only
 extern int relative_found;
 // 1 when the persons are no blood relatives but related one marriage away.
 extern int in_law_found;
-// 1 when the first person is male: chooses the male or female words.
-extern int first_is_male;
+// The words of the first person: WORDS_MALE, WORDS_FEMALE or WORDS_NEUTRAL
+// (db/partners.h).
+extern int first_words;
 // 1 when two lines of the same words came through two different couples.
 extern int double_relationship;
-// Set by the detail report from the person it describes: "his" or "her"
-// before cousin words in mode 0.
-extern int described_is_male;
+// Set by the detail report from the words of the person it describes:
+// "his", "her" or "their" before cousin words in mode 0.
+extern int described_words;
 // The first person's names, kept while other records are fetched.
 extern char first_given[31];
 extern char first_surname[21];

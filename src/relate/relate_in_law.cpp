@@ -5,33 +5,40 @@
 #include <cstring>
 
 #include "db/database.h"
+#include "db/partners.h"
 #include "relate/relate.h"
 #include "relate/relate_internal.h"
 
 namespace {
 
+// A spouse with the words of both partners of that marriage.
 struct spouse_of {
     int id;
-    bool male;
+    int words;        // the spouse's
+    int owner_words;  // those of the person whose spouse it is
 };
 
 // The spouses of a person, from the families it is a partner in.
 int collect_spouses(int person, spouse_of* spouses) {
     get_person(person);
-    int families[PERSON_SPOUSE_SLOTS];
-    for (int s = 0; s < PERSON_SPOUSE_SLOTS; ++s) families[s] = person_spouse_family(cur_person, s);
+    indiv_rec owner = cur_person;
+    bool in_husband_slot[PERSON_SPOUSE_SLOTS];
     int count = 0;
     for (int s = 0; s < PERSON_SPOUSE_SLOTS; ++s) {
-        if (families[s] < 0) continue;
-        get_family(families[s]);
+        int family = person_spouse_family(owner, s);
+        if (family < 0) continue;
+        get_family(family);
         int husband = family_husband(cur_family), wife = family_wife(cur_family);
-        int other = husband == person ? wife : husband;
-        if (other <= 0 || (husband != person && wife != person)) continue;
-        spouses[count++] = {other, other == husband};
+        if (husband != person && wife != person) continue;
+        bool as_husband = spouse_is_husband(cur_family, person, recorded_male(owner));
+        int other = family_other_partner(cur_family, person, recorded_male(owner));
+        if (other <= 0) continue;
+        in_husband_slot[count] = as_husband;
+        spouses[count++] = {other, 0, partner_words(owner, !as_husband)};
     }
     for (int s = 0; s < count; ++s) {
         get_person(spouses[s].id);
-        spouses[s].male = cur_person.sex[0] == 'M';
+        spouses[s].words = partner_words(cur_person, in_husband_slot[s]);
     }
     return count;
 }
@@ -47,37 +54,42 @@ void fill_spouse_table(int id) {
 }
 
 // Blood words without a cousin's trailing blank, to be joined with others.
-void joined_words(char* text, std::size_t size, int a, int b, bool male, bool half) {
-    relationship_words(text, size, a, b, male, half);
+void joined_words(char* text, std::size_t size, int a, int b, int words, bool half) {
+    relationship_words(text, size, a, b, words, half);
     std::size_t n = std::strlen(text);
     if (n > 0 && text[n - 1] == ' ') text[n - 1] = '\0';
 }
 
 // The words for the nearest cases, by side (0: the first person is the
 // partner of a blood relative of the second; 1: a blood relative of a
-// partner of the second) and by case (a parent, a child, a sibling), male
-// word first.
-const char* const NEAR_WORDS[2][3][2] = {
-    {{"STEPFATHER", "STEPMOTHER"}, {"SON-IN-LAW", "DAUGHTER-IN-LAW"}, {"BROTHER-IN-LAW", "SISTER-IN-LAW"}},
-    {{"FATHER-IN-LAW", "MOTHER-IN-LAW"}, {"STEPSON", "STEPDAUGHTER"}, {"BROTHER-IN-LAW", "SISTER-IN-LAW"}},
+// partner of the second) and by case (a parent, a child, a sibling), in the
+// order of the kinds of words: female, male, neutral.
+const char* const NEAR_WORDS[2][3][3] = {
+    {{"STEPMOTHER", "STEPFATHER", "STEPPARENT"},
+     {"DAUGHTER-IN-LAW", "SON-IN-LAW", "CHILD-IN-LAW"},
+     {"SISTER-IN-LAW", "BROTHER-IN-LAW", "SIBLING-IN-LAW"}},
+    {{"MOTHER-IN-LAW", "FATHER-IN-LAW", "PARENT-IN-LAW"},
+     {"STEPDAUGHTER", "STEPSON", "STEPCHILD"},
+     {"SISTER-IN-LAW", "BROTHER-IN-LAW", "SIBLING-IN-LAW"}},
 };
+const char* const PARTNER_WORDS[3] = {"WIFE", "HUSBAND", "SPOUSE"};
 
 // a is the distance of the blood relative on the first person's side (the
 // relative married to the first person, or the first person), b the other's;
-// partner_male is the sex of the one married on that side.
-void by_marriage_words(char* text, std::size_t size, int side, int a, int b, bool partner_male, bool half) {
-    bool male = first_is_male != 0;
+// first is the first person's words (on side 0 those it has in that
+// marriage), partner those of the one married on that side.
+void by_marriage_words(char* text, std::size_t size, int side, int a, int b, int first, int partner, bool half) {
     int near = a == 0 && b == 1 ? 0 : a == 1 && b == 0 ? 1 : a == 1 && b == 1 ? 2 : -1;
     if (near >= 0) {
-        std::snprintf(text, size, "%s", NEAR_WORDS[side][near][male ? 0 : 1]);
+        std::snprintf(text, size, "%s", NEAR_WORDS[side][near][first]);
         return;
     }
     char blood[64];
-    joined_words(blood, sizeof blood, a, b, side == 0 ? partner_male : male, half);
+    joined_words(blood, sizeof blood, a, b, side == 0 ? partner : first, half);
     if (side == 0)
-        std::snprintf(text, size, "%s OF %s", male ? "HUSBAND" : "WIFE", blood);
+        std::snprintf(text, size, "%s OF %s", PARTNER_WORDS[first], blood);
     else
-        std::snprintf(text, size, "%s OF %s", blood, partner_male ? "HUSBAND" : "WIFE");
+        std::snprintf(text, size, "%s OF %s", blood, PARTNER_WORDS[partner]);
 }
 
 }  // namespace
@@ -93,9 +105,11 @@ bool in_law_words(char* text, std::size_t size) {
     for (int side = 0; side < 2; ++side) {
         int count = collect_spouses(side == 0 ? first : second, spouses);
         for (int s = 0; s < count; ++s) {
-            // The two are married (recorded on either one's side).
+            // The two are married (recorded on either one's side): the first
+            // person's word in that marriage.
+            int first_in_marriage = side == 0 ? spouses[s].owner_words : first_words;
             if (spouses[s].id == (side == 0 ? second : first)) {
-                std::snprintf(text, size, "%s", first_is_male ? "HUSBAND" : "WIFE");
+                std::snprintf(text, size, "%s", PARTNER_WORDS[side == 0 ? first_in_marriage : spouses[s].words]);
                 return true;
             }
             fill_spouse_table(spouses[s].id);
@@ -105,7 +119,7 @@ bool in_law_words(char* text, std::size_t size) {
             bool half;
             if (!nearest_kin(mine, theirs, &a, &b, &half) || (best >= 0 && a + b >= best)) continue;
             best = a + b;
-            by_marriage_words(text, size, side, a, b, spouses[s].male, half);
+            by_marriage_words(text, size, side, a, b, first_in_marriage, spouses[s].words, half);
         }
     }
     return best >= 0;

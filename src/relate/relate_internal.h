@@ -25,9 +25,10 @@ int generation_of(int entry);
 // (mine first) and whether the line is half.
 bool nearest_kin(const int16_t* mine, const int16_t* theirs, int* my_distance, int* their_distance, bool* half);
 
-// The words for two distances, without the leading blank (cousin words keep
-// their trailing blank): "GREAT-GRAND UNCLE", "HALF-FIRST COUSIN ".
-void relationship_words(char* text, std::size_t size, int a, int b, bool male, bool half);
+// The words for two distances in the first person's kind of words (male,
+// female or neutral), without the leading blank (cousin words keep their
+// trailing blank): "GREAT-GRAND UNCLE", "HALF-FIRST COUSIN ".
+void relationship_words(char* text, std::size_t size, int a, int b, int words, bool half);
 
 // The nearest relationship one marriage away from the first person
 // (entry 1 of first_ancestors) to the second (entry 1 of second_ancestors),

@@ -7,6 +7,7 @@
 #include "browser/subject_box.h"
 #include "dates/dates.h"
 #include "db/database.h"
+#include "db/partners.h"
 #include "platform/kit/kit.h"
 #include "relate/relate.h"
 #include "relate/relate_internal.h"
@@ -173,7 +174,7 @@ void relate_persons(int first_id, int second_id, int mode) {
 
     get_person(first_id);
     first_ancestors[1] = static_cast<int16_t>(first_id);
-    first_is_male = cur_person.sex[0] == 'M';
+    first_words = person_words(cur_person, first_id);
     if (mode != RELATE_DETAIL) {
         copy_name(first_given, sizeof first_given, cur_person.given_names);
         copy_name(first_surname, sizeof first_surname, cur_person.surname);

@@ -5,9 +5,9 @@ int16_t first_ancestors[ANCESTOR_TABLE_SIZE];
 int16_t second_ancestors[ANCESTOR_TABLE_SIZE];
 int relative_found;
 int in_law_found;
-int first_is_male;
+int first_words;
 int double_relationship;
-int described_is_male;
+int described_words;
 char first_given[31];
 char first_surname[21];
 

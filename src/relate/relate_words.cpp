@@ -3,11 +3,22 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "db/partners.h"
 #include "relate/relate.h"
 #include "relate/relate_internal.h"
 #include "ui/output.h"
 
 namespace {
+
+// The words of each relationship: female, male, neutral.
+const char* const CHILD_WORDS[3] = {"DAUGHTER", "SON", "CHILD"};
+const char* const PARENT_WORDS[3] = {"MOTHER", "FATHER", "PARENT"};
+const char* const SIBLING_WORDS[3] = {"SISTER", "BROTHER", "SIBLING"};
+const char* const SIBLING_CHILD_WORDS[3] = {"NIECE", "NEPHEW", "SIBLING'S CHILD"};
+const char* const PARENT_SIBLING_WORDS[3] = {"AUNT", "UNCLE", "PARENT'S SIBLING"};
+
+// A word kind from outside the three reads as neutral.
+int word_index(int words) { return words == WORDS_FEMALE || words == WORDS_MALE ? words : WORDS_NEUTRAL; }
 
 void append(char* text, std::size_t size, const char* word) {
     std::size_t used = std::strlen(text);
@@ -54,8 +65,9 @@ void append_greats(char* text, std::size_t size, int d) {
 
 }  // namespace
 
-void relationship_words(char* text, std::size_t size, int a, int b, bool male, bool half) {
+void relationship_words(char* text, std::size_t size, int a, int b, int words, bool half) {
     if (size == 0) return;
+    int w = word_index(words);
     text[0] = '\0';
     int d = std::abs(a - b);
     if (a == 0 && b == 0) {
@@ -65,17 +77,17 @@ void relationship_words(char* text, std::size_t size, int a, int b, bool male, b
     }
     if (a == 0 || b == 0) {
         append_greats(text, size, d);
-        append(text, size, a != 0 ? (male ? "SON" : "DAUGHTER") : (male ? "FATHER" : "MOTHER"));
+        append(text, size, a != 0 ? CHILD_WORDS[w] : PARENT_WORDS[w]);
         return;
     }
     if (half) append(text, size, "HALF-");
     if (a == 1 || b == 1) {
         if (a == 1 && b == 1) {
-            append(text, size, male ? "BROTHER" : "SISTER");
+            append(text, size, SIBLING_WORDS[w]);
             return;
         }
         append_greats(text, size, d);
-        append(text, size, a > b ? (male ? "NEPHEW" : "NIECE") : (male ? "UNCLE" : "AUNT"));
+        append(text, size, a > b ? SIBLING_CHILD_WORDS[w] : PARENT_SIBLING_WORDS[w]);
         return;
     }
     append_ordinal(text, size, (a < b ? a : b) - 2);
@@ -88,8 +100,8 @@ void relationship_words(char* text, std::size_t size, int a, int b, bool male, b
 }
 
 void name_relationship(int a, int b, int mode, bool half) {
-    if (mode == RELATE_DETAIL && a >= 2 && b >= 2) out_printf(", %s", described_is_male ? "his" : "her");
+    if (mode == RELATE_DETAIL && a >= 2 && b >= 2) out_printf(", %s", possessive_word(described_words));
     char words[80];
-    relationship_words(words, sizeof words, a, b, first_is_male != 0, half);
+    relationship_words(words, sizeof words, a, b, first_words, half);
     out_printf(" %s", words);
 }

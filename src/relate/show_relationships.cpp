@@ -6,6 +6,7 @@
 #include "browser/subject_box.h"
 #include "dates/dates.h"
 #include "db/database.h"
+#include "db/partners.h"
 #include "platform/kit/kit.h"
 #include "platform/screen.h"
 #include "relate/relate.h"
@@ -74,7 +75,7 @@ void menu_show_relationships() {
         win_clear(30);
         get_person(first);
         win_printf("\n %s %s", cur_person.given_names, cur_person.surname);
-        first_is_male = cur_person.sex[0] == 'M';
+        first_words = person_words(cur_person, first);
         std::snprintf(first_given, sizeof first_given, "%s", cur_person.given_names);
         std::snprintf(first_surname, sizeof first_surname, "%s", cur_person.surname);
 
