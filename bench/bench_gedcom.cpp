@@ -103,13 +103,10 @@ void BM_gedcom_convert(benchmark::State& state) {
     state.counters["peak_rss_kb"] = static_cast<double>(peak_rss_kb());
 }
 
-// The same conversion in the reader's thread alone: the file read as it is
-// needed and the records stored at once.
+// The same conversion in the reader's thread alone: the records stored at once.
 void BM_gedcom_convert_one_thread(benchmark::State& state) {
     database_store_in_thread = false;
-    ged_read_ahead_wanted = false;
     BM_gedcom_convert(state);
-    ged_read_ahead_wanted = true;
     database_store_in_thread = true;
 }
 
