@@ -2,9 +2,15 @@
 // families: a full conversion into a new database, a preview, and the floor,
 // which reads the same lines and does nothing else; and a subject search over
 // the converted database. A smaller file of a tenth the
-// size shows whether the peak memory grows with the file.
+// size shows whether the peak memory grows with the file. The conversion as a
+// user starts it, one cold process of the program each time, is the figure to
+// quote: a conversion repeated in one process keeps tables warm that a single
+// one never sees.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,7 +29,23 @@ namespace {
 struct bench_files {
     std::string dir;
     std::string large, small;
+    std::string wide;  // the large file in UTF-16
 };
+
+// The file's bytes, ASCII, as UTF-16 LE behind a byte order mark.
+int write_utf16_copy(const std::string& from, const std::string& to) {
+    FILE* in = std::fopen(from.c_str(), "rb");
+    FILE* out = std::fopen(to.c_str(), "wb");
+    int result = in && out ? 0 : -1;
+    if (out) std::fputs("\xFF\xFE", out);
+    for (int c; in && out && (c = std::fgetc(in)) != EOF;) {
+        std::fputc(c, out);
+        std::fputc(0, out);
+    }
+    if (in) std::fclose(in);
+    if (out && std::fclose(out) != 0) result = -1;
+    return result;
+}
 
 const bench_files& files() {
     static bench_files f = [] {
@@ -32,7 +54,9 @@ const bench_files& files() {
         std::filesystem::create_directories(b.dir);
         b.large = b.dir + "/LARGE.GED";
         b.small = b.dir + "/SMALL.GED";
-        if (generate_gedcom(b.large.c_str(), 30000, 10000) != 0 || generate_gedcom(b.small.c_str(), 3000, 1000) != 0)
+        b.wide = b.dir + "/WIDE.GED";
+        if (generate_gedcom(b.large.c_str(), 30000, 10000) != 0 || generate_gedcom(b.small.c_str(), 3000, 1000) != 0 ||
+            write_utf16_copy(b.large, b.wide) != 0)
             std::fprintf(stderr, "cannot write the benchmark files in %s\n", b.dir.c_str());
         static std::string doomed = b.dir;
         std::atexit([] { std::error_code ec; std::filesystem::remove_all(doomed, ec); });
@@ -103,14 +127,54 @@ void BM_gedcom_convert(benchmark::State& state) {
     state.counters["peak_rss_kb"] = static_cast<double>(peak_rss_kb());
 }
 
-// The same conversion in the reader's thread alone: the file read as it is
-// needed and the records stored at once.
+// The same conversion in the reader's thread alone: the records stored at once.
 void BM_gedcom_convert_one_thread(benchmark::State& state) {
     database_store_in_thread = false;
-    ged_read_ahead_wanted = false;
     BM_gedcom_convert(state);
-    ged_read_ahead_wanted = true;
     database_store_in_thread = true;
+}
+
+// Runs the program with the arguments, its output thrown away; its exit status, -1 when it cannot run.
+int run_program(const char* const* args) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid;
+    int started = posix_spawn(&pid, args[0], &actions, nullptr, const_cast<char* const*>(args), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (started != 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// One cold conversion, as a user starts it: a process of the program for
+// each, into a new directory; the large file in ASCII (0) or UTF-16 (1).
+void BM_gedcom_convert_process(benchmark::State& state) {
+    const std::string& ged = state.range(0) ? files().wide : files().large;
+    const std::string into = files().dir + "/PROCESS";
+    const char* args[] = {KS_BINARY, "--convert", ged.c_str(), "--into", into.c_str(), nullptr};
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::error_code ec;
+        std::filesystem::remove_all(into, ec);
+        std::filesystem::create_directories(into, ec);
+        state.ResumeTiming();
+        if (run_program(args) != 0) {
+            state.SkipWithError("the conversion failed");
+            break;
+        }
+    }
+}
+
+// The program's start and end alone: --version.
+void BM_start_up_process(benchmark::State& state) {
+    const char* args[] = {KS_BINARY, "--version", nullptr};
+    for (auto _ : state)
+        if (run_program(args) != 0) {
+            state.SkipWithError("kinscribe --version failed");
+            break;
+        }
 }
 
 void BM_gedcom_preview(benchmark::State& state) {
@@ -176,5 +240,7 @@ void BM_subject_search_no_match(benchmark::State& state) {
 BENCHMARK(BM_gedcom_floor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_gedcom_convert)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_gedcom_convert_one_thread)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_gedcom_convert_process)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_start_up_process)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_gedcom_preview)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_subject_search_no_match)->Unit(benchmark::kMillisecond);

@@ -123,6 +123,45 @@ TEST(GedcomCharsets, LinesAreCutAtPcCharactersAndLongFilesStayWhole) {
     }
 }
 
+// Characters as UTF-16 LE (with a byte order mark) or UTF-8.
+std::string wide_text(const std::u32string& text, bool utf16) {
+    std::string out = utf16 ? "\xFF\xFE" : "";
+    auto unit = [&](char32_t u) { out += static_cast<char>(u & 0xFF), out += static_cast<char>(u >> 8); };
+    for (char32_t c : text) {
+        if (!utf16)
+            out += c < 0x80 ? std::string(1, static_cast<char>(c))
+                 : c < 0x800 ? std::string{static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))}
+                             : std::string{static_cast<char>(0xF0 | c >> 18), static_cast<char>(0x80 | (c >> 12 & 0x3F)),
+                                           static_cast<char>(0x80 | (c >> 6 & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+        else if (c < 0x10000)
+            unit(c);
+        else
+            unit(0xD800 + ((c - 0x10000) >> 10)), unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+    return out;
+}
+
+// Runs of thousands of letters with no ASCII between them, mostly of four
+// bytes, are decoded in pieces: no character is lost or read as unreadable,
+// in UTF-16 as in UTF-8; and a mark after an ASCII letter of UTF-16 still
+// joins it.
+TEST(GedcomCharsets, LongRunsOfLettersAreReadWholeInPieces) {
+    std::u32string run;
+    for (int i = 0; i < 5000; ++i) run += i % 50 ? U'\U0001D400' : U'\u00E9';
+    const std::u32string text = U"0 HEAD\n1 CHAR UTF-8\n1 NAME " + run + U"\n1 NAME Rene\u0301e\n1 NAME " + run +
+                                U"x\n0 TRLR\n";
+    const decoded utf8 = decode(wide_text(text, false));
+    const decoded utf16 = decode(wide_text(text, true));
+    EXPECT_EQ(utf16.charset, "UTF-16");
+    EXPECT_EQ(utf16.unreadable, 0);
+    EXPECT_EQ(utf8.unreadable, 0);
+    EXPECT_EQ(utf16.lines, utf8.lines);
+    ASSERT_EQ(utf16.lines.size(), 6u);
+    EXPECT_EQ(utf16.lines[2].size(), static_cast<size_t>(GED_LINE_MAX));
+    EXPECT_EQ(utf16.lines[3], "1 NAME Ren\x82" "e");
+    EXPECT_EQ(utf16.lines[5], "0 TRLR");
+}
+
 class GedcomCorpusCharsets : public GedcomDrive {
 protected:
     void SetUp() override {

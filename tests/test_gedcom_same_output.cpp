@@ -454,7 +454,6 @@ TEST(GedcomLineInput, LinesAcrossReadsAsByteByByte) {
         }
         const std::vector<std::string> want = lines_by_bytes(bytes);
         EXPECT_EQ(ged_lines_of(bytes), want) << "seed " << seed;
-        EXPECT_EQ(ged_lines_of(bytes, true), want) << "seed " << seed << ", read ahead";
         EXPECT_EQ(header_lines_read(bytes), header_lines_by_bytes(bytes)) << "seed " << seed;
     }
     // Each line end, and a long line, put right at the end of the first read.
@@ -466,10 +465,8 @@ TEST(GedcomLineInput, LinesAcrossReadsAsByteByByte) {
                 for (char first : {'L', '0'}) {
                     std::string bytes = head + "\n" + first + std::string(line - 1, 'L') + end + "0 tail" + end;
                     std::string unended = bytes.substr(0, bytes.size() - end.size());
-                    for (bool ahead : {false, true}) {
-                        EXPECT_EQ(ged_lines_of(bytes, ahead), lines_by_bytes(bytes)) << back << " " << line << " " << ahead;
-                        EXPECT_EQ(ged_lines_of(unended, ahead), lines_by_bytes(unended)) << back << " " << line << " " << ahead;
-                    }
+                    EXPECT_EQ(ged_lines_of(bytes), lines_by_bytes(bytes)) << back << " " << line;
+                    EXPECT_EQ(ged_lines_of(unended), lines_by_bytes(unended)) << back << " " << line;
                     EXPECT_EQ(header_lines_read(bytes), header_lines_by_bytes(bytes)) << back << " " << line;
                     EXPECT_EQ(header_lines_read(unended), header_lines_by_bytes(unended)) << back << " " << line;
                 }
@@ -486,18 +483,14 @@ TEST_F(GedcomOutput, RecordsStoredAtOnceGiveTheSameDatabases) {
         const outcome threaded = convert_and_preview(file);
         database_store_in_thread = false;
         const outcome at_once = convert_and_preview(file);
-        ged_read_ahead_wanted = false;
-        const outcome in_one_thread = convert_and_preview(file);
-        ged_read_ahead_wanted = true;
         database_store_in_thread = true;
         EXPECT_EQ(at_once, threaded);
-        EXPECT_EQ(in_one_thread, threaded);
     }
 }
 
-// Reading ahead stops at once wherever its reader stops, and the input then
-// reads the file whole again after a rewind; a pipe is read as it comes.
-TEST(GedcomLineInput, ReadingAheadEndsWhereverTheReaderStops) {
+// Wherever its reader stops, the input reads the file whole again after a
+// rewind; a pipe is read as it comes.
+TEST(GedcomLineInput, RewindReadsTheWholeFileWhereverTheReaderStopped) {
     std::string bytes;
     for (int i = 0; bytes.size() < 20 * static_cast<size_t>(GED_INPUT_BUFFER); ++i)
         bytes += "1 NOTE line " + std::to_string(i) + "\r\n";
@@ -507,10 +500,7 @@ TEST(GedcomLineInput, ReadingAheadEndsWhereverTheReaderStops) {
     ged_input_open(&in, f);
     int n;
     for (size_t stop : {size_t{0}, size_t{1}, size_t{5000}, want.size() / 2}) {
-        ASSERT_TRUE(ged_read_ahead_begin(&in));
         for (size_t i = 0; i < stop; ++i) ASSERT_EQ(ged_next_line(&in, &n), want[i]) << i;
-        ged_read_ahead_end(&in);
-        EXPECT_FALSE(in.reading_ahead);
         ged_input_rewind(&in);
     }
     std::vector<std::string> got;
@@ -524,7 +514,6 @@ TEST(GedcomLineInput, ReadingAheadEndsWhereverTheReaderStops) {
     ASSERT_EQ(write(ends[1], "0 HEAD\n0 TRLR\n", 14), 14);
     close(ends[1]);
     ged_input_open(&in, from_pipe);
-    EXPECT_FALSE(ged_read_ahead_begin(&in));
     EXPECT_STREQ(ged_next_line(&in, &n), "0 HEAD");
     EXPECT_STREQ(ged_next_line(&in, &n), "0 TRLR");
     EXPECT_EQ(ged_next_line(&in, &n), nullptr);

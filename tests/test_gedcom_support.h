@@ -117,17 +117,14 @@ inline FILE* file_of_bytes(const std::string& bytes) {
     return f;
 }
 
-// Every line the reader's line input gives for the bytes, as texts; read
-// ahead by a thread of its own when ahead is set.
-inline std::vector<std::string> ged_lines_of(const std::string& bytes, bool ahead = false) {
+// Every line the reader's line input gives for the bytes, as texts.
+inline std::vector<std::string> ged_lines_of(const std::string& bytes) {
     FILE* f = file_of_bytes(bytes);
     static ged_input in;
     ged_input_open(&in, f);
     std::vector<std::string> out;
-    if (ahead && !ged_read_ahead_begin(&in)) ADD_FAILURE() << "no reading ahead";
     char line[GED_LINE_MAX + 1];
     for (int n; (n = ged_read_line(&in, line)) >= 0;) out.emplace_back(line, static_cast<size_t>(n));
-    ged_read_ahead_end(&in);
     std::fclose(f);
     return out;
 }

@@ -10,47 +10,11 @@
 // The blanks that the trim removes: those of isspace in the C locale.
 inline bool ged_is_trim_space(char c) { return c == ' ' || static_cast<unsigned>(c - '\t') <= '\r' - '\t'; }
 
-inline bool ged_has_zero_byte(const char* p) {
-    uint64_t w;
-    std::memcpy(&w, p, 8);
-    return ((w - 0x0101010101010101ull) & ~w & 0x8080808080808080ull) != 0;
-}
-
-inline bool ged_has_zero_byte4(const char* p) {
-    uint32_t w;
-    std::memcpy(&w, p, 4);
-    return ((w - 0x01010101u) & ~w & 0x80808080u) != 0;
-}
-
-// The length of the text in the first limit bytes of from: up to its NUL, or
-// limit. With SSE2, sixteen bytes are tested at a time, as many as reach
-// past the limit: all of them may be read (see ged_copy_trimmed). Otherwise
-// eight or four bytes are tested at a time, the last of the limit last, so
-// that every byte read is one of the limit; only a NUL among them has the
-// bytes looked at one by one.
+// The length of the text in the first limit bytes of from: up to its NUL, or limit.
 inline int ged_text_length(const char* from, int limit) {
-#if defined(__SSE2__)
-    for (int n = 0; n < limit; n += 16) {
-        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n));
-        unsigned nuls = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
-        if (nuls) {
-            int at = n + std::countr_zero(nuls);
-            return at < limit ? at : limit;
-        }
-    }
-    return limit;
-#else
     int n = 0;
-    if (limit >= 8) {
-        for (; n + 8 <= limit; n += 8)
-            if (ged_has_zero_byte(from + n)) break;
-        if (n == limit || (n + 8 > limit && !ged_has_zero_byte(from + limit - 8))) return limit;
-    } else if (limit >= 4 && !ged_has_zero_byte4(from) && !ged_has_zero_byte4(from + limit - 4)) {
-        return limit;
-    }
     while (n < limit && from[n]) ++n;
     return n;
-#endif
 }
 
 // Copies n bytes; texts of a field are short, and two loads of eight or four
@@ -86,10 +50,6 @@ inline int ged_text_length(const char* from, int limit) {
 // Copies at most max_chars of the from_len characters into to (size bytes),
 // trimmed at both ends; false when characters other than blanks were left
 // behind. All from_len bytes may be read; a NUL among them ends the text.
-// So may the bytes from from on up to the next multiple of 16 past the
-// characters copied: the text lies in a line from ged_next_line, whose
-// buffer holds GED_INPUT_SLACK bytes after the line, or in a buffer of a
-// line's length when at most 64 characters are copied.
 //
 // The trim is text_trim_left's and text_trim_right's, byte for byte: the
 // bytes after the trimmed text's end are part of the records written, so

@@ -39,38 +39,15 @@ struct ged_input {
     // negative when buf has changed since.
     unsigned long long ends;
     int ends_at;
-    // The block the lines are handed out from: own, or while the file is read
-    // ahead the block of the ring it took last.
-    unsigned char* buf;
-    bool reading_ahead;
-    // Each read fills a block from GED_LINE_MAX on; the bytes before keep the
+    // Each read fills the block from GED_LINE_MAX on; the bytes before keep the
     // start of a line that the end of the previous read cut, so that every line
-    // lies whole in one block. The GED_INPUT_SLACK bytes after the bytes read leave
+    // lies whole in the block. The GED_INPUT_SLACK bytes after the bytes read leave
     // room for the NUL after a line and for reading 64 bytes at once from any byte read.
-    unsigned char own[GED_INPUT_BLOCK];
+    unsigned char buf[GED_INPUT_BLOCK];
 };
 void ged_input_open(ged_input* in, FILE* file);
 // Moves back to the start of the file.
 void ged_input_rewind(ged_input* in);
-// Reading ahead: while the lines of one block are handed out, a thread of its
-// own reads and decodes the blocks after it into a ring, so that the reading
-// of the file itself overlaps the work done with its lines. It starts where
-// the input stands, and the lines come out as they would without it. False,
-// and the input reads as before, for a file that is no regular file (whose
-// reading could wait for ever) or when no thread can be had.
-bool ged_read_ahead_begin(ged_input* in);
-// Ends reading ahead, at once: the thread stops at its next block. The
-// decoder then stands past the lines handed out, so that the input can only
-// be rewound, not read on.
-void ged_read_ahead_end(ged_input* in);
-// The next block read ahead, with its bytes from GED_LINE_MAX on (their count
-// in *got), or null at the end of the file. The block given before the last
-// one is then free for the thread again: the last one may still hold the start
-// of a line that the caller moves into the new one.
-unsigned char* ged_read_ahead_next(size_t* got);
-// Whether conversions and previews read their file ahead (benchmarks of one
-// thread turn it off).
-extern bool ged_read_ahead_wanted;
 // The next line without its line end, cut to GED_LINE_MAX characters and
 // ended by a NUL, in the input's buffer: valid until the next call. Its length
 // goes to *len; null at the end of the file. The GED_INPUT_SLACK bytes after

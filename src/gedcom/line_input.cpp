@@ -1,7 +1,8 @@
 // The line input: lines are handed out where they lie in the block read, and
 // only the start of a line cut by the end of a read is moved. Line ends are
 // found 64 bytes at a time, and each such block serves every line that ends
-// inside it.
+// inside it (found a byte at a time, a whole conversion of 30,000 persons
+// took 9% longer).
 #include <cstdint>
 #include <cstring>
 
@@ -21,15 +22,8 @@ void forget_ends(ged_input* in) { in->ends_at = -1; }
 // block in use from keep_from on go right before them. False at the end of
 // the file, the kept bytes moved all the same.
 bool refill_keeping(ged_input* in, int keep_from, int kept) {
-    size_t got = 0;
-    unsigned char* next = in->reading_ahead ? ged_read_ahead_next(&got) : nullptr;
-    if (next) {
-        std::memcpy(next + KEPT - kept, in->buf + keep_from, kept);
-        in->buf = next;
-    } else {
-        std::memmove(in->buf + KEPT - kept, in->buf + keep_from, kept);
-        if (!in->reading_ahead) got = ged_decode_read(&in->decoder, in->buf + KEPT, GED_INPUT_BUFFER);
-    }
+    std::memmove(in->buf + KEPT - kept, in->buf + keep_from, kept);
+    size_t got = ged_decode_read(&in->decoder, in->buf + KEPT, GED_INPUT_BUFFER);
     in->pos = KEPT;
     in->len = KEPT + static_cast<int>(got);
     forget_ends(in);
@@ -78,7 +72,6 @@ int find_line_end(ged_input* in, int at) {
 }  // namespace
 
 static void start_reading(ged_input* in) {
-    in->buf = in->own;
     in->pos = in->len = KEPT;
     in->after_cr = false;
     in->line_start = true;
@@ -87,13 +80,11 @@ static void start_reading(ged_input* in) {
 
 void ged_input_open(ged_input* in, FILE* file) {
     in->file = file;
-    in->reading_ahead = false;
     ged_decode_open(&in->decoder, file);
     start_reading(in);
 }
 
 void ged_input_rewind(ged_input* in) {
-    ged_read_ahead_end(in);
     ged_decode_rewind(&in->decoder);
     start_reading(in);
 }

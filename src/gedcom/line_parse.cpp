@@ -13,7 +13,7 @@ void ged_parse_line(const char* text, ged_line* out) {
     }
     uint32_t tag_code;
     const char* end = rest + std::strlen(rest);
-    ged_line_words(level, rest, end, end + 1, out, &tag_code);
+    ged_line_words(level, rest, end, out, &tag_code);
 }
 
 long ged_xref_number(const char* id, int len) {
@@ -24,7 +24,7 @@ long ged_xref_number(const char* id, int len) {
 
 const char* ged_value_xref(const char* value, int* len, long* number) {
     long n;
-    const char* id = ged_value_xref_within(value, value + std::strlen(value) + 1, len, &n);
+    const char* id = ged_value_xref_within(value, len, &n);
     if (id && number) *number = n;
     return id;
 }

@@ -5,9 +5,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "gedcom/gedcom.h"
 
@@ -30,26 +27,6 @@ inline const char* ged_find_at(const char* p) {
     return *p ? p : nullptr;
 }
 
-// The first c in the text at p, or null at its NUL, as strchr finds it. The
-// text is part of a line from ged_next_line, after whose NUL the buffer's bytes
-// may be read: sixteen bytes are looked at a time, with no call.
-inline const char* ged_line_find(const char* p, char c) {
-#if defined(__SSE2__)
-    const __m128i wanted = _mm_set1_epi8(c), nul = _mm_setzero_si128();
-    for (;; p += 16) {
-        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        unsigned stops = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, wanted), _mm_cmpeq_epi8(bytes, nul))));
-        if (stops) {
-            p += std::countr_zero(stops);
-            return *p ? p : nullptr;
-        }
-    }
-#else
-    return std::strchr(p, c);
-#endif
-}
-
 inline bool ged_is_digit(char c) { return static_cast<unsigned>(c - '0') <= 9; }
 
 // The number so far followed by one more digit (0 to 9), saturating at 999999999.
@@ -68,62 +45,23 @@ inline const char* ged_read_digits(const char* p, unsigned long* n) {
     return p;
 }
 
-// How many of the 8 bytes at p are digits before the first that is none, and
-// in *n the number they make. A byte's high bit is set in (w - "0") for one
-// below "0" and in (w + 0x46) for one above "9"; the carries and borrows run
-// only from the digits below it, which make none, so the lowest such bit is
-// the first byte that is no digit, whatever the bytes after it are.
-inline int ged_eight_digits(const char* p, unsigned long* n) {
-    uint64_t w;
-    std::memcpy(&w, p, 8);
-    uint64_t digits = w - 0x3030303030303030ull;
-    uint64_t other = (digits | (w + 0x4646464646464646ull)) & 0x8080808080808080ull;
-    int count = other ? std::countr_zero(other) >> 3 : 8;
-    if (count == 0) {
-        *n = 0;
-        return 0;
-    }
-    // The digits move to the top bytes, leading zeros below them; then pairs,
-    // fours and the eight are joined, the first digit being the low byte.
-    digits <<= 8 * (8 - count);
-    digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FFull;
-    digits = (digits * 100 + (digits >> 16)) & 0x0000FFFF0000FFFFull;
-    *n = (digits * 10000 + (digits >> 32)) & 0xFFFFFFFFull;
-    return count;
-}
-
 // The "@" that closes an identifier whose text starts at id, or null. The
 // digits after its first character are read on the way and give *number as
-// ged_xref_number reads them: no digit is an "@". Bytes before readable may
-// be read, however far past the text's NUL; eight at a time where there is room.
-inline const char* ged_xref_close(const char* id, const char* readable, long* number) {
+// ged_xref_number reads them: no digit is an "@".
+inline const char* ged_xref_close(const char* id, long* number) {
     unsigned long n = 0;
     const char* p = id;
-    if (*p && *p != '@') {
-        ++p;
-        if constexpr (std::endian::native == std::endian::little) {
-            if (readable - p >= 8) {
-                int count = ged_eight_digits(p, &n);
-                p += count;
-                // Eight digits make at most 99999999: the rest saturate as one by one.
-                if (count == 8) p = ged_read_digits(p, &n);
-            } else {
-                p = ged_read_digits(p, &n);
-            }
-        } else {
-            p = ged_read_digits(p, &n);
-        }
-    }
+    if (*p && *p != '@') p = ged_read_digits(p + 1, &n);
     *number = static_cast<long>(n);
     return ged_find_at(p);
 }
 
 // The identifier named by a value such as "@F7@" (*len set, its number in
-// *number), or null; bytes before readable may be read.
-inline const char* ged_value_xref_within(const char* value, const char* readable, int* len, long* number) {
+// *number), or null.
+inline const char* ged_value_xref_within(const char* value, int* len, long* number) {
     if (value[0] != '@') return nullptr;
     long n;
-    const char* close = ged_xref_close(value + 1, readable, &n);
+    const char* close = ged_xref_close(value + 1, &n);
     if (!close || close == value + 1) return nullptr;
     *len = static_cast<int>(close - value - 1);
     *number = n;
@@ -165,7 +103,8 @@ constexpr uint32_t ged_tag_code(const char (&tag)[N]) {
 // The length of the word at p, in the text whose NUL is at end: up to a blank
 // or a NUL; *code gets its ged_tag_code. Where four bytes are left up to and
 // with that NUL, they are read at once: the first below "!" ends a tag of
-// fewer characters, or the byte after them ends one of four.
+// fewer characters, or the byte after them ends one of four (read a byte at
+// a time, a whole conversion of 30,000 persons took 7% longer).
 inline int ged_word_length(const char* p, const char* end, uint32_t* code) {
     if constexpr (std::endian::native == std::endian::little) {
         if (end - p >= 3) {
@@ -192,10 +131,8 @@ inline int ged_word_length(const char* p, const char* end, uint32_t* code) {
 }
 
 // The words after the level: rest as ged_line_level left it, end the NUL that
-// ends the line, readable the first byte after it that may not be read. The
-// tag's code goes to *tag_code.
-inline void ged_line_words(int level, const char* rest, const char* end, const char* readable, ged_line* out,
-                           uint32_t* tag_code) {
+// ends the line. The tag's code goes to *tag_code.
+inline void ged_line_words(int level, const char* rest, const char* end, ged_line* out, uint32_t* tag_code) {
     const char* p = rest;
     out->level = level;
     out->xref = nullptr;
@@ -203,7 +140,7 @@ inline void ged_line_words(int level, const char* rest, const char* end, const c
     out->xref_number = 0;
     if (*p == '@') {
         long number;
-        const char* close = ged_xref_close(p + 1, readable, &number);
+        const char* close = ged_xref_close(p + 1, &number);
         if (close) {
             out->xref = p + 1;
             out->xref_number = number;

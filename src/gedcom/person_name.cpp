@@ -25,7 +25,7 @@ void set_given(const char* text, int len) {
 // The value of the kept NAME line and its length as in ged_line.
 void parse_name_line(const char* value, int len) {
     const char* end = value + len;
-    const char* slash = ged_line_find(value, '/');
+    const char* slash = std::strchr(value, '/');
     int given_len = static_cast<int>((slash ? slash : end) - value);
     given_cut = !ged_copy_trimmed(cur_person.given_names, sizeof cur_person.given_names, value, given_len, 30);
     given_wanted = !cur_person.given_names[0];
@@ -37,7 +37,7 @@ void parse_name_line(const char* value, int len) {
         // Blanks inside the slashes are no part of the last name: "/Hitchen /" is Hitchen.
         const char* last = slash + 1;
         while (*last == ' ' || *last == '\t') ++last;
-        const char* close = ged_line_find(last, '/');
+        const char* close = std::strchr(last, '/');
         int last_len = static_cast<int>((close ? close : end) - last);
         surname_cut = !ged_copy_trimmed(cur_person.surname, sizeof cur_person.surname, last, last_len, 20);
         // Most names end at the closing "/", and after_surname is read as a text only.

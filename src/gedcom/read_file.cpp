@@ -46,17 +46,6 @@ static bool start_output_again() {
     return preview_mode ? preview_names_begin() == 1 : database_recreate_files();
 }
 
-// Reads the file ahead while the records are built, and ends that however
-// the building ends, an exception through the reader included, so that no
-// thread goes on reading a file that its caller closes.
-struct read_ahead_scope {
-    explicit read_ahead_scope(ged_input* in) : in(in) { ged_read_ahead_begin(in); }
-    ~read_ahead_scope() { ged_read_ahead_end(in); }
-    read_ahead_scope(const read_ahead_scope&) = delete;
-    read_ahead_scope& operator=(const read_ahead_scope&) = delete;
-    ged_input* in;
-};
-
 // A write that failed ends the reading: nothing after it could be kept.
 static bool reading_must_end() { return ged_build_stopped() || write_failed(); }
 
@@ -66,10 +55,7 @@ static bool reading_must_end() { return ged_build_stopped() || write_failed(); }
 static bool build_records(bool one_pass) {
     ged_build_begin(one_pass);
     if (!preview_mode) database_store_begin();
-    if (!write_failed()) {
-        read_ahead_scope ahead(&input);
-        ged_build_lines(&input, reading_must_end);
-    }
+    if (!write_failed()) ged_build_lines(&input, reading_must_end);
     const bool stopped = ged_build_stopped();
     const bool built = !stopped && !write_failed();
     if (built) ged_build_end();

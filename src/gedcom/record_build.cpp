@@ -80,11 +80,11 @@ void start_event(int code, int level) {
 }
 
 // The number a link stores, 0 when its value names no identifier or the link
-// is left out. The line came from ged_next_line: bytes past its end may be read.
+// is left out.
 int link_number(int kind, const ged_line& l) {
     int len;
     long number;
-    const char* id = ged_value_xref_within(l.value, l.value + l.value_len + GED_INPUT_SLACK, &len, &number);
+    const char* id = ged_value_xref_within(l.value, &len, &number);
     return id ? ged_ids_link_number(kind, id, len, number) : 0;
 }
 
@@ -265,7 +265,7 @@ bool build_line(const char* line, int len) {
     if (level > 0 && record_kind == IN_OTHER) return false;
     ged_line l;
     uint32_t tag;
-    ged_line_words(level, rest, line + len, line + len + GED_INPUT_SLACK, &l, &tag);
+    ged_line_words(level, rest, line + len, &l, &tag);
     if (level == 0) {
         if (l.xref && tag == TAG_INDI) {
             record_header(GED_KIND_PERSON, l.xref, l.xref_len, l.xref_number);
