@@ -61,11 +61,14 @@ protected:
             EXPECT_THROW(browse_subject(start), headless_out_of_keys);
         }
     }
-    // A fresh family screen with the mouse read as the start-up sets it.
-    void open_screen_with_mouse() {
+    // A fresh family screen, with the mouse read as the start-up sets it
+    // when with_mouse.
+    void open_screen(bool with_mouse = false) {
         headless_start();
-        mouse_init();
-        mouse_support(3);
+        if (with_mouse) {
+            mouse_init();
+            mouse_support(3);
+        }
         esc_enabled = 1;
         subject_window = win_open(0, 0, DEFAULT_SUBJECT_BOTTOM, 79, 0, 23, 23);
         family_window = win_open(DEFAULT_FAMILY_TOP, 0, DEFAULT_FAMILY_BOTTOM, 79, 0, 23, 30);
@@ -428,11 +431,7 @@ TEST_F(Browse, BrowsePageUpPagesBackBeforeItWalksBack) {
     };
     for (const page_case& c : cases) {
         SCOPED_TRACE(c.what);
-        headless_start();
-        esc_enabled = 1;
-        subject_window = win_open(0, 0, DEFAULT_SUBJECT_BOTTOM, 79, 0, 23, 23);
-        family_window = win_open(DEFAULT_FAMILY_TOP, 0, DEFAULT_FAMILY_BOTTOM, 79, 0, 23, 30);
-        shown_subject = -1;
+        open_screen();
         for (int k : c.keys) headless_keys({k});
         EXPECT_THROW(browse_subject(5), headless_out_of_keys);
         EXPECT_EQ(subject_id, c.subject);
@@ -481,21 +480,21 @@ TEST_F(Browse, BrowseClickChoosesTheRowUnderThePointer) {
     };
     for (const click_case& c : cases) {
         SCOPED_TRACE(c.what);
-        open_screen_with_mouse();
+        open_screen(true);
         for (int k : c.keys) headless_keys({k});
         click_line(c.line, c.col);
         EXPECT_THROW(browse_subject(1), headless_out_of_keys);
         EXPECT_EQ(subject_id, c.subject);
     }
     // The pointer moving onto a row takes the highlight there; Enter chooses it.
-    open_screen_with_mouse();
+    open_screen(true);
     headless_mouse(first_line + 6, 10, 0);
     EXPECT_THROW(browse_subject(1), headless_out_of_keys);
     EXPECT_EQ(hl_row, 6);
     EXPECT_EQ(line_attr(6, 5), 113);
     EXPECT_EQ(line_attr(0, 5), box_row[0].attr) << "the old highlight is gone";
     // The right button is Esc: back to the name prompt.
-    open_screen_with_mouse();
+    open_screen(true);
     click_line(2, 20, 2);
     browse_subject(1);
     EXPECT_EQ(subject_id, 1);

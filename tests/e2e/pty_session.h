@@ -3,14 +3,34 @@
 // terminal's modes, and how the program ended.
 #pragma once
 #include <poll.h>
+#include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
 namespace e2e {
+
+// Starts the program on a new 80 x 25 pseudo-terminal in dir, with TERM xterm
+// and a UTF-8 locale, the hangup signal ignored when ignore_hangup; gives the
+// child's pid (-1 when there is no pseudo-terminal) and the master side in *master.
+inline pid_t start_on_pty(const std::string& dir, int* master, bool ignore_hangup = false) {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    pid_t pid = forkpty(master, nullptr, nullptr, &size);
+    if (pid != 0) return pid;
+    if (ignore_hangup) signal(SIGHUP, SIG_IGN);
+    setenv("TERM", "xterm", 1);
+    setenv("LANG", "C.UTF-8", 1);
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    execl(KS_BINARY, "kinscribe", static_cast<char*>(nullptr));
+    _exit(127);
+}
 
 // The text of the terminal output without its control sequences (ESC [ ...
 // final letter, and the two-byte ones), as the letters stand on the screen.

@@ -4,7 +4,6 @@
 // instead of reading on forever.
 #include <gtest/gtest.h>
 
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,20 +20,9 @@ namespace fs = std::filesystem;
 TEST(HangupEndToEnd, ProgramEndsWhenItsTerminalIsGone) {
     fs::path dir = fs::temp_directory_path() / ("ks_e2e_hangup_" + std::to_string(getpid()));
     fs::create_directories(dir);
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
     int master = -1;
-    pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+    pid_t pid = e2e::start_on_pty(dir.string(), &master, true);
     ASSERT_GE(pid, 0) << "no pseudo-terminal";
-    if (pid == 0) {
-        signal(SIGHUP, SIG_IGN);
-        setenv("TERM", "xterm", 1);
-        setenv("LANG", "C.UTF-8", 1);
-        if (chdir(dir.c_str()) != 0) _exit(126);
-        execl(KS_BINARY, "kinscribe", static_cast<char*>(nullptr));
-        _exit(127);
-    }
     std::string seen;
     bool menu = e2e::read_until(master, "Graphics viewer", std::chrono::seconds(20), seen);
     close(master);

@@ -4,7 +4,6 @@
 // program ends by that same signal.
 #include <gtest/gtest.h>
 
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -33,19 +32,9 @@ struct ending {
 
 ending end_by_signal(int sig, const fs::path& dir) {
     ending e;
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
     int master = -1;
-    pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+    pid_t pid = e2e::start_on_pty(dir.string(), &master);
     if (pid < 0) return e;
-    if (pid == 0) {
-        setenv("TERM", "xterm", 1);
-        setenv("LANG", "C.UTF-8", 1);
-        if (chdir(dir.c_str()) != 0) _exit(126);
-        execl(KS_BINARY, "kinscribe", static_cast<char*>(nullptr));
-        _exit(127);
-    }
     std::string seen;
     e.menu_shown = e2e::read_until(master, "Graphics viewer", std::chrono::seconds(20), seen);
     termios running{};
