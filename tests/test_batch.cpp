@@ -205,6 +205,28 @@ TEST_F(Batch, FilesThatCannotBeReadAreRefused) {
     EXPECT_FALSE(fs::exists(root / "absent"));
 }
 
+TEST_F(Batch, FilesThatAreNotGedcomAreRefusedWithNothingMade) {
+    fs::path here = dir("here"), into = dir("into");
+    std::ofstream(here / "empty.ged", std::ios::binary) << "";
+    std::string noise;
+    for (uint32_t s = 7, i = 0; i < 4096; ++i) noise += static_cast<char>((s = s * 1103515245u + 12345u) >> 16);
+    std::ofstream(here / "noise.ged", std::ios::binary) << noise;
+    for (const std::string& file : {std::string("/etc/passwd"), (here / "empty.ged").string(), (here / "noise.ged").string()}) {
+        SCOPED_TRACE(file);
+        for (const std::string& option : {"--convert " + e2e::quote(file) + " --into " + e2e::quote(into.string()),
+                                         "--preview " + e2e::quote(file)}) {
+            run_result got = run_program(option, root);
+            EXPECT_EQ(got.status, 1) << option;
+            EXPECT_EQ(got.out, "") << option;
+            EXPECT_EQ(got.err, "kinscribe: Not a GEDCOM file\n") << option;
+        }
+        EXPECT_TRUE(fs::is_empty(into)) << "no directory is made";
+    }
+    fs::remove(here / "empty.ged");
+    fs::remove(here / "noise.ged");
+    EXPECT_TRUE(fs::is_empty(here)) << "nothing made beside the files";
+}
+
 TEST_F(Batch, HelpVersionAndAWrongCommandLine) {
     run_result help = run_program("--help", root);
     EXPECT_EQ(help.status, 0);

@@ -13,11 +13,15 @@
 void read_gedcom();
 // Reads the GEDCOM file at a DOS path in the reader's window, without the
 // drive prompt and the chooser: 0 when it was read to its end, 1 when it
-// cannot be opened or no database was made (the reader's messages shown).
+// cannot be opened, is no GEDCOM file or no database was made (the reader's
+// messages shown).
 // show_names shows the preview's list of names while it is still held.
 int read_gedcom_path(const char* path, void (*show_names)());
 // The preview's list of names in the reader's pick list.
 void show_preview_names();
+// Whether the file's first record is the header "0 HEAD"; the file is read
+// from its start and left at its start again.
+bool ged_starts_with_head(FILE* file);
 
 // ---- lines ----
 constexpr int GED_LINE_MAX = 80;  // characters of a line that are read

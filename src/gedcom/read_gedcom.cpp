@@ -127,12 +127,17 @@ void read_chosen(FILE* file, const char* path, void (*show_names)()) {
 }
 
 // Opens the file at a DOS path, makes its database and reads it into the
-// reader's window: 0 when read to its end, 1 when it cannot be opened or no
-// database was made.
+// reader's window: 0 when read to its end, 1 when it cannot be opened, is no
+// GEDCOM file or no database was made.
 int read_path(const char* path, void (*show_names)()) {
     FILE* file = dos_fopen(path, "rb");
     if (!file) {
         sorry_box("Error opening GED file");
+        return 1;
+    }
+    if (!ged_starts_with_head(file)) {
+        std::fclose(file);
+        sorry_box("Not a GEDCOM file");
         return 1;
     }
     cursor_hide();
