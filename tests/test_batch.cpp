@@ -132,12 +132,13 @@ TEST_F(Batch, ConvertKeepsAnExistingDatabaseAndWritesInto) {
     EXPECT_EQ(bytes_of(here / "DEMO0" / "indiv.dta"), before) << "DEMO0 kept as it was";
     EXPECT_EQ(bytes_of(here / "DEMO1" / "indiv.dta"), before);
 
-    // Every digit taken: the reader's message on standard error, and status 1.
+    // Every digit taken: one line on standard error that says so, and status 1.
     for (int d = 2; d <= 9; ++d) fs::create_directories(here / ("DEMO" + std::to_string(d)));
     run_result full = run_program("--convert " + file, root);
     EXPECT_EQ(full.status, 1);
     EXPECT_EQ(full.out, "");
-    EXPECT_NE(full.err.find("kinscribe: Unable to create subdirectory.\n"), std::string::npos) << full.err;
+    EXPECT_EQ(full.err, "kinscribe: All ten database directories DEMO0 to DEMO9 exist; remove one\n");
+    EXPECT_EQ(bytes_of(here / "DEMO0" / "indiv.dta"), before) << "nothing overwritten";
     for (int d = 2; d <= 9; ++d) fs::remove(here / ("DEMO" + std::to_string(d)));
 
     run_result elsewhere = run_program("--convert " + file + " --into " + e2e::quote(into.string()), root);
