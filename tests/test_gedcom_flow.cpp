@@ -272,6 +272,16 @@ TEST_F(GedcomFlow, GedcomCharacterSetFoundIsShown) {
     EXPECT_NE(host_bytes("UTF80/indiv.dta").find("Gar\x87on"), std::string::npos);
 }
 
+TEST_F(GedcomFlow, GedcomCharacterSetSettledByALatinByteIsNamedWhole) {
+    for (const char* header : {"0 HEAD\r\n", "0 HEAD\r\n1 CHAR ASCII\r\n"}) {
+        SCOPED_TRACE(header);
+        write_host("LATIN.GED", std::string(header) + "0 @I1@ INDI\r\n1 NAME Ren\xE9 /Roy/\r\n0 TRLR\r\n");
+        ASSERT_TRUE(run_menu({'p', 'c', PC_ENTER}));
+        // The reader's window interior, columns 16 to 64, from the set's column on.
+        EXPECT_EQ(text_at(11, 26, 39), "Character set: ANSI" + std::string(20, ' '));
+    }
+}
+
 // A disk that fills during a conversion, while the records are read (a large
 // file) or only when the record files are closed (a small one): the reader
 // says so instead of "Finished reading", and no half-made database is left.

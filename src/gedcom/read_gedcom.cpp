@@ -74,6 +74,8 @@ void show_result() {
     fit_window(finished + 1, widest);
     win_goto(GED_CHARSET_ROW, GED_CHARSET_COLUMN);
     win_puts(charset);
+    // Over the set guessed when the reading began, whose name may be longer ("ASCII", then "ANSI").
+    win_clear_eol();
     for (int i = 0; i < n; ++i) {
         win_goto(FIRST_RESULT_ROW + i, 1);
         win_puts(rows[i]);
