@@ -122,3 +122,59 @@ TEST_F(GedcomDrive, GedcomPersonsBeyondTheNumbersAreCountedAndNotKept) {
               std::vector<std::string>{"    3 families beyond the 32,767 the database holds were not kept."});
     EXPECT_EQ(host_bytes("T1/families.dta").size(), 32767u * FAM_REC_SIZE);
 }
+
+// A date longer than its field is stored in its short standard form where one
+// fits, and cut as before where none does; dates that fit stay as written.
+TEST_F(GedcomDrive, GedcomLongDatesAreShortenedOrCutAndCounted) {
+    using namespace gedcom_text;
+    const struct {
+        const char* written;
+        const char* stored;
+    } cases[] = {
+        {"Saturday, 23rd March 1901", "23 MAR 1901"},
+        {"BET 1746 AND 1750", "AFT 1746"},
+        {"FROM 1800 TO 1850", "FROM 1800"},
+        {"Sunday, 1st January 1899", "1 JAN 1899"},
+        {"ABT Saturday, 23rd March 1901", "ABT 23 MAR 1901"},
+        {"BET 1 JAN 1746 AND 31 DEC 1750", "AFT 1 JAN 1746"},
+        {"FROM 12 MAR 1800 TO 1850", "FROM MAR 1800"},
+        {"INT 1900 (about then)", "1900"},
+        {"abt. March 23rd, 1901", "ABT 23 MAR 1901"},
+        {"@#DJULIAN@ Tuesday, 5th April 1712", "5 APR 1712"},
+        {"(No idea of the date)", "(No idea of the"},
+        {"Deceased abt 1990's", "Deceased abt 19"},
+        {"12 jan 1900", "12 jan 1900"},
+        {"BET 1746 AND 50", "BET 1746 AND 50"},
+    };
+    std::string records;
+    int id = 1;
+    for (const auto& c : cases) records += indi(id++, "A /Dated/", 'F', born(c.written));
+    // The other fields are shortened alike.
+    records += indi(id, "B /Dated/", 'M', event("CHR", "Monday, 2nd July 1900") + died("BET 1950 AND 1960"));
+    records += fam(1, id, 1, {}, "FROM 1 JUN 1920 TO 1930");
+    const std::string text = gedcom(records);
+    const std::vector<std::string> want = {"    15 dates were longer than their field: 13 shortened, 2 cut."};
+    convert(text);
+    id = 1;
+    for (const auto& c : cases) {
+        ASSERT_EQ(get_person(id++), 1);
+        EXPECT_STREQ(cur_person.birth_date, c.stored) << c.written;
+    }
+    ASSERT_EQ(get_person(id), 1);
+    EXPECT_STREQ(cur_person.chr_date, "2 JUL 1900");
+    EXPECT_STREQ(cur_person.death_date, "AFT 1950");
+    get_family(1);
+    EXPECT_STREQ(cur_family.marriage_date, "FROM 1 JUN 1920");
+    EXPECT_EQ(result_rows(), want);
+    preview(text);
+    EXPECT_EQ(result_rows(), want) << "preview counts the same";
+
+    database_close_files();
+    write_host("ONE.GED", gedcom(indi(1, "A /Dated/", 'F', born("Friday, 22nd February 1901"))));
+    convert_path("C:\\ONE.GED", "T1");
+    EXPECT_EQ(result_rows(), std::vector<std::string>{"    1 date was longer than its field: 1 shortened, 0 cut."});
+    database_close_files();
+    write_host("TWO.GED", gedcom(indi(1, "A /Dated/", 'F', born("(some time in the war)"))));
+    convert_path("C:\\TWO.GED", "T2");
+    EXPECT_EQ(result_rows(), std::vector<std::string>{"    1 date was longer than its field: 0 shortened, 1 cut."});
+}

@@ -209,6 +209,7 @@ enum ged_loss_kind {
     GED_LOSS_PERSONS,  // persons beyond the numbers there are
     GED_LOSS_FAMILIES,  // families likewise
     GED_LOSS_SPOUSES,  // families that a third spouse names, spouses not kept
+    GED_LOSS_DATES,  // dates longer than their field, the items those shortened (the others were cut)
     GED_LOSS_KINDS
 };
 extern int ged_loss_records[GED_LOSS_KINDS], ged_loss_items[GED_LOSS_KINDS];
@@ -216,6 +217,8 @@ extern int ged_loss_records[GED_LOSS_KINDS], ged_loss_items[GED_LOSS_KINDS];
 void ged_losses_reset();
 // One more record of the kind lost items; nothing when items is 0.
 void ged_loss_note(int kind, int items);
+// One more record of the kind, with its items, 0 of them too.
+void ged_loss_count(int kind, int items);
 constexpr int GED_RESULT_ROW = 72;  // bytes of a row of the reading's result
 constexpr int GED_RESULT_ROWS = GED_LOSS_KINDS + 1;
 // The rows that say what was renumbered and what was not kept, in order; their count.

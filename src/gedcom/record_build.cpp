@@ -3,6 +3,7 @@
 // it belongs to; the lines of every other record change nothing.
 #include <cstring>
 
+#include "dates/dates.h"
 #include "gedcom/copy_trimmed.h"
 #include "gedcom/gedcom.h"
 #include "gedcom/line_words.h"
@@ -58,6 +59,21 @@ const char* without_calendar_escape(const char* value) {
     return close ? ged_skip_blanks(close + 1) : value;
 }
 
+constexpr int DATE_FIELD = sizeof cur_person.birth_date;
+
+// A date longer than its field, whose first characters were copied into it:
+// the date's standard form instead when that fits, the rest of the field
+// NULs. Rare, so kept out of the reading's common path.
+[[gnu::noinline]] void store_long_date(char* field, const char* date, int len) {
+    char form[DATE_FIELD];
+    int n = date_shorten(date, len, form, DATE_FIELD - 1);
+    if (n) {
+        std::memcpy(field, form, static_cast<size_t>(n));
+        std::memset(field + n, 0, static_cast<size_t>(DATE_FIELD - n));
+    }
+    ged_loss_count(GED_LOSS_DATES, n ? 1 : 0);
+}
+
 // A DATE line directly under an event line: its date goes to the event's field.
 void store_date_line(const char* value, int len) {
     char* field = nullptr;
@@ -70,7 +86,10 @@ void store_date_line(const char* value, int len) {
     }
     const char* date = without_calendar_escape(value);
     // GEDCOM lists the preferred of repeated facts first: a field once filled keeps its date.
-    if (field && !field[0]) ged_copy_trimmed(field, 16, date, len - static_cast<int>(date - value), 15);
+    if (field && !field[0]) {
+        int date_len = len - static_cast<int>(date - value);
+        if (!ged_copy_trimmed(field, DATE_FIELD, date, date_len, DATE_FIELD - 1)) store_long_date(field, date, date_len);
+    }
     event_code = 0;
 }
 
