@@ -178,3 +178,32 @@ TEST_F(GedcomDrive, GedcomLongDatesAreShortenedOrCutAndCounted) {
     convert_path("C:\\TWO.GED", "T2");
     EXPECT_EQ(result_rows(), std::vector<std::string>{"    1 date was longer than its field: 0 shortened, 1 cut."});
 }
+
+// A person or family header whose identifier cannot be read gives no record:
+// it is counted, and its lines change none of the records around it.
+TEST_F(GedcomDrive, GedcomRecordsWithUnreadableIdentifiersAreCounted) {
+    using namespace gedcom_text;
+    const std::string beyond_the_line = "0 @I" + std::string(90, '7') + "@ INDI\n";
+    const std::string text =
+        gedcom(indi(1, "Kept /Before/", 'F', born("1 JAN 1900")) + "0 @I2 INDI\n1 NAME Open /Identifier/\n1 SEX M\n" +
+               std::string("0 @I3\0@ INDI\n1 NAME Nul /Inside/\n", 33) + beyond_the_line + "1 NAME Too /Long/\n" +
+               "0 @F9 FAM\n1 HUSB @I1@\n1 MARR\n2 DATE 2 FEB 1920\n" + "0 @N1 NOTE a note is never kept\n" +
+               indi(4, "Kept /After/", 'M'));
+    const std::vector<std::string> want = {"    4 records had unreadable identifiers and were not kept."};
+    convert(text);
+    EXPECT_EQ(count_individuals, 2);
+    EXPECT_EQ(count_families, 0);
+    EXPECT_EQ(result_rows(), want);
+    EXPECT_EQ(given(1), "Kept");
+    EXPECT_EQ(surname(1), "Before") << "the lines of a record not kept name nobody";
+    EXPECT_STREQ(cur_person.sex, "F");
+    EXPECT_STREQ(cur_person.birth_date, "1 JAN 1900");
+    EXPECT_EQ(surname(4), "After");
+    preview(text);
+    EXPECT_EQ(result_rows(), want) << "preview counts the same";
+
+    database_close_files();
+    write_host("ONE.GED", gedcom("0 @I2 INDI\n1 NAME Open /Identifier/\n"));
+    convert_path("C:\\ONE.GED", "T1");
+    EXPECT_EQ(result_rows(), std::vector<std::string>{"    1 record had an unreadable identifier and was not kept."});
+}

@@ -210,6 +210,7 @@ enum ged_loss_kind {
     GED_LOSS_FAMILIES,  // families likewise
     GED_LOSS_SPOUSES,  // families that a third spouse names, spouses not kept
     GED_LOSS_DATES,  // dates longer than their field, the items those shortened (the others were cut)
+    GED_LOSS_UNREADABLE_IDS,  // person and family records whose identifier cannot be read
     GED_LOSS_KINDS
 };
 extern int ged_loss_records[GED_LOSS_KINDS], ged_loss_items[GED_LOSS_KINDS];

@@ -29,6 +29,8 @@ const loss_text loss_texts[GED_LOSS_KINDS] = {
     {"    1 family had more than 2 spouses: %d not kept.", "    %d families had more than 2 spouses: %d not kept."},
     {"    1 date was longer than its field: %d shortened, %d cut.",
      "    %d dates were longer than their field: %d shortened, %d cut."},
+    {"    1 record had an unreadable identifier and was not kept.",
+     "    %d records had unreadable identifiers and were not kept."},
 };
 
 }  // namespace

@@ -231,6 +231,23 @@ void record_header(int kind, const char* xref, int xref_len, long xref_number) {
     }
 }
 
+// A record header whose identifier opens with "@" but does not close within
+// the line (a blank or a NUL in it, or the line longer than is read) gives the
+// record no number, and the record is not kept. It is counted when it is
+// a person's or a family's: its last word says so, or the line was cut and
+// what it starts lies past what is read.
+[[gnu::noinline]] void unreadable_header(const char* line, int len) {
+    bool kept_kind = len >= GED_LINE_MAX;
+    if (!kept_kind) {
+        int end = len;
+        while (end > 0 && ged_ends_word(line[end - 1])) --end;
+        int start = end;
+        while (start > 0 && !ged_ends_word(line[start - 1])) --start;
+        kept_kind = ged_tag_code(line + start, end - start) == TAG_INDI || ged_tag_code(line + start, end - start) == TAG_FAM;
+    }
+    if (kept_kind) ged_loss_note(GED_LOSS_UNREADABLE_IDS, 1);
+}
+
 void flush_pending() {
     if (family_pending) flush_family();
     if (person_pending) flush_person();
@@ -277,6 +294,7 @@ bool build_line(const char* line, int len) {
             record_header(GED_KIND_FAMILY, l.xref, l.xref_len, l.xref_number);
         } else {
             if (tag == TAG_TRLR) flush_pending();
+            else if (!l.xref && l.tag[0] == '@') unreadable_header(line, len);
             record_kind = IN_OTHER;
         }
         return true;
