@@ -212,7 +212,8 @@ TEST_F(Batch, FilesThatAreNotGedcomAreRefusedWithNothingMade) {
     std::string noise;
     for (uint32_t s = 7, i = 0; i < 4096; ++i) noise += static_cast<char>((s = s * 1103515245u + 12345u) >> 16);
     std::ofstream(here / "noise.ged", std::ios::binary) << noise;
-    for (const std::string& file : {std::string("/etc/passwd"), (here / "empty.ged").string(), (here / "noise.ged").string()}) {
+    for (const std::string& file :
+         {std::string("/etc/passwd"), (here / "empty.ged").string(), (here / "noise.ged").string()}) {
         SCOPED_TRACE(file);
         for (const std::string& option : {"--convert " + e2e::quote(file) + " --into " + e2e::quote(into.string()),
                                          "--preview " + e2e::quote(file)}) {

@@ -484,7 +484,8 @@ TEST(DatesShorten, EveryFormFitsAndIsItsOwnShortening) {
     int shortened = 0;
     for (int round = 0; round < 100000; ++round) {
         std::string text;
-        for (int k = static_cast<int>(rng() % 8); k >= 0; --k) text += std::string(pieces[rng() % std::size(pieces)]) + " ";
+        for (int k = static_cast<int>(rng() % 8); k >= 0; --k)
+            text += std::string(pieces[rng() % std::size(pieces)]) + " ";
         const int max = 8 + static_cast<int>(rng() % 10);
         char out[32], again[32];
         int n = date_shorten(text.c_str(), static_cast<int>(text.size()), out, max);

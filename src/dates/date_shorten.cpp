@@ -206,7 +206,8 @@ int shorten_words(const word* w, int count, char* out, int max) {
         int n = read_date(w, count, 1, &first);
         if (n && 1 + n < count) {
             const word& link = w[1 + n];
-            bool joined = between ? word_is(link, "AND") || (link.len == 1 && link.text[0] == '-') : word_is(link, "TO");
+            bool joined =
+                between ? word_is(link, "AND") || (link.len == 1 && link.text[0] == '-') : word_is(link, "TO");
             int m = joined ? read_date(w, count, 2 + n, &second) : 0;
             if (!m || 2 + n + m != count) return 0;
             int len = write_range(out, max, between ? "BET" : "FROM", first, between ? "AND" : "TO", second);

@@ -88,7 +88,8 @@ void store_date_line(const char* value, int len) {
     // GEDCOM lists the preferred of repeated facts first: a field once filled keeps its date.
     if (field && !field[0]) {
         int date_len = len - static_cast<int>(date - value);
-        if (!ged_copy_trimmed(field, DATE_FIELD, date, date_len, DATE_FIELD - 1)) store_long_date(field, date, date_len);
+        if (!ged_copy_trimmed(field, DATE_FIELD, date, date_len, DATE_FIELD - 1))
+            store_long_date(field, date, date_len);
     }
     event_code = 0;
 }
@@ -243,7 +244,8 @@ void record_header(int kind, const char* xref, int xref_len, long xref_number) {
         while (end > 0 && ged_ends_word(line[end - 1])) --end;
         int start = end;
         while (start > 0 && !ged_ends_word(line[start - 1])) --start;
-        kept_kind = ged_tag_code(line + start, end - start) == TAG_INDI || ged_tag_code(line + start, end - start) == TAG_FAM;
+        uint32_t last_word = ged_tag_code(line + start, end - start);
+        kept_kind = last_word == TAG_INDI || last_word == TAG_FAM;
     }
     if (kept_kind) ged_loss_note(GED_LOSS_UNREADABLE_IDS, 1);
 }
