@@ -132,12 +132,13 @@ TEST_F(Batch, ConvertKeepsAnExistingDatabaseAndWritesInto) {
     EXPECT_EQ(bytes_of(here / "DEMO0" / "indiv.dta"), before) << "DEMO0 kept as it was";
     EXPECT_EQ(bytes_of(here / "DEMO1" / "indiv.dta"), before);
 
-    // Every digit taken: the reader's message on standard error, and status 1.
+    // Every digit taken: one line on standard error that says so, and status 1.
     for (int d = 2; d <= 9; ++d) fs::create_directories(here / ("DEMO" + std::to_string(d)));
     run_result full = run_program("--convert " + file, root);
     EXPECT_EQ(full.status, 1);
     EXPECT_EQ(full.out, "");
-    EXPECT_NE(full.err.find("kinscribe: Unable to create subdirectory.\n"), std::string::npos) << full.err;
+    EXPECT_EQ(full.err, "kinscribe: All ten database directories DEMO0 to DEMO9 exist; remove one\n");
+    EXPECT_EQ(bytes_of(here / "DEMO0" / "indiv.dta"), before) << "nothing overwritten";
     for (int d = 2; d <= 9; ++d) fs::remove(here / ("DEMO" + std::to_string(d)));
 
     run_result elsewhere = run_program("--convert " + file + " --into " + e2e::quote(into.string()), root);
@@ -203,6 +204,29 @@ TEST_F(Batch, FilesThatCannotBeReadAreRefused) {
     EXPECT_EQ(nowhere.status, 1);
     EXPECT_NE(nowhere.err.find("cannot make a database in"), std::string::npos) << nowhere.err;
     EXPECT_FALSE(fs::exists(root / "absent"));
+}
+
+TEST_F(Batch, FilesThatAreNotGedcomAreRefusedWithNothingMade) {
+    fs::path here = dir("here"), into = dir("into");
+    std::ofstream(here / "empty.ged", std::ios::binary) << "";
+    std::string noise;
+    for (uint32_t s = 7, i = 0; i < 4096; ++i) noise += static_cast<char>((s = s * 1103515245u + 12345u) >> 16);
+    std::ofstream(here / "noise.ged", std::ios::binary) << noise;
+    for (const std::string& file :
+         {std::string("/etc/passwd"), (here / "empty.ged").string(), (here / "noise.ged").string()}) {
+        SCOPED_TRACE(file);
+        for (const std::string& option : {"--convert " + e2e::quote(file) + " --into " + e2e::quote(into.string()),
+                                         "--preview " + e2e::quote(file)}) {
+            run_result got = run_program(option, root);
+            EXPECT_EQ(got.status, 1) << option;
+            EXPECT_EQ(got.out, "") << option;
+            EXPECT_EQ(got.err, "kinscribe: Not a GEDCOM file\n") << option;
+        }
+        EXPECT_TRUE(fs::is_empty(into)) << "no directory is made";
+    }
+    fs::remove(here / "empty.ged");
+    fs::remove(here / "noise.ged");
+    EXPECT_TRUE(fs::is_empty(here)) << "nothing made beside the files";
 }
 
 TEST_F(Batch, HelpVersionAndAWrongCommandLine) {
