@@ -48,23 +48,30 @@ protected:
         convert(family);
     }
     void TearDown() override {
-        index_error_writer = con_puts;
         headless_start();
         GedcomDrive::TearDown();
     }
 };
 
-// The engine's error line lands in the screen at the text cursor (where the
-// next drawing repaints it), not on standard output.
-TEST_F(DamagedDatabase, IndexErrorLinesAreWrittenOnTheScreen) {
+// The engine's error line is shown in the message box, which waits for its
+// key, and never written to standard output or under a window.
+TEST_F(DamagedDatabase, IndexErrorLinesAreShownInTheMessageBox) {
     database_close_files();
     std::string idx = host_bytes("T0/fam.idx");
-    idx.replace(4, 2, std::string("\xFF\x7F", 2));  // the root's used count: impossible
+    idx.replace(1024, 4, std::string("\x06\x04\x00\x00", 4));  // a free list naming a block past the end
     write_host("T0/fam.idx", idx);
+    index_error_writer = nullptr;  // the program's own writer
+    screen_look::seen.clear();
     headless_start();
-    cursor_goto(1, 5);
-    ASSERT_EQ(database_open_files(), 0);
-    EXPECT_TRUE(screen_has("  ERROR WHILE READING FILE - Record Number 0")) << headless_row(5);
+    key_hot_set(PC_F10, screen_look::look, 0);
+    headless_keys({HEADLESS_WAIT, PC_F10, PC_ENTER});
+    index_handle h;
+    ASSERT_EQ(database_index_open("C:\\T0\\fam.idx", &h, 1), 1);
+    index_close(&h);
+    EXPECT_TRUE(screen_look::seen_has("[ Sorry ]"));
+    EXPECT_TRUE(screen_look::seen_has("ERROR WHILE READING FILE - Record Number 1030"));
+    EXPECT_EQ(headless_keys_left(), 0);
+    EXPECT_FALSE(screen_has("ERROR WHILE READING FILE")) << "the box is closed, nothing left behind";
     EXPECT_EQ(headless_stdout(), "");
 }
 

@@ -18,6 +18,10 @@
 class GedcomDrive : public ::testing::Test {
 protected:
     std::filesystem::path root;
+    // The index engine's error lines, kept here instead of shown in a box
+    // that would wait for a key.
+    static inline std::vector<std::string> index_error_lines;
+    static void keep_index_error(const char* line) { index_error_lines.emplace_back(line); }
 
     void SetUp() override {
         char tmpl[] = "/tmp/ks_gedcom_XXXXXX";
@@ -26,6 +30,8 @@ protected:
         ASSERT_EQ(dos_mount(2, root.c_str()), 0);
         ASSERT_EQ(dos_set_drive(2), 0);
         preview_mode = 0;
+        index_error_lines.clear();
+        index_error_writer = keep_index_error;
     }
     void TearDown() override {
         database_close_files();
