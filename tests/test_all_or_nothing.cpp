@@ -41,14 +41,6 @@ std::vector<std::string> visible(const fs::path& dir) {
 
 class AllOrNothing : public GedcomDrive {
 protected:
-    // Converts C:\<ged> into dir in the current directory, as the reader
-    // does: built beside it, put in place when whole.
-    bool convert_staged(const char* ged, const char* dir, bool replace) {
-        if (!database_stage_begin(dir, ged, replace)) return false;
-        if (!database_create_files_at(database_stage_dir())) return false;
-        bool read = read_path(ged);
-        return database_finish() == 0 && read;
-    }
     // The same in a child process; its pid.
     pid_t convert_in_child(const char* ged, const char* dir, bool replace) {
         pid_t pid = fork();
@@ -64,11 +56,15 @@ protected:
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
     }
+    // Kills the child after the time, or with a negative time lets it end.
     void kill_after(pid_t pid, long micros) {
-        std::this_thread::sleep_for(std::chrono::microseconds(micros));
-        kill(pid, SIGKILL);
+        if (micros >= 0) {
+            std::this_thread::sleep_for(std::chrono::microseconds(micros));
+            kill(pid, SIGKILL);
+        }
         waitpid(pid, nullptr, 0);
     }
+    static long stop_time(long micros, int i, int stops) { return i == stops ? -1 : micros * i / stops; }
 };
 
 TEST_F(AllOrNothing, AStoppedConversionLeavesNoneOrTheWholeDatabase) {
@@ -81,8 +77,8 @@ TEST_F(AllOrNothing, AStoppedConversionLeavesNoneOrTheWholeDatabase) {
     constexpr int STOPS = 16;
     int whole_seen = 0;
     for (int i = 0; i <= STOPS; ++i) {
-        SCOPED_TRACE("stopped after " + std::to_string(micros * i / STOPS) + " us of " + std::to_string(micros));
-        kill_after(convert_in_child("C:\\BIG.GED", "BIG0", false), micros * i / STOPS);
+        SCOPED_TRACE("stopped after " + std::to_string(stop_time(micros, i, STOPS)) + " us of " + std::to_string(micros));
+        kill_after(convert_in_child("C:\\BIG.GED", "BIG0", false), stop_time(micros, i, STOPS));
         std::vector<std::string> seen = visible(root);
         if (fs::exists(root / "BIG0")) {
             EXPECT_EQ(read_dir(root / "BIG0"), whole) << "a database under its name is the whole one";
@@ -100,7 +96,7 @@ TEST_F(AllOrNothing, AStoppedConversionLeavesNoneOrTheWholeDatabase) {
         database_stage_abandon();
         EXPECT_EQ(std::distance(fs::directory_iterator(root), {}), 1) << "only BIG.GED is left";
     }
-    EXPECT_GE(whole_seen, 1) << "the last stop comes after the end";
+    EXPECT_GE(whole_seen, 1) << "the last conversion is not stopped";
 }
 
 TEST_F(AllOrNothing, AStoppedOverwriteLeavesTheOldOrTheNewDatabaseWhole) {
@@ -118,9 +114,9 @@ TEST_F(AllOrNothing, AStoppedOverwriteLeavesTheOldOrTheNewDatabaseWhole) {
 
     constexpr int STOPS = 16;
     int replaced = 0;
-    for (int i = 0; i <= STOPS + 2; ++i) {
-        SCOPED_TRACE("stopped after " + std::to_string(micros * i / STOPS) + " us");
-        kill_after(convert_in_child("C:\\BIG.GED", "BIG0", true), micros * i / STOPS);
+    for (int i = 0; i <= STOPS; ++i) {
+        SCOPED_TRACE("stopped after " + std::to_string(stop_time(micros, i, STOPS)) + " us");
+        kill_after(convert_in_child("C:\\BIG.GED", "BIG0", true), stop_time(micros, i, STOPS));
         file_bytes now = read_dir(root / "BIG0");
         if (now == older) continue;
         // The new database keeps the old one's other files, and the manifest names them.
@@ -138,6 +134,6 @@ TEST_F(AllOrNothing, AStoppedOverwriteLeavesTheOldOrTheNewDatabaseWhole) {
         fs::create_directory(root / "BIG0");
         for (const auto& [name, bytes] : older) write_host("BIG0/" + name, bytes);
     }
-    EXPECT_GE(replaced, 1) << "the last stops come after the end";
+    EXPECT_GE(replaced, 1) << "the last overwrite is not stopped";
     EXPECT_EQ(visible(root), (std::vector<std::string>{"BIG.GED", "BIG0"}));
 }

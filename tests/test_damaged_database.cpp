@@ -1,15 +1,17 @@
 // A database that is damaged or may not be written: the index engine's error
-// lines on the screen, record offsets that name no whole record, and a
-// database on read-only media opened for viewing.
+// lines in the message box, record offsets that name no whole record, a
+// database on read-only media opened for viewing, and damage found on open.
 #include <cstring>
 #include <string>
 
+#include "db/check_database.h"
 #include "db/database.h"
 #include "pictures/pictures.h"
 #include "platform/kit/kit.h"
 #include "platform/term/headless.h"
 #include "platform/term/term.h"
 #include "screen_look.h"
+#include "shell/shell.h"
 #include "small_disk.h"
 #include "test_gedcom_support.h"
 
@@ -120,4 +122,136 @@ TEST_F(DamagedDatabase, ReadOnlyDatabaseOpensForViewing) {
     }
     database_close_files();
     ASSERT_EQ(dos_mount(2, root.c_str()), 0);
+}
+
+namespace {
+
+enum damage_kind { FLIPPED, ZEROED, TRUNCATED, EMPTIED };
+const char* const kind_names[] = {"flipped", "zeroed", "truncated", "emptied"};
+
+std::string damaged(std::string bytes, damage_kind kind) {
+    switch (kind) {
+    case FLIPPED: bytes[bytes.size() / 2] ^= 0x20; break;
+    case ZEROED: bytes.assign(bytes.size(), '\0'); break;
+    case TRUNCATED: bytes.resize(bytes.size() / 2 + 1); break;
+    case EMPTIED: bytes.clear(); break;
+    }
+    return bytes;
+}
+
+const char* const five_files[] = {"families.dta", "indiv.dta", "ind.idx", "fam.idx", "lnames.idx"};
+
+}  // namespace
+
+// A database with its manifest: every damage to any of its files is found on
+// open and named in the message, with the choice to convert it again.
+TEST_F(DamagedDatabase, EveryDamageIsNamedOnOpen) {
+    database_close_files();
+    ASSERT_EQ(dos_chdir("C:\\"), 0);
+    ASSERT_TRUE(convert_staged("C:\\T.GED", "T1"));
+    for (const char* file : five_files) {
+        const std::string whole = host_bytes(std::string("T1/") + file);
+        for (damage_kind kind : {FLIPPED, ZEROED, TRUNCATED, EMPTIED}) {
+            SCOPED_TRACE(std::string(file) + " " + kind_names[kind]);
+            write_host(std::string("T1/") + file, damaged(whole, kind));
+            screen_look::seen.clear();
+            headless_start();
+            key_hot_set(PC_F10, screen_look::look, 0);
+            headless_keys({HEADLESS_WAIT, PC_F10, 'n'});
+            database_convert_again = convert_database_again;
+            EXPECT_EQ(open_database_at("C:\\T1"), -2);
+            EXPECT_EQ(headless_keys_left(), 0);
+            EXPECT_TRUE(screen_look::seen_has(std::string("The database T1 is damaged (") + file +
+                                              "): convert T.GED again"));
+            EXPECT_TRUE(screen_look::seen_has("Convert it again now? (Y/N)"));
+            char cwd[DOS_CWD_SIZE];
+            ASSERT_EQ(dos_getcwd(cwd, sizeof cwd), 0);
+            EXPECT_STREQ(cwd, "C:\\") << "back where it was";
+            write_host(std::string("T1/") + file, whole);
+        }
+    }
+    ASSERT_EQ(open_database_at("C:\\T1"), 0) << "whole again";
+    close_database(1);
+}
+
+// Yes at the question converts the GEDCOM file again into the same
+// directory, which then opens.
+TEST_F(DamagedDatabase, ADamagedDatabaseIsConvertedAgainAtOnce) {
+    database_close_files();
+    ASSERT_EQ(dos_chdir("C:\\"), 0);
+    ASSERT_TRUE(convert_staged("C:\\T.GED", "T1"));
+    const std::string whole = host_bytes("T1/fam.idx");
+    write_host("T1/fam.idx", damaged(whole, FLIPPED));
+    headless_start();
+    // y at the question; the reader's "Finished reading" waits for a key.
+    headless_keys({'y', 'x'});
+    database_convert_again = convert_database_again;
+    ASSERT_EQ(open_database_at("C:\\T1"), 0);
+    EXPECT_EQ(headless_keys_left(), 0);
+    get_person(3);
+    EXPECT_STREQ(cur_person.given_names, "Ann");
+    close_database(1);
+    EXPECT_EQ(host_bytes("T1/fam.idx"), whole);
+    EXPECT_FALSE(std::filesystem::exists(root / "T2")) << "into the same directory";
+}
+
+// Without the GEDCOM file there is nothing to convert: the message alone.
+TEST_F(DamagedDatabase, WithoutItsGedcomFileTheMessageAlone) {
+    database_close_files();
+    ASSERT_EQ(dos_chdir("C:\\"), 0);
+    ASSERT_TRUE(convert_staged("C:\\T.GED", "T1"));
+    std::filesystem::remove(root / "T.GED");
+    write_host("T1/ind.idx", "");
+    screen_look::seen.clear();
+    headless_start();
+    key_hot_set(PC_F10, screen_look::look, 0);
+    headless_keys({HEADLESS_WAIT, PC_F10, PC_ENTER});
+    database_convert_again = convert_database_again;
+    EXPECT_EQ(open_database_at("C:\\T1"), -2);
+    EXPECT_EQ(headless_keys_left(), 0);
+    EXPECT_TRUE(screen_look::seen_has("The database T1 is damaged (ind.idx): convert T.GED again"));
+    EXPECT_FALSE(screen_look::seen_has("Convert it again now?"));
+}
+
+// A database made before manifests gets the quick structural check: what
+// changes a size or an index's structure is found, and the file named.
+TEST_F(DamagedDatabase, WithoutAManifestTheQuickCheckFindsStructuralDamage) {
+    database_close_files();
+    struct quick_case {
+        const char* file;
+        damage_kind kind;
+    };
+    const quick_case cases[] = {
+        {"families.dta", TRUNCATED}, {"families.dta", EMPTIED}, {"indiv.dta", TRUNCATED}, {"indiv.dta", EMPTIED},
+        {"ind.idx", TRUNCATED},      {"ind.idx", EMPTIED},      {"ind.idx", ZEROED},      {"fam.idx", TRUNCATED},
+        {"fam.idx", ZEROED},         {"lnames.idx", TRUNCATED}, {"lnames.idx", ZEROED},
+    };
+    for (const quick_case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + kind_names[c.kind]);
+        const std::string whole = host_bytes(std::string("T0/") + c.file);
+        write_host(std::string("T0/") + c.file, damaged(whole, c.kind));
+        ASSERT_EQ(dos_chdir("C:\\T0"), 0);
+        EXPECT_EQ(database_open_files(), -1);
+        EXPECT_TRUE(database_damage_found);
+        EXPECT_STREQ(database_damage.file, c.file);
+        write_host(std::string("T0/") + c.file, whole);
+    }
+    ASSERT_EQ(database_open_files(), 0);
+}
+
+// The choice of the newest database made from a file passes over one that
+// fails its check, so that a damaged one is never opened as if whole.
+TEST_F(DamagedDatabase, TheNewestDatabaseChoiceSkipsADamagedOne) {
+    database_close_files();
+    ASSERT_EQ(dos_chdir("C:\\"), 0);
+    ASSERT_TRUE(convert_staged("C:\\T.GED", "T1"));
+    struct timespec times[DATABASE_DIGITS];
+    database_times("C:\\T.GED", times);
+    EXPECT_NE(times[1].tv_sec, 0) << "whole";
+    EXPECT_NE(times[0].tv_sec, 0) << "made before manifests, passes the quick check";
+    write_host("T1/indiv.dta", damaged(host_bytes("T1/indiv.dta"), FLIPPED));
+    write_host("T0/ind.idx", "");
+    database_times("C:\\T.GED", times);
+    EXPECT_EQ(times[1].tv_sec, 0);
+    EXPECT_EQ(times[0].tv_sec, 0);
 }

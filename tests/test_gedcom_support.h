@@ -70,6 +70,16 @@ protected:
         ASSERT_EQ(dos_chdir(dir), 0);
         ASSERT_EQ(database_open_files(), 0);
     }
+    // Converts the file at a DOS path into dir in the current directory as
+    // the reader does: built beside it and put in place, with its manifest,
+    // when whole. False when it was not made.
+    bool convert_staged(const char* dos_path, const char* dir, bool replace = false) {
+        preview_mode = 0;
+        if (!database_stage_begin(dir, dos_path, replace)) return false;
+        if (!database_create_files_at(database_stage_dir())) return false;
+        bool read = read_path(dos_path);
+        return database_finish() == 0 && read;
+    }
     void convert(const std::string& text) {
         write_host("T.GED", text);
         convert_path("C:\\T.GED");

@@ -214,8 +214,14 @@ int create_database(const char* path) {
     int digit = 0;
     char dir[12];
     database_dir_name(path, digit, dir);
+    if (database_replace_name) std::snprintf(dir, sizeof dir, "%.11s", database_replace_name);
+    bool staged = database_replace_name && database_stage_begin(dir, path, true);
+    if (database_replace_name && !staged) {
+        sorry_box("Unable to create the database files.");
+        return 1;
+    }
     // The database is built beside its final name and put there when whole.
-    while (!database_stage_begin(dir, path, false)) {
+    while (!staged && !database_stage_begin(dir, path, false)) {
         win_printf("\n\n  Subdirectory '%s' already exists!", dir);
         win_printf("\n       Overwrite current data? ");
         int answer = ask_yes_no(0);
@@ -269,6 +275,7 @@ bool database_refuses_writes() {
 
 int database_open_files() {
     database_read_only = false;
+    if (!database_check_current()) return -1;
     families_file = open_record_file("families.dta");
     indiv_file = open_record_file("indiv.dta");
     bool ok = families_file && indiv_file && open_index("ind.idx", 0, 1) && open_index("fam.idx", 1, 1);

@@ -141,6 +141,8 @@ void detach_entry(picture_list& l, int chosen, const char* file) {
             std::fflush(l.records);
         }
     }
+    index_write_back(&l.index);
+    database_pictures_changed();
     if (win_open(17, 20, 22, 59, 0, 112, 112)) {
         win_printf("  %s detached from \n", file);
         win_printf("  %s %s", subject_given, subject_surname);
@@ -185,7 +187,7 @@ int pick_picture(int detach) {
         goto done;
     }
     l.index_open = true;
-    l.records = dos_fopen(PICTURE_RECORD_PATH, "r+b");
+    l.records = database_fopen(PICTURE_RECORD_PATH, "r+b");
     if (!l.records) {
         sorry_box("No pictures have been assigned.");
         goto done;

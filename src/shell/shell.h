@@ -16,6 +16,10 @@ void menu_quit();
 // View families on the database in dir, or on one the user chooses when dir is null.
 void view_families_in(const char* dir);
 
+// Converts the GEDCOM file at a host path again into the database directory
+// (a DOS path) it was made into: true when read to its end.
+bool convert_database_again(const char* gedcom_host, const char* database_dir);
+
 // ---- the command line ----
 enum command_action { RUN_MENU, RUN_OPEN, RUN_CONVERT, RUN_PREVIEW, RUN_HELP, RUN_VERSION, RUN_USAGE_ERROR };
 struct command_line {
