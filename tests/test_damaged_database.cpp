@@ -167,11 +167,17 @@ TEST_F(DamagedDatabase, EveryDamageIsNamedOnOpen) {
             char cwd[DOS_CWD_SIZE];
             ASSERT_EQ(dos_getcwd(cwd, sizeof cwd), 0);
             EXPECT_STREQ(cwd, "C:\\") << "back where it was";
+            std::vector<std::string> report;
+            EXPECT_EQ(database_check_full((root / "T1").c_str(), &report), 1);
+            ASSERT_FALSE(report.empty());
+            EXPECT_EQ(report.back().rfind(std::string(file) + ": ", 0), 0u) << report.back();
             write_host(std::string("T1/") + file, whole);
         }
     }
     ASSERT_EQ(open_database_at("C:\\T1"), 0) << "whole again";
     close_database(1);
+    std::vector<std::string> report;
+    EXPECT_EQ(database_check_full((root / "T1").c_str(), &report), 0) << report.back();
 }
 
 // Yes at the question converts the GEDCOM file again into the same
@@ -254,4 +260,36 @@ TEST_F(DamagedDatabase, TheNewestDatabaseChoiceSkipsADamagedOne) {
     database_times("C:\\T.GED", times);
     EXPECT_EQ(times[1].tv_sec, 0);
     EXPECT_EQ(times[0].tv_sec, 0);
+}
+
+// The full check follows the records' links both ways, which no size or
+// structure shows: a child whose record names other parents than the
+// family that lists it, in a database without a manifest.
+TEST_F(DamagedDatabase, TheFullCheckFindsLinksThatGoOneWay) {
+    database_close_files();
+    std::vector<std::string> report;
+    ASSERT_EQ(database_check_full((root / "T0").c_str(), &report), 0) << report.back();
+    EXPECT_NE(report.front().find("none"), std::string::npos) << "no manifest: " << report.front();
+    std::string persons = host_bytes("T0/indiv.dta");
+    // Ann, the third record, has no parents; the family still lists her.
+    put_le16(reinterpret_cast<uint8_t*>(&persons[2 * INDIV_REC_SIZE + offsetof(indiv_rec, parent_family)]), -1);
+    write_host("T0/indiv.dta", persons);
+    report.clear();
+    EXPECT_EQ(database_check_full((root / "T0").c_str(), &report), 1);
+    EXPECT_EQ(report.back(), "families.dta: family 1 lists child 3, who names no parents");
+    // Tom, the husband, no longer names his family, though he has room.
+    put_le16(reinterpret_cast<uint8_t*>(&persons[2 * INDIV_REC_SIZE + offsetof(indiv_rec, parent_family)]), 1);
+    put_le16(reinterpret_cast<uint8_t*>(&persons[INDIV_REC_SIZE + offsetof(indiv_rec, spouse_families)]), -1);
+    write_host("T0/indiv.dta", persons);
+    report.clear();
+    EXPECT_EQ(database_check_full((root / "T0").c_str(), &report), 1);
+    EXPECT_EQ(report.back(), "families.dta: family 1 names person 2, who does not name it");
+    // Ann names the family as a spouse's, where husband and wife are taken:
+    // one-sided for lack of room, which is no damage.
+    put_le16(reinterpret_cast<uint8_t*>(&persons[INDIV_REC_SIZE + offsetof(indiv_rec, spouse_families)]), 1);
+    put_le16(reinterpret_cast<uint8_t*>(&persons[2 * INDIV_REC_SIZE + offsetof(indiv_rec, spouse_families)]), 1);
+    write_host("T0/indiv.dta", persons);
+    report.clear();
+    EXPECT_EQ(database_check_full((root / "T0").c_str(), &report), 0) << report.back();
+    EXPECT_EQ(report.back(), "links: both ways (1 one-sided where a record had no room)");
 }
