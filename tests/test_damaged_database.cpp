@@ -293,3 +293,52 @@ TEST_F(DamagedDatabase, TheFullCheckFindsLinksThatGoOneWay) {
     EXPECT_EQ(database_check_full((root / "T0").c_str(), &report), 0) << report.back();
     EXPECT_EQ(report.back(), "links: both ways (1 one-sided where a record had no room)");
 }
+
+// A symbolic link among a database's files is never followed: the file it
+// points at, outside the directory, stays as it was.
+TEST_F(DamagedDatabase, LinksInTheDirectoryLeaveTheFilesOutsideUntouched) {
+    namespace fs = std::filesystem;
+    database_close_files();
+    ASSERT_EQ(dos_chdir("C:\\"), 0);
+    ASSERT_TRUE(convert_staged("C:\\T.GED", "T1"));
+    const fs::path outside = root / "outside";
+    fs::create_directory(outside);
+    const std::string kept = "a file of the user's";
+    write_host("outside/kept", kept);
+
+    // A dangling lnames.idx: the database is damaged, nothing is made through it.
+    fs::remove(root / "T1" / "lnames.idx");
+    fs::create_symlink(outside / "made", root / "T1" / "lnames.idx");
+    ASSERT_EQ(dos_chdir("C:\\T1"), 0);
+    EXPECT_EQ(database_open_files(), -1);
+    EXPECT_STREQ(database_damage.file, "lnames.idx");
+    EXPECT_NE(std::string(database_damage.what).find("symbolic link"), std::string::npos) << database_damage.what;
+    EXPECT_FALSE(fs::exists(outside / "made"));
+    // Made directly, the index refuses the link too.
+    index_handle h;
+    EXPECT_EQ(database_index_create("lnames.idx", &h, 0), 0);
+    EXPECT_FALSE(fs::exists(outside / "made"));
+
+    // An overwrite of a database whose indiv.dta is a link to a file outside.
+    fs::remove(root / "T1" / "indiv.dta");
+    fs::create_symlink(outside / "kept", root / "T1" / "indiv.dta");
+    ASSERT_EQ(dos_chdir("C:\\"), 0);
+    ASSERT_TRUE(convert_staged("C:\\T.GED", "T1", true));
+    EXPECT_EQ(host_bytes("outside/kept"), kept);
+    EXPECT_FALSE(fs::is_symlink(root / "T1" / "indiv.dta"));
+    EXPECT_EQ(fs::file_size(root / "T1" / "indiv.dta"), 3u * INDIV_REC_SIZE);
+
+    // A picture's record file that is a link: attaching refuses to write through it.
+    fs::copy_file(fs::path(KS_SOURCE_DIR) / "demo" / "FARM.PCX", root / "T1" / "FARM.PCX");
+    fs::create_symlink(outside / "kept", root / "T1" / "assign.pic");
+    ASSERT_EQ(dos_chdir("C:\\T1"), 0);
+    ASSERT_EQ(database_open_files(), 0);
+    screen_look::seen.clear();
+    headless_start();
+    key_hot_set(PC_F10, screen_look::look, 0);
+    headless_keys({PC_ENTER, HEADLESS_WAIT, PC_F10, PC_ENTER});
+    add_picture();
+    EXPECT_TRUE(screen_look::seen_has("Cannot open or create picture file.")) << headless_row(21);
+    EXPECT_EQ(host_bytes("outside/kept"), kept);
+    database_close_files();
+}
