@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "browser/subject_box.h"
 #include "db/check_database.h"
 #include "db/database.h"
 #include "pictures/pictures.h"
@@ -341,4 +342,55 @@ TEST_F(DamagedDatabase, LinksInTheDirectoryLeaveTheFilesOutsideUntouched) {
     EXPECT_TRUE(screen_look::seen_has("Cannot open or create picture file.")) << headless_row(21);
     EXPECT_EQ(host_bytes("outside/kept"), kept);
     database_close_files();
+}
+
+// Attaching and detaching a picture write the pictures' files, and their
+// lines of the manifest follow, so that the database still opens.
+TEST_F(DamagedDatabase, PicturesWrittenKeepTheManifestTrue) {
+    namespace fs = std::filesystem;
+    database_close_files();
+    ASSERT_EQ(dos_chdir("C:\\"), 0);
+    ASSERT_TRUE(convert_staged("C:\\T.GED", "T1"));
+    fs::copy_file(fs::path(KS_SOURCE_DIR) / "demo" / "FARM.PCX", root / "T1" / "FARM.PCX");
+    ASSERT_EQ(dos_chdir("C:\\T1"), 0);
+    ASSERT_EQ(database_open_files(), 0);
+    shown_subject = 1;
+    headless_start();
+    headless_keys({PC_ENTER, 'x', PC_ENTER, PC_ENTER});
+    add_picture();
+    EXPECT_EQ(headless_keys_left(), 0);
+    database_close_files();
+    database_fault fault;
+    EXPECT_EQ(database_check_open((root / "T1").c_str(), &fault), 0) << fault.file << ": " << fault.what;
+    std::string manifest = host_bytes("T1/manifest.crc");
+    EXPECT_NE(manifest.find("file assign.pic 80 "), std::string::npos) << manifest;
+    EXPECT_NE(manifest.find("file pics.idx "), std::string::npos) << manifest;
+    const std::string records = host_bytes("T1/assign.pic");
+
+    ASSERT_EQ(database_open_files(), 0);
+    headless_start();
+    headless_keys({PC_ENTER, PC_ENTER});
+    pick_picture(1);
+    database_close_files();
+    EXPECT_NE(host_bytes("T1/assign.pic"), records) << "the name is cleared";
+    EXPECT_EQ(database_check_open((root / "T1").c_str(), &fault), 0) << fault.file << ": " << fault.what;
+}
+
+// A missing lnames.idx is no damage even where the manifest lists it: it is
+// rebuilt on open, to the bytes the conversion made, and the check passes.
+TEST_F(DamagedDatabase, ARebuiltLastNameIndexKeepsTheManifestTrue) {
+    database_close_files();
+    ASSERT_EQ(dos_chdir("C:\\"), 0);
+    ASSERT_TRUE(convert_staged("C:\\T.GED", "T1"));
+    const std::string whole = host_bytes("T1/lnames.idx");
+    std::filesystem::remove(root / "T1" / "lnames.idx");
+    ASSERT_EQ(dos_chdir("C:\\T1"), 0);
+    headless_start();
+    headless_keys({PC_ENTER});
+    ASSERT_EQ(database_open_files(), 0);
+    EXPECT_EQ(headless_keys_left(), 0) << "the rebuild's window waited for its key";
+    database_close_files();
+    EXPECT_EQ(host_bytes("T1/lnames.idx"), whole);
+    database_fault fault;
+    EXPECT_EQ(database_check_open((root / "T1").c_str(), &fault), 0) << fault.file << ": " << fault.what;
 }
