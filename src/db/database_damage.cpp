@@ -59,7 +59,8 @@ int database_answer_damage() {
     manifest m;
     char here[PATH_MAX];
     bool known = dos_host_path(dir, false, here, sizeof here) == 0 && manifest_read(here, &m) == 1 && m.source[0];
-    const char* source = known ? std::strrchr(m.source, '/') + 1 : "its GEDCOM file";
+    const char* slash_in_source = known ? std::strrchr(m.source, '/') : nullptr;
+    const char* source = !known ? "its GEDCOM file" : slash_in_source ? slash_in_source + 1 : m.source;
     // One line of a box that fits the screen: a long source name is cut.
     char text[160];
     std::snprintf(text, sizeof text, "The database %.12s is damaged (%.15s): convert ", name, database_damage.file);

@@ -146,12 +146,12 @@ const char* database_stage_dir() { return stage.dir.c_str(); }
 
 bool database_stage_commit() {
     if (!stage.active) return true;
-    bool ok = (!stage.replace || keep_other_files()) && write_manifest() && put_in_place() &&
-              sync_path(stage.parent.c_str(), O_RDONLY | O_DIRECTORY);
-    if (!ok) {
+    if (!(!stage.replace || keep_other_files()) || !write_manifest() || !put_in_place()) {
         database_stage_abandon();
         return false;
     }
+    // The rename is made: a directory that cannot be synced leaves it to the system.
+    sync_path(stage.parent.c_str(), O_RDONLY | O_DIRECTORY);
     if (stage.replace) {
         std::error_code ec;
         std::filesystem::remove_all(stage.dir, ec);
