@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
     case RUN_CONVERT:
     case RUN_PREVIEW:
         return batch_read(cl.path, cl.into, cl.action == RUN_PREVIEW);
+    case RUN_CHECK:
+        return check_command(cl.path);
     case RUN_OPEN:
     case RUN_MENU:
         break;

@@ -114,8 +114,32 @@ TEST_F(Batch, ConvertGivesTheFilesOfTheMenusConvert) {
         EXPECT_EQ(r.out.find("press any key"), std::string::npos) << "no key is awaited: " << r.out;
         for (const char* f : database_files)
             EXPECT_TRUE(bytes_of(by_menu / made / f) == bytes_of(by_option / made / f)) << f << " differs";
+        // Every file of the corpus makes a database that the full check finds whole.
+        run_result check = run_program("--check " + e2e::quote((by_option / made).string()), root);
+        EXPECT_EQ(check.status, 0) << check.out << check.err;
     }
     EXPECT_GE(files, 10);
+}
+
+TEST_F(Batch, CheckTellsWholeOrDamagedByItsStatus) {
+    fs::path here = dir("here");
+    fs::copy_file(fs::path(KS_SOURCE_DIR) / "demo" / "DEMO.GED", here / "DEMO.GED");
+    ASSERT_EQ(run_program("--convert " + e2e::quote((here / "DEMO.GED").string()), root).status, 0);
+    std::string db = e2e::quote((here / "DEMO0").string());
+    run_result whole = run_program("--check " + db, root);
+    EXPECT_EQ(whole.status, 0) << whole.out << whole.err;
+    EXPECT_NE(whole.out.find("every size and CRC-32 matches"), std::string::npos) << whole.out;
+    EXPECT_NE(whole.out.find("DEMO0: whole\n"), std::string::npos) << whole.out;
+    std::string idx = bytes_of(here / "DEMO0" / "ind.idx");
+    idx[100] ^= 1;
+    std::ofstream(here / "DEMO0" / "ind.idx", std::ios::binary) << idx;
+    run_result damaged = run_program("--check " + db, root);
+    EXPECT_EQ(damaged.status, 3);
+    EXPECT_NE(damaged.out.find("ind.idx: size or CRC-32 differs from the manifest"), std::string::npos) << damaged.out;
+    EXPECT_NE(damaged.out.find("DEMO0: damaged\n"), std::string::npos) << damaged.out;
+    run_result none = run_program("--check " + e2e::quote((root / "none").string()), root);
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.err.find("cannot check"), std::string::npos) << none.err;
 }
 
 TEST_F(Batch, ConvertKeepsAnExistingDatabaseAndWritesInto) {

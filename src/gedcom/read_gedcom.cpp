@@ -108,7 +108,7 @@ void read_chosen(FILE* file, const char* path, void (*show_names)()) {
     }
     if (!preview_mode && database_finish() != 0) {
         // Half a database would open as a whole one: it is not kept.
-        database_remove(created_dir);
+        database_abandon();
         win_goto(9, 1);
         win_clear_eol();
         win_printf(" %s:", database_write_reason());

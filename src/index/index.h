@@ -114,7 +114,8 @@ extern void (*index_error_writer)(const char* line);
 void index_read_error_line(long offset);
 
 // Creates (or empties) the file and opens it with the cursor before the first
-// entry. 1, or 0 with the error line when the file cannot be created.
+// entry. 1, or 0 with the error line when the file cannot be created. Neither
+// this nor index_open follows a symbolic link at path.
 int index_create(const char* path, index_handle* handle, int dups);
 // Opens an existing file, cursor before the first entry; a file that may
 // not be written is opened for reading only (read_only set). 0 without a
