@@ -4,7 +4,7 @@
 
 #include "pcx/pcx.h"
 #include "platform/dos/dos.h"
-#include "platform/term/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/video/graphics.h"
 
 namespace {

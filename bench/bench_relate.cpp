@@ -10,9 +10,9 @@
 #include "db/database.h"
 #include "gedcom/gedcom.h"
 #include "platform/dos/dos.h"
+#include "platform/headless/headless.h"
 #include "platform/kit/kit.h"
 #include "platform/printer/printer.h"
-#include "platform/term/headless.h"
 #include "relate/relate.h"
 #include "ui/output.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/dos/dos.h"
-#include "platform/term/headless.h"
+#include "platform/headless/headless.h"
 
 namespace fuzz {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/headless.h"
 #include "platform/screen.h"
-#include "platform/term/headless.h"
 
 namespace screen_look {
 

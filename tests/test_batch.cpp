@@ -16,7 +16,7 @@
 #include "e2e/tmux_session.h"
 #include "gedcom/gedcom.h"
 #include "platform/dos/dos.h"
-#include "platform/term/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/term/term.h"
 #include "shell/shell.h"
 #include "small_disk.h"

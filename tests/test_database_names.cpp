@@ -5,8 +5,8 @@
 
 #include <cstring>
 
+#include "platform/headless/headless.h"
 #include "platform/kit/kit.h"
-#include "platform/term/headless.h"
 #include "platform/term/term.h"
 #include "shell/shell.h"
 

@@ -18,8 +18,8 @@
 
 #include "dates/dates.h"
 #include "db/records.h"
+#include "platform/headless/headless.h"
 #include "platform/kit/kit.h"
-#include "platform/term/headless.h"
 #include "ui/output.h"
 
 namespace {

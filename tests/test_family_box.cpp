@@ -6,8 +6,8 @@
 
 #include "browser/family_box.h"
 #include "browser/subject_box.h"
+#include "platform/headless/headless.h"
 #include "platform/kit/kit.h"
-#include "platform/term/headless.h"
 #include "ui/output.h"
 #include "gedcom_text.h"
 #include "test_gedcom_support.h"

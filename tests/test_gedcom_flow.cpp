@@ -9,9 +9,9 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/headless/headless.h"
 #include "platform/kit/kit.h"
 #include "platform/screen.h"
-#include "platform/term/headless.h"
 #include "platform/term/term.h"
 #include "shell/shell.h"
 #include "ui/ui.h"

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/headless.h"
 #include "platform/kit/kit.h"
 #include "platform/screen.h"
-#include "platform/term/headless.h"
 #include "platform/term/term.h"
+#include "platform/text.h"
 #include "screen_look.h"
 
 namespace {

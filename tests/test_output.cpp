@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/headless/headless.h"
 #include "platform/kit/kit.h"
 #include "platform/printer/printer.h"
-#include "platform/term/headless.h"
 #include "platform/term/term.h"
 #include "printer_capture.h"
 #include "ui/output.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "choose/pick_noted.h"
+#include "platform/headless/headless.h"
 #include "platform/kit/kit.h"
-#include "platform/term/headless.h"
 #include "platform/term/term.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "browser/subject_box.h"
 #include "db/partners.h"
+#include "platform/headless/headless.h"
 #include "platform/kit/kit.h"
 #include "platform/printer/printer.h"
-#include "platform/term/headless.h"
 #include "relate/relate.h"
 #include "ui/output.h"
 #include "test_gedcom_support.h"

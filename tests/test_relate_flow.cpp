@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include "browser/subject_box.h"
+#include "platform/headless/headless.h"
 #include "platform/kit/kit.h"
 #include "platform/printer/printer.h"
-#include "platform/term/headless.h"
 #include "platform/term/term.h"
 #include "relate/relate.h"
 #include "ui/output.h"

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "platform/dos/dos.h"
+#include "platform/headless/headless.h"
 #include "platform/kit/kit.h"
 #include "platform/screen.h"
-#include "platform/term/headless.h"
 #include "platform/term/term.h"
 #include "screen_look.h"
 #include "shell/shell.h"

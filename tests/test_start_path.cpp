@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "platform/dos/dos.h"
-#include "platform/term/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/term/term.h"
 #include "shell/shell.h"
 

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "browser/subject_box.h"
+#include "platform/headless/headless.h"
 #include "platform/kit/kit.h"
 #include "platform/printer/printer.h"
 #include "platform/screen.h"
-#include "platform/term/headless.h"
 #include "ui/output.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "browser/subject_box.h"
+#include "platform/headless/headless.h"
 #include "platform/kit/kit.h"
 #include "platform/screen.h"
-#include "platform/term/headless.h"
 #include "platform/term/term.h"
 #include "search/metaphone.h"
 #include "search/subject_search.h"

@@ -16,6 +16,7 @@
 #include "pictures/pictures.h"
 #include "platform/kit/kit.h"
 #include "platform/term/term.h"
+#include "platform/text.h"
 #include "relate/relate.h"
 #include "ui/output.h"
 #include "ui/ui.h"

@@ -3,6 +3,7 @@
 
 #include "platform/kit/kit.h"
 #include "platform/term/term.h"
+#include "platform/text.h"
 
 namespace {
 

@@ -36,7 +36,7 @@
 #include <thread>
 
 #include "db/database.h"
-#include "platform/kit/kit.h"
+#include "platform/text.h"
 
 bool database_store_in_thread = true;
 bool database_storing, database_store_failure_seen;

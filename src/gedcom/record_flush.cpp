@@ -4,6 +4,7 @@
 #include "gedcom/gedcom.h"
 #include "platform/kit/kit.h"
 #include "platform/term/term.h"
+#include "platform/text.h"
 #include "ui/ui.h"
 
 bool ged_counters_shown;

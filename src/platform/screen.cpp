@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/term/term.h"
-
 screen_cell screen_buf[SCREEN_ROWS][SCREEN_COLS];
 int cursor_row, cursor_col;
 bool cursor_visible = true;

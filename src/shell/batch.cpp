@@ -20,9 +20,9 @@
 #include "gedcom/gedcom.h"
 #include "platform/cp437.h"
 #include "platform/dos/dos.h"
+#include "platform/headless/headless.h"
 #include "platform/kit/kit.h"
 #include "platform/screen.h"
-#include "platform/term/headless.h"
 #include "platform/term/term.h"
 #include "shell/shell.h"
 

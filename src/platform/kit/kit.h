@@ -1,6 +1,6 @@
 // The text-window kit: overlapping bordered windows that save what lies under
 // them, menus, the string pick list, key input with hot keys and the mouse,
-// printer output and small string helpers.
+// printer output. Its string helpers are platform/text.h's.
 #pragma once
 #include <cstdint>
 
@@ -118,16 +118,3 @@ void video_init();
 void print_char(int c);
 void print_string(const char* text);
 void print_formatted(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-
-// ---- string helpers ----
-// Where a full row of flowing text of length characters breaks when a
-// character other than a blank follows: after its last blank, so that the
-// last word goes on whole in the next row, or at length when the row holds
-// one word only (it is broken where the row ends) or ends in a blank.
-int flow_break(const char* row, int length);
-char* text_trim_left(char* text);
-char* text_trim_right(char* text);
-// The value in decimal, ended by a NUL, into text (TEXT_DECIMAL_SIZE bytes),
-// without a formatted print, for the callers that make many.
-constexpr int TEXT_DECIMAL_SIZE = 12;
-void text_decimal(char* text, int value);

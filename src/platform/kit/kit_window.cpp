@@ -10,6 +10,7 @@
 #include "platform/kit/kit_internal.h"
 #include "platform/screen.h"
 #include "platform/term/term.h"
+#include "platform/text.h"
 
 int kit_error;
 unsigned char esc_enabled;

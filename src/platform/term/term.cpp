@@ -11,8 +11,8 @@
 #include <deque>
 #include <string>
 
+#include "platform/headless/headless.h"
 #include "platform/screen.h"
-#include "platform/term/headless.h"
 #include "platform/term/term_internal.h"
 
 void (*term_frame_presenter)();

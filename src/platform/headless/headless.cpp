@@ -1,5 +1,5 @@
 // The headless harness: a term run without a terminal, driven by tests.
-#include "platform/term/headless.h"
+#include "platform/headless/headless.h"
 
 #include "platform/kit/kit_internal.h"
 #include "platform/screen.h"
