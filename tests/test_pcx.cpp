@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "browser/subject_box.h"
 #include "pcx/pcx.h"
 #include "pcx/pcx_names.h"
 #include "platform/dos/dos.h"
@@ -110,7 +109,7 @@ TEST_F(PcxView, DecodesLikeNetpbmAndImageMagick) {
         SCOPED_TRACE(c.file);
         std::string path = FIXTURES + "/" + c.file;
         std::string dos_path = std::string("C:\\") + c.file;
-        ASSERT_TRUE(show_pcx_draw(dos_path.c_str(), 0));
+        ASSERT_TRUE(show_pcx_draw(dos_path.c_str(), nullptr));
         EXPECT_EQ(vga_mode, c.mode);
         EXPECT_EQ(rows_to_draw, c.rows);
         std::vector<std::string> oracles = {"pcxtoppm '" + path + "'"};
@@ -130,7 +129,7 @@ TEST_F(PcxView, DecodesLikeNetpbmAndImageMagick) {
 TEST_F(PcxView, VersionTwoGoesToAllPlanesAndVersionThreeKeepsTheColours) {
     if (!have_tool("pcxtoppm")) GTEST_SKIP() << "pcxtoppm is not installed";
     // A one-plane version-2 picture is drawn in the 16-colour mode, black and white.
-    ASSERT_TRUE(show_pcx_draw("C:\\V2MONO.PCX", 0));
+    ASSERT_TRUE(show_pcx_draw("C:\\V2MONO.PCX", nullptr));
     EXPECT_EQ(vga_mode, VIDEO_EGA_HI);
     rgb_image want;
     ASSERT_TRUE(decode_with("pcxtoppm '" + FIXTURES + "/v2mono.pcx'", &want));
@@ -149,18 +148,18 @@ TEST_F(PcxView, VersionTwoGoesToAllPlanesAndVersionThreeKeepsTheColours) {
     uint8_t defaults[256][3];
     std::memcpy(defaults, vga_dac, sizeof defaults);
     bios_set_video_mode(VIDEO_TEXT_MODE);
-    ASSERT_TRUE(show_pcx_draw("C:\\V3_256.PCX", 0));
+    ASSERT_TRUE(show_pcx_draw("C:\\V3_256.PCX", nullptr));
     EXPECT_EQ(std::memcmp(defaults, vga_dac, sizeof defaults), 0);
     EXPECT_EQ(set_picture_palette(), 0);
     show_pcx_close();
-    ASSERT_TRUE(show_pcx_draw("C:\\P256SML.PCX", 0));
+    ASSERT_TRUE(show_pcx_draw("C:\\P256SML.PCX", nullptr));
     EXPECT_EQ(vga_dac[255][0], trailing_palette[1 + 765] / 4);
     EXPECT_NE(std::memcmp(defaults, vga_dac, sizeof defaults), 0);
 }
 
 TEST_F(PcxView, GeometryFrameAndCaptions) {
     // 640 x 350: from row 5 to row 319, column 0; the frame's top at row 3 and its bottom at 322.
-    ASSERT_TRUE(show_pcx_draw("C:\\P16FULL.PCX", 0));
+    ASSERT_TRUE(show_pcx_draw("C:\\P16FULL.PCX", nullptr));
     EXPECT_EQ(pic_left, 0);
     EXPECT_EQ(pic_top, 5);
     EXPECT_EQ(rows_to_draw, 315);
@@ -172,7 +171,7 @@ TEST_F(PcxView, GeometryFrameAndCaptions) {
 
     // 100 x 50: centred at byte column 33, row 140, framed from (260, 138) to (367, 191).
     std::strcpy(picture_caption, "C:\\P16SMALL.PCX");
-    ASSERT_TRUE(show_pcx_draw("C:\\P16SMALL.PCX", 0));
+    ASSERT_TRUE(show_pcx_draw("C:\\P16SMALL.PCX", nullptr));
     EXPECT_EQ(pic_left, 264 / 8);
     EXPECT_EQ(pic_top, 140);
     for (int x = 260; x <= 367; x++) {
@@ -232,7 +231,7 @@ TEST_F(PcxView, TextScreenComesBackAsItWas) {
     screen_save(&before);
     for (const char* file : {"C:\\P16SMALL.PCX", "C:\\P256LRG.PCX"}) {
         headless_keys({PC_ENTER});
-        show_pcx(file, 1);
+        show_pcx(file, "Thomas Edward HARTWELL");
         EXPECT_EQ(vga_mode, VIDEO_TEXT_MODE);
         EXPECT_EQ(term_frame_presenter, nullptr);
         EXPECT_EQ(headless_keys_left(), 0);
@@ -246,7 +245,7 @@ TEST_F(PcxView, TextScreenComesBackAsItWas) {
 }
 
 TEST_F(PcxView, PresenterIsOnOnlyInGraphics) {
-    ASSERT_TRUE(show_pcx_draw("C:\\P16SMALL.PCX", 0));
+    ASSERT_TRUE(show_pcx_draw("C:\\P16SMALL.PCX", nullptr));
     EXPECT_EQ(term_frame_presenter, video_present);
     show_pcx_close();
     EXPECT_EQ(term_frame_presenter, nullptr);
@@ -259,7 +258,7 @@ TEST_F(PcxView, HeadlessFrameGoesToPng) {
     close(fd);
     setenv("KINSCRIBE_FRAME_PNG", tmpl, 1);
     headless_keys({PC_ENTER});
-    show_pcx("C:\\P256SML.PCX", 0);
+    show_pcx("C:\\P256SML.PCX", nullptr);
     unsetenv("KINSCRIBE_FRAME_PNG");
     std::ifstream in(tmpl, std::ios::binary);
     std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -319,7 +318,7 @@ protected:
     // Runs show_pcx to the program's end; the exit status.
     int exit_status(const char* path) {
         try {
-            show_pcx(path, 0);
+            show_pcx(path, nullptr);
         } catch (const headless_exit& e) {
             return e.status;
         }
@@ -370,7 +369,7 @@ TEST_F(PcxDamaged, HeaderFailuresAreToldInASorryBoxAndReturn) {
         put_char_at(3, 3, 'Q', 0x1F);
         screen_snapshot before;
         screen_save(&before);
-        EXPECT_THROW(show_pcx(c.path, 0), headless_out_of_keys);
+        EXPECT_THROW(show_pcx(c.path, nullptr), headless_out_of_keys);
         EXPECT_NE(headless_row(20).find("[ Sorry ]"), std::string::npos) << headless_row(20);
         size_t box_left = 40 - (c.message.size() + 3) / 2;
         EXPECT_EQ(headless_row(21).find(" " + c.message + " "), box_left + 1) << headless_row(21);
@@ -381,7 +380,7 @@ TEST_F(PcxDamaged, HeaderFailuresAreToldInASorryBoxAndReturn) {
         headless_start();
         screen_restore(&before);
         headless_keys({HEADLESS_WAIT, PC_ENTER});
-        show_pcx(c.path, 0);
+        show_pcx(c.path, nullptr);
         EXPECT_EQ(headless_keys_left(), 0);
         screen_snapshot after;
         screen_save(&after);
@@ -413,7 +412,7 @@ TEST_F(PcxDamaged, SinglePlaneRefusedBelowVga) {
     screen_save(&before);
     graph_adapter = 3;  // EGA
     headless_keys({HEADLESS_WAIT, PC_ENTER});
-    show_pcx("C:\\P256SML.PCX", 0);
+    show_pcx("C:\\P256SML.PCX", nullptr);
     EXPECT_EQ(headless_keys_left(), 0);  // the sorry box waited for its key
     EXPECT_EQ(vga_mode, VIDEO_TEXT_MODE);
     screen_save(&after);
@@ -421,9 +420,9 @@ TEST_F(PcxDamaged, SinglePlaneRefusedBelowVga) {
     EXPECT_EQ(pcx_file, nullptr);
     // The 16-colour kinds still show there.
     headless_keys({PC_ENTER});
-    show_pcx("C:\\P16SMALL.PCX", 0);
+    show_pcx("C:\\P16SMALL.PCX", nullptr);
     headless_keys({PC_ENTER});
-    show_pcx("C:\\V2MONO.PCX", 0);
+    show_pcx("C:\\V2MONO.PCX", nullptr);
     EXPECT_EQ(headless_keys_left(), 0);
     EXPECT_EQ(headless_stdout(), "");
 }
@@ -438,12 +437,12 @@ TEST_F(PcxDamaged, MissingPaletteIsToldOnlyWhereItIsNeeded) {
     write("TINY16.PCX", planar);
     cursor_goto(1, 1);
     headless_keys({PC_ENTER, PC_ENTER});
-    show_pcx("D:\\TINY256.PCX", 0);
+    show_pcx("D:\\TINY256.PCX", nullptr);
     EXPECT_EQ(headless_row(0).substr(0, 11), "NO PALLETTE");
     EXPECT_EQ(headless_keys_left(), 0);
     headless_start();
     headless_keys({PC_ENTER});
-    show_pcx("D:\\TINY16.PCX", 0);
+    show_pcx("D:\\TINY16.PCX", nullptr);
     EXPECT_EQ(headless_row(0).find("NO PALLETTE"), std::string::npos);
     EXPECT_EQ(headless_keys_left(), 0);
 }
@@ -454,7 +453,7 @@ TEST_F(PcxDamaged, TruncatedAndAbsurdFilesDecodeSafely) {
     std::vector<uint8_t> full((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(full.size(), 3000u);
     write("CUT.PCX", std::vector<uint8_t>(full.begin(), full.begin() + 3000));
-    ASSERT_TRUE(show_pcx_draw("D:\\CUT.PCX", 0));
+    ASSERT_TRUE(show_pcx_draw("D:\\CUT.PCX", nullptr));
     EXPECT_TRUE(pcx_ended);
     EXPECT_EQ(video_pixel(0, 6), 4);  // the red band at the picture's top
     int lit = 0;
@@ -477,7 +476,7 @@ TEST_F(PcxDamaged, TruncatedAndAbsurdFilesDecodeSafely) {
         file.insert(file.end(), data.begin(), data.end());
         write("ABSURD.PCX", file);
         headless_keys({PC_ENTER});
-        show_pcx("D:\\ABSURD.PCX", 0);
+        show_pcx("D:\\ABSURD.PCX", nullptr);
         EXPECT_EQ(vga_mode, VIDEO_TEXT_MODE);
         EXPECT_EQ(headless_keys_left(), 0);
     }
@@ -489,11 +488,9 @@ TEST_F(PcxDamaged, TruncatedAndAbsurdFilesDecodeSafely) {
 }
 
 TEST_F(PcxView, NamesLineAboveTheCaptionWhenAsked) {
-    std::strcpy(subject_given, "Thomas Edward");
-    std::strcpy(subject_surname, "HARTWELL");
     std::strcpy(picture_caption, "At the farm");
     // "Thomas Edward HARTWELL" is 22 characters: the blank at 312 - 88 = 224, the names after it.
-    ASSERT_TRUE(show_pcx_draw("C:\\P16SMALL.PCX", 1));
+    ASSERT_TRUE(show_pcx_draw("C:\\P16SMALL.PCX", "Thomas Edward HARTWELL"));
     int lit = 0, outside = 0;
     for (int y = 330; y < 338; y++)
         for (int x = 0; x < 640; x++) {
@@ -511,12 +508,11 @@ TEST_F(PcxView, NamesLineAboveTheCaptionWhenAsked) {
     EXPECT_STREQ(video_text_rows[1], "At the farm");
     show_pcx_close();
     EXPECT_STREQ(video_text_rows[1], "") << "the text mode clears them";
-    ASSERT_TRUE(show_pcx_draw("C:\\P16SMALL.PCX", 0));
+    ASSERT_TRUE(show_pcx_draw("C:\\P16SMALL.PCX", nullptr));
     for (int y = 330; y < 338; y++)
         for (int x = 0; x < 640; x++) EXPECT_EQ(video_pixel(x, y), 0);
     EXPECT_STREQ(video_text_rows[0], "");
     show_pcx_close();
-    subject_given[0] = subject_surname[0] = 0;
 }
 
 TEST(PictureInTerminal, ProtocolFromTheSettingTmuxTheTerminalsAnswerAndTheEnvironment) {

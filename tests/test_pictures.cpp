@@ -272,6 +272,13 @@ TEST_F(Pictures, ListShowsNotesAndViewsPictures) {
     EXPECT_EQ(pick_picture(0), 1);
     EXPECT_STREQ(picture_caption, "Second photo");
     EXPECT_EQ(pcx_u16(pcx_header, PCX_X2), 99);  // PHOTO is 100 x 50
+
+    // While it is up, the subject's names stand above the note.
+    subject(1, "Thomas Edward", "Hartwell");
+    headless_keys({PC_ENTER});
+    EXPECT_THROW(pick_picture(0), headless_out_of_keys);
+    EXPECT_STREQ(video_text_rows[0], "Thomas Edward Hartwell");
+    EXPECT_STREQ(video_text_rows[1], "Second photo");
 }
 
 TEST_F(Pictures, EachPersonListsOnlyTheirOwn) {

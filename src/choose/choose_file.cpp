@@ -205,7 +205,7 @@ const char* choose_file(int view, int mode, int top, int left, int bottom, int r
             final_choice = true;
             if (mode == 1 && view == 1) {
                 set_caption(result_path);
-                show_pcx(result_path, 0);
+                show_pcx(result_path, nullptr);
                 cursor_hide();
                 continue;  // the same list again, the bar on the picture just shown
             }

@@ -55,9 +55,10 @@ extern char pcx_message[PCX_MESSAGE_SIZE];
 // failure leaves its message in pcx_message and the file closed.
 int read_pcx_header(const char* path);
 // Shows the picture full-screen until a key, then the text screen as it was.
-// A file that is not a usable picture is told in a "[ Sorry ]" box instead,
-// and the caller's screen goes on.
-void show_pcx(const char* path, int with_names);
+// The names line (the caller's, at most PCX_NAMES_LINE_SIZE bytes; null for
+// none) is written above picture_caption. A file that is not a usable picture
+// is told in a "[ Sorry ]" box instead, and the caller's screen goes on.
+void show_pcx(const char* path, const char* names);
 // Decodes one scan line from the stream into video memory at a screen row.
 int decode_scan_line(FILE* f, int row);
 // Loads the trailing palette into the colour registers: 1, or 0 when the
@@ -68,5 +69,5 @@ int set_picture_palette();
 // picture is up: the first draws it and leaves the graphics mode on (false
 // when it returned to the caller at once), the second closes it and puts the
 // text screen back.
-bool show_pcx_draw(const char* path, int with_names);
+bool show_pcx_draw(const char* path, const char* names);
 void show_pcx_close();

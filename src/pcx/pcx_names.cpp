@@ -1,9 +1,7 @@
-// The names line of a picture, from the subject state of the family browser.
+// The names line of a picture, made by the caller from the person it shows.
 #include "pcx/pcx_names.h"
 
 #include <cstdio>
-
-#include "browser/subject_box.h"
 
 void pcx_join_names(const char* given, const char* surname, char* out, int size) {
     if (!out || size <= 0) return;
@@ -11,5 +9,3 @@ void pcx_join_names(const char* given, const char* surname, char* out, int size)
     surname = surname ? surname : "";
     std::snprintf(out, size_t(size), "%s %s", given, surname);
 }
-
-void pcx_names_line(char* out, int size) { pcx_join_names(subject_given, subject_surname, out, size); }

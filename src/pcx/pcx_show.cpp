@@ -6,7 +6,6 @@
 #include <new>
 
 #include "pcx/pcx.h"
-#include "pcx/pcx_names.h"
 #include "platform/kit/kit.h"
 #include "platform/screen.h"
 #include "platform/term/term.h"
@@ -52,7 +51,7 @@ static bool read_trailing_palette() {
     return ok;
 }
 
-bool show_pcx_draw(const char* path, int with_names) {
+bool show_pcx_draw(const char* path, const char* names) {
     // A file that is not a usable picture is told, and the program goes on
     // with whatever database or list it was showing.
     if (read_pcx_header(path) != 0) {
@@ -100,8 +99,7 @@ bool show_pcx_draw(const char* path, int with_names) {
         int driver = GRAPH_EGA, mode = GRAPH_EGA_HI;
         graph_init(&driver, &mode, "");
     }
-    char names[PCX_NAMES_LINE_SIZE];
-    pcx_names_line(names, sizeof names);
+    const char* names_line = names ? names : "";
     int frame_bottom = pic_top + y2;
     if (frame_bottom > LAST_PLANAR_ROW) frame_bottom = LAST_PLANAR_ROW;
     if (planar_started) {
@@ -129,15 +127,15 @@ bool show_pcx_draw(const char* path, int with_names) {
     pcx_ended = false;
     for (int i = 0; i < rows_to_draw && !pcx_ended; i++) decode_scan_line(pcx_file, pic_top + i);
     if (planar_started) {
-        graph_move_to(312 - 4 * int(std::strlen(names)), 330);
+        graph_move_to(312 - 4 * int(std::strlen(names_line)), 330);
         graph_out_text(" ");
         graph_set_color(14);
-        if (with_names) graph_out_text(names);
+        graph_out_text(names_line);
         graph_move_to(320 - 4 * int(std::strlen(picture_caption)), 340);
         graph_out_text(picture_caption);
         // The same lines as text, for a terminal that draws the frame too coarsely to read them.
-        bool named = with_names && names[std::strspn(names, " ")] != 0;
-        video_set_text_rows(named ? names : "", picture_caption);
+        bool named = names_line[std::strspn(names_line, " ")] != 0;
+        video_set_text_rows(named ? names_line : "", picture_caption);
     }
     return true;
 }
@@ -154,8 +152,8 @@ void show_pcx_close() {
     }
 }
 
-void show_pcx(const char* path, int with_names) {
-    if (!show_pcx_draw(path, with_names)) return;
+void show_pcx(const char* path, const char* names) {
+    if (!show_pcx_draw(path, names)) return;
     // A headless run has no terminal to show the frame in; it may keep it as a file.
     if (term_is_headless()) video_present();
     bios_key_read();

@@ -8,6 +8,7 @@
 #include "browser/subject_box.h"
 #include "choose/pick_noted.h"
 #include "pcx/pcx.h"
+#include "pcx/pcx_names.h"
 #include "db/database.h"
 #include "pictures/pictures.h"
 #include "pictures/pictures_internal.h"
@@ -162,7 +163,9 @@ void view_entry(const char* file) {
         return;
     }
     std::fclose(f);
-    show_pcx(file, 1);
+    char names[PCX_NAMES_LINE_SIZE];
+    pcx_join_names(subject_given, subject_surname, names, sizeof names);
+    show_pcx(file, names);
 }
 
 }  // namespace
