@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "choose/choose.h"
 #include "platform/headless/headless.h"
 #include "platform/kit/kit.h"
 #include "platform/screen.h"
@@ -316,7 +317,7 @@ TEST_F(GedcomFlow, GedcomOpenDatabaseRebuildsMissingLastNames) {
     std::filesystem::remove(root / "SMITH0" / "lnames.idx");
     headless_start();
     headless_keys({PC_ENTER});
-    EXPECT_THROW(open_database(), headless_out_of_keys);
+    EXPECT_THROW(open_chosen_database(), headless_out_of_keys);
     // The rebuild's window: rows 8 to 15, columns 20 to 60.
     EXPECT_TRUE(screen_has("  Building last name index."));
     EXPECT_EQ(text_at(12, 24, 15), "Family names: 2");
@@ -327,7 +328,7 @@ TEST_F(GedcomFlow, GedcomOpenDatabaseRebuildsMissingLastNames) {
     std::filesystem::remove(root / "SMITH0" / "lnames.idx");
     headless_start();
     headless_keys({PC_ENTER, 'x'});
-    ASSERT_EQ(open_database(), 0);
+    ASSERT_EQ(open_chosen_database(), 0);
     char cwd[DOS_CWD_SIZE];
     dos_getcwd(cwd, sizeof cwd);
     EXPECT_STREQ(cwd, "C:\\SMITH0");
@@ -342,18 +343,18 @@ TEST_F(GedcomFlow, GedcomOpenDatabaseOfADirectoryWithoutFiles) {
     // A root with no subdirectory at all (nothing converted yet) holds no
     // database either: said, not passed over as if no key had been pressed.
     headless_start();
-    EXPECT_EQ(open_database(), -1);
+    EXPECT_EQ(open_chosen_database(), -1);
     std::filesystem::create_directories(root / "GEN" / "EMPTY");
     ASSERT_EQ(dos_chdir("GEN"), 0);
     headless_start();
     headless_keys({PC_ENTER});
-    EXPECT_EQ(open_database(), -1);
+    EXPECT_EQ(open_chosen_database(), -1);
     char cwd[DOS_CWD_SIZE];
     dos_getcwd(cwd, sizeof cwd);
     EXPECT_STREQ(cwd, "C:\\GEN") << "the previous directory is current again";
     headless_start();
     headless_keys({PC_ESC});
     esc_enabled = 1;
-    EXPECT_EQ(open_database(), -2);
+    EXPECT_EQ(open_chosen_database(), -2);
     esc_enabled = 0;
 }

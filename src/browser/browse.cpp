@@ -6,6 +6,7 @@
 #include "browser/family_box.h"
 #include "browser/pedigree.h"
 #include "browser/subject_box.h"
+#include "choose/choose.h"
 #include "db/database.h"
 #include "platform/kit/kit.h"
 #include "platform/screen.h"
@@ -283,7 +284,7 @@ void browse_subject(int subject) {
 
 namespace {
 
-// The family screen on the database that open_database or open_database_at gave.
+// The family screen on the database that open_chosen_database or open_database_at gave.
 void browse_opened(int opened) {
     if (opened == -2) return;
     if (opened == -1) {
@@ -322,5 +323,5 @@ void browse_opened(int opened) {
 
 }  // namespace
 
-void browse_families() { browse_opened(open_database()); }
+void browse_families() { browse_opened(open_chosen_database()); }
 void browse_families_at(const char* dir) { browse_opened(open_database_at(dir)); }

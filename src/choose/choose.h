@@ -17,6 +17,13 @@ const char* choose_file(int view, int mode, int top, int left, int bottom, int r
                         int border_attr, int window_attr, int bar_attr, int show_title, char* mask,
                         void (*after_open)());
 
+// The database a screen asks for: a directory chosen from the current one and
+// opened as open_database_at does. 0 when it is open and its directory
+// current; -2 when no directory was chosen (Esc, or the chooser failed); -1
+// when the chosen one cannot be entered or holds no database, or when the
+// current directory has no subdirectory to choose.
+int open_chosen_database();
+
 // At a drive prompt: true when the letter names a drive that is ready, else
 // "Drive X: is not ready." in the "[ Sorry ]" box and false.
 bool drive_ready_or_told(int letter);

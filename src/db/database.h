@@ -27,7 +27,7 @@ bool database_append_family(const fam_rec& family);
 // Writes what the buffers hold into the files: before the files are read,
 // sought or closed. False when a write failed.
 bool database_flush_appends();
-// The current directory as it was when open_database started.
+// The current directory as it was when open_database_at started.
 extern char saved_dir[DOS_CWD_SIZE];
 
 // Fills cur_person with the person's record: 1, or -1 when the id is not in
@@ -52,12 +52,9 @@ void settle_person_walking();
 // Forgets what that buffer holds: indiv.dta is being closed.
 void forget_person_walk();
 
-// 0 when a database is open and its directory current; -2 when no directory
-// was chosen (Esc, or the chooser failed); -1 when the chosen one cannot be
-// entered or holds no database, or when the current directory has no
-// subdirectory to choose (the previous directory is current again).
-int open_database();
-// The same for a directory named by the caller instead of the chooser.
+// Opens the database in dir and makes dir current: 0; -1 when it cannot be
+// entered or holds no database (the previous directory is current again);
+// -2 when it is damaged and was not converted again (the user was told).
 int open_database_at(const char* dir);
 // Opens the five files of the current directory, rebuilding a missing
 // lnames.idx: 0, or -1 with none left open. Files that may not be written

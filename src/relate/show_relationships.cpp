@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "browser/subject_box.h"
+#include "choose/choose.h"
 #include "dates/dates.h"
 #include "db/database.h"
 #include "db/partners.h"
@@ -45,7 +46,7 @@ void write_person(int id) {
 
 void menu_show_relationships() {
     esc_enabled = 1;
-    int opened = open_database();
+    int opened = open_chosen_database();
     if (opened == -2) {
         esc_enabled = 0;
         return;
