@@ -1,4 +1,5 @@
-// The directory and file chooser, and the Graphics viewer of the main menu.
+// The directory and file chooser, and what the menus ask for through it: the
+// Graphics viewer's pictures, a GEDCOM file to read, a database to open.
 #pragma once
 
 constexpr int MAX_PICK_ENTRIES = 500;
@@ -23,6 +24,11 @@ const char* choose_file(int view, int mode, int top, int left, int bottom, int r
 // when the chosen one cannot be entered or holds no database, or when the
 // current directory has no subdirectory to choose.
 int open_chosen_database();
+
+// The main menu's Preview and Convert: asks for a drive, lets the user choose a
+// *.ged file and reads it; returns when the user leaves the drive prompt with
+// Esc. preview_mode chooses the mode.
+void read_chosen_gedcom();
 
 // At a drive prompt: true when the letter names a drive that is ready, else
 // "Drive X: is not ready." in the "[ Sorry ]" box and false.

@@ -8,14 +8,18 @@
 #include "gedcom/charset.h"
 
 // ---- the reader's screens ----
-// Asks for a drive, lets the user choose a *.ged file and reads it; returns
-// when the user leaves the drive prompt with Esc. preview_mode chooses the mode.
-void read_gedcom();
-// Reads the GEDCOM file at a DOS path in the reader's window, without the
-// drive prompt and the chooser: 0 when it was read to its end, 1 when it
-// cannot be opened, is no GEDCOM file or no database was made (the reader's
-// messages shown).
-// show_names shows the preview's list of names while it is still held.
+// The reader's window, in which a file is asked for and read.
+constexpr int GED_READER_ATTR = 112;
+void reader_window_open();
+// Closes it and puts the main menu's key hints back.
+void reader_window_close();
+// Reads the GEDCOM file at a DOS path in the open reader's window: 0 when it
+// was read to its end, 1 when it cannot be opened, is no GEDCOM file or no
+// database was made (the reader's messages shown). preview_mode chooses the
+// mode; show_names shows the preview's list of names while it is still held.
+int read_gedcom_in_window(const char* path, void (*show_names)());
+// The same in a reader's window of its own, for a file named on the command
+// line rather than chosen.
 int read_gedcom_path(const char* path, void (*show_names)());
 // The preview's list of names in the reader's pick list.
 void show_preview_names();

@@ -1,10 +1,8 @@
-// The reader's dialogue: the drive prompt, the chooser, the database
-// directory, the counters while reading, and the preview's list of names.
-#include <cctype>
+// The reader's window: the database directory, the counters while reading,
+// the result, and the preview's list of names.
 #include <cstdio>
 #include <cstring>
 
-#include "choose/choose.h"
 #include "gedcom/gedcom.h"
 #include "platform/kit/kit.h"
 #include "platform/screen.h"
@@ -13,19 +11,10 @@
 
 namespace {
 
-constexpr int READER_ATTR = 112;
-
-void leave_reader() {
-    cursor_hide();
-    win_close();
-    hint_bar_main();
-    esc_enabled = 0;
-}
-
 void name_list_opened() {
     char title[48];
     std::snprintf(title, sizeof title, "[ Previewing last names - %d ]", preview_name_count);
-    win_title(title, 2, READER_ATTR);
+    win_title(title, 2, GED_READER_ATTR);
 }
 
 constexpr int FIRST_RESULT_ROW = 9, FINISHED_ROW = 10;
@@ -92,7 +81,7 @@ void read_chosen(FILE* file, const char* path, void (*show_names)()) {
     }
     char title[GED_LINE_MAX + 32];
     std::snprintf(title, sizeof title, "%s%s ] ", preview_mode ? " [ Previewing - " : " [ Reading - ", path);
-    win_title(title, 1, READER_ATTR);
+    win_title(title, 1, GED_READER_ATTR);
     win_goto(4, 10);
     win_printf("Individuals:  %d", 0);
     win_goto(6, 10);
@@ -128,10 +117,9 @@ void read_chosen(FILE* file, const char* path, void (*show_names)()) {
     }
 }
 
-// Opens the file at a DOS path, makes its database and reads it into the
-// reader's window: 0 when read to its end, 1 when it cannot be opened, is no
-// GEDCOM file or no database was made.
-int read_path(const char* path, void (*show_names)()) {
+}  // namespace
+
+int read_gedcom_in_window(const char* path, void (*show_names)()) {
     FILE* file = dos_fopen(path, "rb");
     if (!file) {
         sorry_box("Error opening GED file");
@@ -143,7 +131,7 @@ int read_path(const char* path, void (*show_names)()) {
         return 1;
     }
     cursor_hide();
-    win_clear(READER_ATTR);
+    win_clear(GED_READER_ATTR);
     if (create_database(path) != 0) {
         std::fclose(file);
         return 1;
@@ -152,48 +140,25 @@ int read_path(const char* path, void (*show_names)()) {
     return 0;
 }
 
-void open_reader_window() {
+void reader_window_open() {
     esc_enabled = 1;
-    win_open(8, 15, 20, 65, 3, READER_ATTR, READER_ATTR);
+    win_open(8, 15, 20, 65, 3, GED_READER_ATTR, GED_READER_ATTR);
 }
 
-}  // namespace
+void reader_window_close() {
+    cursor_hide();
+    win_close();
+    hint_bar_main();
+    esc_enabled = 0;
+}
 
 void show_preview_names() {
-    pick_string(8, 8, 21, 71, 0, READER_ATTR, READER_ATTR, 15, preview_names, 0, name_list_opened);
+    pick_string(8, 8, 21, 71, 0, GED_READER_ATTR, GED_READER_ATTR, 15, preview_names, 0, name_list_opened);
 }
 
 int read_gedcom_path(const char* path, void (*show_names)()) {
-    open_reader_window();
-    int read = read_path(path, show_names);
-    leave_reader();
+    reader_window_open();
+    int read = read_gedcom_in_window(path, show_names);
+    reader_window_close();
     return read;
-}
-
-void read_gedcom() {
-    open_reader_window();
-    for (;;) {
-        cursor_show();
-        win_clear(READER_ATTR);
-        win_printf("\n\n Enter letter of drive of GEDCOM file: ");
-        int ch = win_getc_echo() & 0xFF;
-        if (ch == 27) {
-            leave_reader();
-            return;
-        }
-        if (!std::isalpha(ch) || !drive_ready_or_told(ch)) continue;
-        char mask[16];
-        std::snprintf(mask, sizeof mask, "%c:\\*.ged", ch);
-        cursor_hide();
-        const char* chosen = choose_file(0, 1, 10, 12, 20, 68, 0, READER_ATTR, READER_ATTR, 15, 1, mask, nullptr);
-        if (!chosen) {
-            if (kit_error == 24) sorry_box("No 'GED' files or subdirectories found.");
-            continue;
-        }
-        char path[GED_LINE_MAX + 1];
-        std::snprintf(path, sizeof path, "%s", chosen);
-        if (read_path(path, show_preview_names) != 0) continue;
-        leave_reader();
-        return;
-    }
 }

@@ -79,13 +79,13 @@ void menu_view_families() { view_families_in(nullptr); }
 
 void menu_preview_gedcom() {
     preview_mode = 1;
-    read_gedcom();
+    read_chosen_gedcom();
     preview_mode = 0;
 }
 
 void menu_convert_gedcom() {
     preview_mode = 0;
-    read_gedcom();
+    read_chosen_gedcom();
 }
 
 void menu_quit() {
