@@ -2,22 +2,11 @@
 // queue, and the program's end caught instead of exiting.
 #pragma once
 #include <initializer_list>
-#include <stdexcept>
 #include <string>
 
-// Thrown when the program waits for input and the queued keys have run out.
-struct headless_out_of_keys : std::runtime_error {
-    headless_out_of_keys() : std::runtime_error("headless run: the program waited for a key and none was queued") {}
-};
-// Thrown by program_exit in a headless run.
-struct headless_exit {
-    int status;
-};
-
-// A mark in the key queue: the program empties the keyboard buffer (before a
-// message that must not be dismissed by a key typed ahead) only up to here,
-// so the keys after it arrive once the program waits.
-constexpr int HEADLESS_WAIT = -1;
+// The exceptions that end a headless run and the key queue's wait mark are
+// the terminal's headless mode's own.
+#include "platform/term/term.h"
 
 // Starts a fresh headless run: blank screen, no windows, no hot keys, empty queues.
 void headless_start();

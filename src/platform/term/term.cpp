@@ -11,7 +11,6 @@
 #include <deque>
 #include <string>
 
-#include "platform/headless/headless.h"
 #include "platform/screen.h"
 #include "platform/term/term_internal.h"
 

@@ -2,6 +2,7 @@
 // events as PC codes, and end the program with the terminal put back.
 #pragma once
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,21 @@ void term_restore();
 [[noreturn]] void program_exit(int status);
 // Wait n clock ticks (18.2 a second); headless runs do not wait.
 void delay_ticks(int ticks);
+
+// A headless run (platform/headless starts one) ends in these instead of
+// blocking or exiting. Thrown when the program waits for input and the
+// queued keys have run out:
+struct headless_out_of_keys : std::runtime_error {
+    headless_out_of_keys() : std::runtime_error("headless run: the program waited for a key and none was queued") {}
+};
+// Thrown by program_exit in a headless run.
+struct headless_exit {
+    int status;
+};
+// A mark in the key queue: the program empties the keyboard buffer (before a
+// message that must not be dismissed by a key typed ahead) only up to here,
+// so the keys after it arrive once the program waits.
+constexpr int HEADLESS_WAIT = -1;
 
 // The presenter of a graphics frame: set by the video layer while a graphics
 // mode is on, called instead of showing the text screen whenever input is awaited.
