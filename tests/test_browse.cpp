@@ -7,11 +7,11 @@
 
 #include "browser/browse.h"
 #include "browser/family_box.h"
+#include "browser/reports.h"
 #include "browser/subject_box.h"
 #include "platform/headless/headless.h"
 #include "platform/kit/kit.h"
 #include "platform/term/term.h"
-#include "relate/relate.h"
 #include "ui/output.h"
 #include "gedcom_text.h"
 #include "printer_capture.h"

@@ -7,6 +7,7 @@
 
 #include "browser/detail.h"
 #include "browser/family_box.h"
+#include "browser/reports.h"
 #include "browser/subject_box.h"
 #include "platform/headless/headless.h"
 #include "platform/kit/kit.h"

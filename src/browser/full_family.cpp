@@ -2,10 +2,10 @@
 // box in each of its three modes, printed for the current subject.
 #include "browser/detail.h"
 #include "browser/family_box.h"
+#include "browser/reports.h"
 #include "browser/subject_box.h"
 #include "platform/kit/kit.h"
 #include "platform/printer/printer.h"
-#include "relate/relate.h"
 #include "ui/output.h"
 #include "ui/ui.h"
 

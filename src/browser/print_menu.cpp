@@ -1,4 +1,5 @@
 // The print menu of the browser (F6) and its two reports.
+#include "browser/reports.h"
 #include "browser/subject_box.h"
 #include "platform/kit/kit.h"
 #include "platform/printer/printer.h"

@@ -1,6 +1,6 @@
-// Relationships and reports: naming how one person is related to another
-// through their ancestor tables, and the two printed reports about the
-// current subject (the full family report and the ancestor list).
+// Relationships: naming how one person is related to another through their
+// ancestor tables, the Show relationships screen, and the ancestor list that
+// the browser prints from the second table.
 #pragma once
 #include <cstdint>
 
@@ -59,13 +59,3 @@ void find_relationships(int second_id, int mode);
 // person's, the second's); half when the line comes through one ancestor
 // only, not a couple common to both lines: its words take HALF-.
 void name_relationship(int first_distance, int second_distance, int mode, bool half = false);
-
-// Prints the subject box, the detail report and the family box in its three
-// modes for the current subject; 0 (also when the user gave up waiting for
-// the printer).
-int full_family_report();
-
-// The print menu (F6 in the browser): Full family and Ancestor list.
-int print_menu();
-void menu_full_family();
-void menu_ancestor_list();
