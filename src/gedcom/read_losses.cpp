@@ -10,22 +10,40 @@ long ged_unreadable_found;
 
 namespace {
 
-// The texts of a row, for one record and for several; a %d is the count of
-// records, a second %d that of the items not kept.
+// The texts of a row, for one record and for several, and the limit of the
+// records that they name. Their conversions take, in order, the count of
+// records (in the text for several only), the limit, written with a comma
+// between thousands, and the count of items not kept; each text uses those
+// it needs of them.
 struct loss_text {
     const char* one;
     const char* many;
+    int limit;
 };
 const loss_text loss_texts[GED_LOSS_KINDS] = {
-    {"    1 family had more than 15 children: %d not kept.", "    %d families had more than 15 children: %d not kept."},
-    {"    1 person had more than 5 marriages: %d not kept.", "    %d persons had more than 5 marriages: %d not kept."},
-    {"    1 name was longer than its field and was cut.", "    %d names were longer than their fields and were cut."},
-    {"    1 person beyond the 32,767 the database holds was not kept.",
-     "    %d persons beyond the 32,767 the database holds were not kept."},
-    {"    1 family beyond the 32,767 the database holds was not kept.",
-     "    %d families beyond the 32,767 the database holds were not kept."},
-    {"    1 family had more than 2 spouses: %d not kept.", "    %d families had more than 2 spouses: %d not kept."},
+    {"    1 family had more than %s children: %d not kept.", "    %d families had more than %s children: %d not kept.",
+     FAMILY_CHILD_SLOTS},
+    {"    1 person had more than %s marriages: %d not kept.", "    %d persons had more than %s marriages: %d not kept.",
+     PERSON_SPOUSE_SLOTS},
+    {"    1 name was longer than its field and was cut.", "    %d names were longer than their fields and were cut.", 0},
+    {"    1 person beyond the %s the database holds was not kept.",
+     "    %d persons beyond the %s the database holds were not kept.", MAX_RECORD_ID},
+    {"    1 family beyond the %s the database holds was not kept.",
+     "    %d families beyond the %s the database holds were not kept.", MAX_RECORD_ID},
+    {"    1 family had more than %s spouses: %d not kept.", "    %d families had more than %s spouses: %d not kept.", 2},
 };
+
+// n written with a comma between each three digits from the right: 32,767.
+void write_grouped(char* text, int size, int n) {
+    int len = std::snprintf(text, static_cast<size_t>(size), "%d", n);
+    int commas = (len - 1) / 3;
+    if (len <= 0 || len + commas >= size) return;
+    for (int from = len - 1, to = len + commas, digits = 0; from >= 0; --from, ++digits) {
+        if (digits && digits % 3 == 0) text[--to] = ',';
+        text[--to] = text[from];
+    }
+    text[len + commas] = 0;
+}
 
 }  // namespace
 
@@ -47,10 +65,12 @@ int ged_result_rows(char (*rows)[GED_RESULT_ROW]) {
     for (int k = 0; k < GED_LOSS_KINDS; ++k) {
         int records = ged_loss_records[k];
         if (!records) continue;
+        char limit[16];
+        write_grouped(limit, sizeof limit, loss_texts[k].limit);
         if (records == 1)
-            std::snprintf(rows[n++], GED_RESULT_ROW, loss_texts[k].one, ged_loss_items[k]);
+            std::snprintf(rows[n++], GED_RESULT_ROW, loss_texts[k].one, limit, ged_loss_items[k]);
         else
-            std::snprintf(rows[n++], GED_RESULT_ROW, loss_texts[k].many, records, ged_loss_items[k]);
+            std::snprintf(rows[n++], GED_RESULT_ROW, loss_texts[k].many, records, limit, ged_loss_items[k]);
     }
     return n;
 }

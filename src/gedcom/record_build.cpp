@@ -70,7 +70,8 @@ void store_date_line(const char* value, int len) {
     }
     const char* date = without_calendar_escape(value);
     // GEDCOM lists the preferred of repeated facts first: a field once filled keeps its date.
-    if (field && !field[0]) ged_copy_trimmed(field, 16, date, len - static_cast<int>(date - value), 15);
+    if (field && !field[0])
+        ged_copy_trimmed(field, DATE_BYTES, date, len - static_cast<int>(date - value), DATE_BYTES - 1);
     event_code = 0;
 }
 
@@ -162,12 +163,12 @@ void child_line(const ged_line& l) {
 void partner_line(const ged_line& l, bool husband) {
     int id = link_number(GED_KIND_PERSON, l);
     if (!id) return;
-    int named = husband ? family_husband(cur_family) : family_wife(cur_family);
-    int other = husband ? family_wife(cur_family) : family_husband(cur_family);
+    int named = family_partner(cur_family, husband);
+    int other = family_partner(cur_family, !husband);
     if (named == 0 || named == id) {
-        (husband ? set_family_husband : set_family_wife)(cur_family, id);
+        set_family_partner(cur_family, husband, id);
     } else if (other == 0) {
-        (husband ? set_family_wife : set_family_husband)(cur_family, id);
+        set_family_partner(cur_family, !husband, id);
     } else if (other != id) {
         ++spouses_dropped;
         ged_links_note_dropped_spouse(cur_family_id, id);

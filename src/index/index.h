@@ -15,6 +15,8 @@
 #pragma once
 #include <cstdint>
 
+#include "db/record_format.h"
+
 constexpr int INDEX_BLOCK_SIZE = 1024;
 constexpr int INDEX_HEADER_SIZE = 1030;  // root block, free_head, height
 constexpr int INDEX_KEY_MAX = 99;        // longest key text
@@ -53,16 +55,16 @@ static_assert(sizeof(index_entry) == INDEX_ENTRY_MAX);
 
 // What the engine keeps in memory beside a block's bytes, never written to a
 // file: whether the block's keys are plain ids (one to five digits, no
-// leading zero, 1 to 32767) in non-decreasing order, and if so where each
-// entry starts. Such keys compare by value alone, so a search can halve the
-// block instead of walking it.
+// leading zero, 1 to MAX_RECORD_ID) in non-decreasing order, and if so where
+// each entry starts. Such keys compare by value alone, so a search can halve
+// the block instead of walking it.
 constexpr int INDEX_BLOCK_ENTRIES = 112;  // entries of at least 9 bytes in 1014
 struct index_block_facts {
     int16_t plain;                        // 1: every key a plain id, in order
     int16_t count;                        // while plain: entries in the block
-    int16_t last;                         // while being gathered: the last entry's id
+    record_id last;                       // while being gathered: the last entry's id
     int16_t start[INDEX_BLOCK_ENTRIES];   // while plain: position of each entry
-    int16_t value[INDEX_BLOCK_ENTRIES];   // while plain: each entry's id, read once
+    record_id value[INDEX_BLOCK_ENTRIES]; // while plain: each entry's id, read once
 };
 static_assert(INDEX_BLOCK_ENTRIES * 9 <= block_capacity && (INDEX_BLOCK_ENTRIES + 1) * 9 > block_capacity);
 
