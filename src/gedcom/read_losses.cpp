@@ -33,7 +33,8 @@ const loss_text loss_texts[GED_LOSS_KINDS] = {
     {"    1 family had more than %s spouses: %d not kept.", "    %d families had more than %s spouses: %d not kept.", 2},
 };
 
-// n written with a comma between each three digits from the right: 32,767.
+// A limit, which is not negative, written with a comma between each three
+// digits from the right: 32,767.
 void write_grouped(char* text, int size, int n) {
     int len = std::snprintf(text, static_cast<size_t>(size), "%d", n);
     int commas = (len - 1) / 3;
@@ -65,7 +66,7 @@ int ged_result_rows(char (*rows)[GED_RESULT_ROW]) {
     for (int k = 0; k < GED_LOSS_KINDS; ++k) {
         int records = ged_loss_records[k];
         if (!records) continue;
-        char limit[16];
+        char limit[sizeof "2,147,483,647"];
         write_grouped(limit, sizeof limit, loss_texts[k].limit);
         if (records == 1)
             std::snprintf(rows[n++], GED_RESULT_ROW, loss_texts[k].one, limit, ged_loss_items[k]);
