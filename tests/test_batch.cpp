@@ -216,7 +216,7 @@ TEST_F(Batch, HelpVersionAndAWrongCommandLine) {
     run_result wrong = run_program("--frobnicate", root);
     EXPECT_EQ(wrong.status, 2);
     EXPECT_EQ(wrong.out, "");
-    EXPECT_EQ(wrong.err, "kinscribe: unknown option '--frobnicate'\n" + std::string(usage_text()));
+    EXPECT_EQ(wrong.err, "kinscribe: unknown option '--frobnicate'\n" + std::string(usage_hint_text()));
 }
 
 TEST_F(Batch, AFullDiskIsAFailureWithNothingLeft) {
