@@ -4,6 +4,17 @@
 // preview's list are compared with those taken from the earlier reader. Where
 // the reader came to read a file differently on purpose, the digests were
 // taken again, and the tests of records and of the corpus say what changed.
+//
+// Taking them again after a deliberate change of the stored bytes: first
+// check by hand that the bytes changed as meant. Convert the demo family and
+// a corpus file with the program before the change and after it
+// (`kinscribe --convert FILE.GED --into DIR`) and compare the five files
+// (`cmp -l`): only the fields meant to change differ, the reader's counts are
+// as they were unless the change is about them, and the records stored at
+// once still give the same databases as those stored by the thread. Then run
+// these tests with the shared corpus beside the checkout (its table skips
+// without it): each failing row prints the outcome written, as the row's
+// initializer, to paste over the old one.
 #include "test_gedcom_support.h"
 
 #include <algorithm>
