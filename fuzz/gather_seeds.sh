@@ -16,10 +16,10 @@ mkdir -p "$dir"
 case "$target" in
 fuzz_gedcom)
     for f in "$here"/demo/*.GED "$here"/tests/fixtures/*.ged "$here"/tests/fixtures/*.GED "$shared"/*.ged "$shared"/*.GED; do
-        [ -f "$f" ] && cp "$f" "$dir/"
+        if [ -f "$f" ]; then cp "$f" "$dir/"; fi
     done ;;
 fuzz_pcx)
-    for f in "$here"/demo/*.PCX "$here"/tests/fixtures/pcx/*; do [ -f "$f" ] && cp "$f" "$dir/"; done ;;
+    for f in "$here"/demo/*.PCX "$here"/tests/fixtures/pcx/*; do if [ -f "$f" ]; then cp "$f" "$dir/"; fi; done ;;
 fuzz_text)
     # The recorded dates and names of the GEDCOM files, one per seed.
     cat "$here"/demo/*.GED "$here"/tests/fixtures/*.ged "$shared"/*.ged 2>/dev/null |
