@@ -1,6 +1,7 @@
 // The counts of what the fixed records could not hold and of the characters
 // that could not be read, and the rows that say them.
 #include <cstdio>
+#include <cstring>
 
 #include "gedcom/gedcom.h"
 
@@ -10,27 +11,32 @@ long ged_unreadable_found;
 
 namespace {
 
-// The texts of a row, for one record and for several, and the limit of the
-// records that they name. Their conversions take, in order, the count of
-// records (in the text for several only), the limit, written with a comma
-// between thousands, and the count of items not kept; each text uses those
-// it needs of them.
+// The texts of a row, for one record and for several: for several, a %d is
+// the count of records, a second %d that of the items and a third that of the
+// records without items; for one, the first is that of the items and the second
+// the records without items. A {limit} is the text's limit, one of the record
+// format's, written with commas between thousands.
 struct loss_text {
     const char* one;
     const char* many;
     int limit;
 };
 const loss_text loss_texts[GED_LOSS_KINDS] = {
-    {"    1 family had more than %s children: %d not kept.", "    %d families had more than %s children: %d not kept.",
-     FAMILY_CHILD_SLOTS},
-    {"    1 person had more than %s marriages: %d not kept.", "    %d persons had more than %s marriages: %d not kept.",
-     PERSON_SPOUSE_SLOTS},
-    {"    1 name was longer than its field and was cut.", "    %d names were longer than their fields and were cut.", 0},
-    {"    1 person beyond the %s the database holds was not kept.",
-     "    %d persons beyond the %s the database holds were not kept.", MAX_RECORD_ID},
-    {"    1 family beyond the %s the database holds was not kept.",
-     "    %d families beyond the %s the database holds were not kept.", MAX_RECORD_ID},
-    {"    1 family had more than %s spouses: %d not kept.", "    %d families had more than %s spouses: %d not kept.", 2},
+    {"    1 family had more than {limit} children: %d not kept.",
+     "    %d families had more than {limit} children: %d not kept.", FAMILY_CHILD_SLOTS},
+    {"    1 person had more than {limit} marriages: %d not kept.",
+     "    %d persons had more than {limit} marriages: %d not kept.", PERSON_SPOUSE_SLOTS},
+    {"    1 name was longer than its field and was cut.", "    %d names were longer than their fields and were cut.",
+     0},
+    {"    1 person beyond the {limit} the database holds was not kept.",
+     "    %d persons beyond the {limit} the database holds were not kept.", MAX_RECORD_ID},
+    {"    1 family beyond the {limit} the database holds was not kept.",
+     "    %d families beyond the {limit} the database holds were not kept.", MAX_RECORD_ID},
+    {"    1 family had more than 2 spouses: %d not kept.", "    %d families had more than 2 spouses: %d not kept.", 0},
+    {"    1 date was longer than its field: %d shortened, %d cut.",
+     "    %d dates were longer than their field: %d shortened, %d cut.", 0},
+    {"    1 record had an unreadable identifier and was not kept.",
+     "    %d records had unreadable identifiers and were not kept.", 0},
 };
 
 // A limit, which is not negative, written with a comma between each three
@@ -46,6 +52,20 @@ void write_grouped(char* text, int size, int n) {
     text[len + commas] = 0;
 }
 
+// The format of a row: the text with its {limit} filled in.
+void row_format(char* format, int size, const char* text, int limit) {
+    static constexpr char PLACE[] = "{limit}";
+    const char* at = std::strstr(text, PLACE);
+    if (!at) {
+        std::snprintf(format, static_cast<size_t>(size), "%s", text);
+        return;
+    }
+    char number[sizeof "2,147,483,647"];
+    write_grouped(number, sizeof number, limit);
+    std::snprintf(format, static_cast<size_t>(size), "%.*s%s%s", static_cast<int>(at - text), text, number,
+                  at + sizeof PLACE - 1);
+}
+
 }  // namespace
 
 void ged_losses_reset() {
@@ -53,7 +73,10 @@ void ged_losses_reset() {
 }
 
 void ged_loss_note(int kind, int items) {
-    if (items <= 0) return;
+    if (items > 0) ged_loss_count(kind, items);
+}
+
+void ged_loss_count(int kind, int items) {
     ++ged_loss_records[kind];
     ged_loss_items[kind] += items;
 }
@@ -66,12 +89,13 @@ int ged_result_rows(char (*rows)[GED_RESULT_ROW]) {
     for (int k = 0; k < GED_LOSS_KINDS; ++k) {
         int records = ged_loss_records[k];
         if (!records) continue;
-        char limit[sizeof "2,147,483,647"];
-        write_grouped(limit, sizeof limit, loss_texts[k].limit);
+        int items = ged_loss_items[k];
+        char format[2 * GED_RESULT_ROW];
+        row_format(format, sizeof format, records == 1 ? loss_texts[k].one : loss_texts[k].many, loss_texts[k].limit);
         if (records == 1)
-            std::snprintf(rows[n++], GED_RESULT_ROW, loss_texts[k].one, limit, ged_loss_items[k]);
+            std::snprintf(rows[n++], GED_RESULT_ROW, format, items, records - items);
         else
-            std::snprintf(rows[n++], GED_RESULT_ROW, loss_texts[k].many, records, limit, ged_loss_items[k]);
+            std::snprintf(rows[n++], GED_RESULT_ROW, format, records, items, records - items);
     }
     return n;
 }
