@@ -69,7 +69,7 @@ struct index_block_facts {
     int16_t count;                        // while plain: entries in the block
     record_id last;                       // while being gathered: the last entry's id
     int16_t start[INDEX_BLOCK_ENTRIES];   // while plain: position of each entry
-    record_id value[INDEX_BLOCK_ENTRIES]; // while plain: each entry's id, read once
+    record_id value[INDEX_BLOCK_ENTRIES];  // while plain: each entry's id, read once
 };
 static_assert(INDEX_BLOCK_ENTRIES * 9 <= block_capacity && (INDEX_BLOCK_ENTRIES + 1) * 9 > block_capacity);
 

@@ -287,9 +287,9 @@ int entry_before_in(const index_block* b, int p);
 
 // ---- block facts (index_facts.cpp) ----
 // The value of a plain id (one to five digits, no leading zero, 1 to
-// MAX_RECORD_ID, nothing after them), 0 for any other key. Among plain ids key_compare is
-// the difference of these values; and a search key whose number is not 0
-// compares with a plain id as its number minus the id's value.
+// MAX_RECORD_ID, nothing after them), 0 for any other key. Among plain ids
+// key_compare is the difference of these values; and a search key whose
+// number is not 0 compares with a plain id as its number minus the id's value.
 int plain_id_value(const char* key);
 // plain_id_value of a key of length characters, its terminator at key[length].
 inline int plain_id_of(const char* key, int length) {
