@@ -35,12 +35,6 @@ void PrintTo(const module_layout& layout, std::ostream* out) { *out << layout.na
 
 struct PictureModuleEndToEnd : ::testing::TestWithParam<module_layout> {};
 
-int block_symbols(const std::string& frame) {
-    int blocks = 0;
-    for (size_t at = frame.find("\xE2\x96"); at != std::string::npos; at = frame.find("\xE2\x96", at + 1)) blocks++;
-    return blocks;
-}
-
 }  // namespace
 
 TEST_P(PictureModuleEndToEnd, APictureIsShownOnlyWhereTheModuleLoads) {
@@ -71,21 +65,16 @@ TEST_P(PictureModuleEndToEnd, APictureIsShownOnlyWhereTheModuleLoads) {
         if (layout.sorry) {
             ASSERT_TRUE(s.wait_for(layout.sorry)) << s.screen();
             EXPECT_NE(s.screen().find("[ Sorry ]"), std::string::npos);
-            EXPECT_EQ(block_symbols(s.screen()), 0) << s.screen();
+            EXPECT_EQ(e2e::block_symbols(s.screen()), 0) << s.screen();
         } else {
             ASSERT_TRUE(s.wait_gone("[ C:\\*.PCX ]")) << s.screen();
             ASSERT_TRUE(s.wait_for("C:\\FARM.PCX")) << s.screen();
-            EXPECT_GT(block_symbols(s.screen()), 100) << s.screen();
+            EXPECT_GT(e2e::block_symbols(s.screen()), 100) << s.screen();
         }
         // After a key the viewer is back at its list, and the program ends normally.
         s.keys("Enter");
         ASSERT_TRUE(s.wait_for("[ C:\\*.PCX ]")) << s.screen();
-        s.keys("Escape");
-        usleep(200000);
-        s.keys("Escape");
-        ASSERT_TRUE(s.wait_gone("Enter letter of drive")) << s.screen();
-        s.keys("Q");
-        EXPECT_TRUE(s.wait_for("EXIT=0")) << s.screen();
+        EXPECT_TRUE(e2e::leave_viewer_and_quit(s)) << s.screen();
     }
     fs::remove_all(root);
 }
