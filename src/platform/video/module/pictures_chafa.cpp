@@ -57,7 +57,7 @@ void pictures_draw_symbols(const picture_request* request, picture_cell* cells) 
     ChafaCanvas* canvas = drawn_canvas(config, request);
     for (int y = 0; y < request->height; y++) {
         for (int x = 0; x < request->width; x++) {
-            picture_cell& cell = cells[y * request->width + x];
+            picture_cell& cell = cells[size_t(y) * request->width + x];
             cell.ch = uint32_t(chafa_canvas_get_char_at(canvas, x, y));
             // The raw colours are the terminal's own colour numbers in the indexed modes.
             if (request->colours == PICTURE_COLOURS_EXACT)
