@@ -106,26 +106,40 @@ void remove_bench_dir(benchmark::State& state, const char* dir) {
     state.ResumeTiming();
 }
 
-void BM_gedcom_convert(benchmark::State& state) {
+// Converts the small or the large file into BENCH0 at each iteration; with
+// committed, as the reader makes it: built in a temporary directory, every
+// file synced, the manifest (each file's CRC-32) written and the directory
+// renamed into place, so that the difference is the cost of all or nothing.
+void convert_each_time(benchmark::State& state, bool committed) {
     mount_bench_drive();
     const char* ged = state.range(0) ? "LARGE.GED" : "SMALL.GED";
     const char* dir = "BENCH0";
     preview_mode = 0;
     for (auto _ : state) {
         remove_bench_dir(state, dir);
-        if (dos_mkdir(dir) != 0 || !database_create_files(dir)) {
+        bool made = committed ? database_stage_begin(dir, ged, false) && database_create_files_at(database_stage_dir())
+                              : dos_mkdir(dir) == 0 && database_create_files(dir);
+        if (!made) {
             state.SkipWithError("cannot create the database files");
             break;
         }
         FILE* f = dos_fopen(ged, "rb");
         ged_read_file(f);
         std::fclose(f);
-        close_database(0);
+        if (!committed) {
+            close_database(0);
+        } else if (database_finish() != 0) {
+            state.SkipWithError("the database was not made");
+            break;
+        }
     }
     state.counters["persons"] = count_individuals;
     state.counters["families"] = count_families;
     state.counters["peak_rss_kb"] = static_cast<double>(peak_rss_kb());
 }
+
+void BM_gedcom_convert(benchmark::State& state) { convert_each_time(state, false); }
+void BM_gedcom_convert_committed(benchmark::State& state) { convert_each_time(state, true); }
 
 // The same conversion in the reader's thread alone: the records stored at once.
 void BM_gedcom_convert_one_thread(benchmark::State& state) {
@@ -239,6 +253,7 @@ void BM_subject_search_no_match(benchmark::State& state) {
 // Small before large, so that the peak memory after each tells whether it grows.
 BENCHMARK(BM_gedcom_floor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_gedcom_convert)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_gedcom_convert_committed)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_gedcom_convert_one_thread)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_gedcom_convert_process)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_start_up_process)->Unit(benchmark::kMillisecond)->UseRealTime();

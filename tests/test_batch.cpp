@@ -88,7 +88,7 @@ std::string convert_from_menu(const fs::path& drive) {
 
 }  // namespace
 
-TEST_F(Batch, ConvertGivesTheFilesOfTheMenusConvert) {
+TEST_F(Batch, CorpusFilesConvertAsTheMenuConvertsThem) {
     if (!fs::is_directory(corpus_dir)) GTEST_SKIP() << "no shared corpus at " << corpus_dir;
     int files = 0;
     for (const auto& entry : fs::directory_iterator(corpus_dir)) {
@@ -114,8 +114,32 @@ TEST_F(Batch, ConvertGivesTheFilesOfTheMenusConvert) {
         EXPECT_EQ(r.out.find("press any key"), std::string::npos) << "no key is awaited: " << r.out;
         for (const char* f : database_files)
             EXPECT_TRUE(bytes_of(by_menu / made / f) == bytes_of(by_option / made / f)) << f << " differs";
+        // Every file of the corpus makes a database that the full check finds whole.
+        run_result check = run_program("--check " + e2e::quote((by_option / made).string()), root);
+        EXPECT_EQ(check.status, 0) << check.out << check.err;
     }
     EXPECT_GE(files, 10);
+}
+
+TEST_F(Batch, CheckTellsWholeOrDamagedByItsStatus) {
+    fs::path here = dir("here");
+    fs::copy_file(fs::path(KS_SOURCE_DIR) / "demo" / "DEMO.GED", here / "DEMO.GED");
+    ASSERT_EQ(run_program("--convert " + e2e::quote((here / "DEMO.GED").string()), root).status, 0);
+    std::string db = e2e::quote((here / "DEMO0").string());
+    run_result whole = run_program("--check " + db, root);
+    EXPECT_EQ(whole.status, 0) << whole.out << whole.err;
+    EXPECT_NE(whole.out.find("every size and CRC-32 matches"), std::string::npos) << whole.out;
+    EXPECT_NE(whole.out.find("DEMO0: whole\n"), std::string::npos) << whole.out;
+    std::string idx = bytes_of(here / "DEMO0" / "ind.idx");
+    idx[100] ^= 1;
+    std::ofstream(here / "DEMO0" / "ind.idx", std::ios::binary) << idx;
+    run_result damaged = run_program("--check " + db, root);
+    EXPECT_EQ(damaged.status, 3);
+    EXPECT_NE(damaged.out.find("ind.idx: size or CRC-32 differs from the manifest"), std::string::npos) << damaged.out;
+    EXPECT_NE(damaged.out.find("DEMO0: damaged\n"), std::string::npos) << damaged.out;
+    run_result none = run_program("--check " + e2e::quote((root / "none").string()), root);
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.err.find("cannot check"), std::string::npos) << none.err;
 }
 
 TEST_F(Batch, ConvertKeepsAnExistingDatabaseAndWritesInto) {
@@ -132,12 +156,13 @@ TEST_F(Batch, ConvertKeepsAnExistingDatabaseAndWritesInto) {
     EXPECT_EQ(bytes_of(here / "DEMO0" / "indiv.dta"), before) << "DEMO0 kept as it was";
     EXPECT_EQ(bytes_of(here / "DEMO1" / "indiv.dta"), before);
 
-    // Every digit taken: the reader's message on standard error, and status 1.
+    // Every digit taken: one line on standard error that says so, and status 1.
     for (int d = 2; d <= 9; ++d) fs::create_directories(here / ("DEMO" + std::to_string(d)));
     run_result full = run_program("--convert " + file, root);
     EXPECT_EQ(full.status, 1);
     EXPECT_EQ(full.out, "");
-    EXPECT_NE(full.err.find("kinscribe: Unable to create subdirectory.\n"), std::string::npos) << full.err;
+    EXPECT_EQ(full.err, "kinscribe: All ten database directories DEMO0 to DEMO9 exist; remove one\n");
+    EXPECT_EQ(bytes_of(here / "DEMO0" / "indiv.dta"), before) << "nothing overwritten";
     for (int d = 2; d <= 9; ++d) fs::remove(here / ("DEMO" + std::to_string(d)));
 
     run_result elsewhere = run_program("--convert " + file + " --into " + e2e::quote(into.string()), root);
@@ -205,6 +230,29 @@ TEST_F(Batch, FilesThatCannotBeReadAreRefused) {
     EXPECT_FALSE(fs::exists(root / "absent"));
 }
 
+TEST_F(Batch, FilesThatAreNotGedcomAreRefusedWithNothingMade) {
+    fs::path here = dir("here"), into = dir("into");
+    std::ofstream(here / "empty.ged", std::ios::binary) << "";
+    std::string noise;
+    for (uint32_t s = 7, i = 0; i < 4096; ++i) noise += static_cast<char>((s = s * 1103515245u + 12345u) >> 16);
+    std::ofstream(here / "noise.ged", std::ios::binary) << noise;
+    for (const std::string& file :
+         {std::string("/etc/passwd"), (here / "empty.ged").string(), (here / "noise.ged").string()}) {
+        SCOPED_TRACE(file);
+        for (const std::string& option : {"--convert " + e2e::quote(file) + " --into " + e2e::quote(into.string()),
+                                         "--preview " + e2e::quote(file)}) {
+            run_result got = run_program(option, root);
+            EXPECT_EQ(got.status, 1) << option;
+            EXPECT_EQ(got.out, "") << option;
+            EXPECT_EQ(got.err, "kinscribe: Not a GEDCOM file\n") << option;
+        }
+        EXPECT_TRUE(fs::is_empty(into)) << "no directory is made";
+    }
+    fs::remove(here / "empty.ged");
+    fs::remove(here / "noise.ged");
+    EXPECT_TRUE(fs::is_empty(here)) << "nothing made beside the files";
+}
+
 TEST_F(Batch, HelpVersionAndAWrongCommandLine) {
     run_result help = run_program("--help", root);
     EXPECT_EQ(help.status, 0);
@@ -216,10 +264,10 @@ TEST_F(Batch, HelpVersionAndAWrongCommandLine) {
     run_result wrong = run_program("--frobnicate", root);
     EXPECT_EQ(wrong.status, 2);
     EXPECT_EQ(wrong.out, "");
-    EXPECT_EQ(wrong.err, "kinscribe: unknown option '--frobnicate'\n" + std::string(usage_text()));
+    EXPECT_EQ(wrong.err, "kinscribe: unknown option '--frobnicate'\n" + std::string(usage_hint_text()));
 }
 
-TEST_F(Batch, AFullDiskIsAFailureWithNothingLeft) {
+TEST_F(Batch, ACorpusFileOnAFullDiskIsAFailureWithNothingLeft) {
     if (!fs::is_directory(corpus_dir)) GTEST_SKIP() << "no shared corpus at " << corpus_dir;
     small_disk disk;
     if (!disk.mount_kib(64)) GTEST_SKIP() << disk.why_not;

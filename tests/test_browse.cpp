@@ -61,6 +61,19 @@ protected:
             EXPECT_THROW(browse_subject(start), headless_out_of_keys);
         }
     }
+    // A fresh family screen, with the mouse read as the start-up sets it
+    // when with_mouse.
+    void open_screen(bool with_mouse = false) {
+        headless_start();
+        if (with_mouse) {
+            mouse_init();
+            mouse_support(3);
+        }
+        esc_enabled = 1;
+        subject_window = win_open(0, 0, DEFAULT_SUBJECT_BOTTOM, 79, 0, 23, 23);
+        family_window = win_open(DEFAULT_FAMILY_TOP, 0, DEFAULT_FAMILY_BOTTOM, 79, 0, 23, 30);
+        shown_subject = -1;
+    }
     int family_top() { return DEFAULT_FAMILY_TOP + (spouse_count > 1 ? spouse_count - 1 : 0); }
     std::string line(int r) { return headless_row(family_top() + 1 + r).substr(1, 78); }
     int line_attr(int r, int col) { return headless_attr(family_top() + 1 + r, 1 + col); }
@@ -376,6 +389,115 @@ TEST_F(Browse, BrowseEndAndPageDownReachTheLastOf150Rows) {
         at = paper.find(son + grandchild, at);
         ASSERT_NE(at, std::string::npos) << "row of child " << n << " missing from the printout";
     }
+}
+
+// Grandpa (5) and Granny (6) with their son Pa (1), who has 15 children with
+// Ma (2) and 15 with Mona (3), each child married with one child: 60 rows in
+// Pa's children mode, 31 in Grandpa's.
+std::string sixty_rows() {
+    std::string records = indi(5, "Grandpa /Row/", 'M', fams(1)) + indi(6, "Granny /Row/", 'F', fams(1)) +
+                          indi(1, "Pa /Row/", 'M', famc(1) + fams(2) + fams(3)) + indi(2, "Ma /Row/", 'F', fams(2)) +
+                          indi(3, "Mona /Row/", 'F', fams(3));
+    std::string families = fam(1, 5, 6, {1});
+    std::vector<int> kids[2];
+    for (int i = 0; i < 30; ++i) {
+        int kid = 100 + i, partner = 200 + i, grandchild = 300 + i, family = 10 + i;
+        kids[i / 15].push_back(kid);
+        records += indi(kid, "Kid" + std::to_string(i) + " /Row/", 'M', famc(2 + i / 15) + fams(family));
+        records += indi(partner, "Partner" + std::to_string(i) + " /Other/", 'F', fams(family));
+        records += indi(grandchild, "Grandkid" + std::to_string(i) + " /Row/", 'F', famc(family));
+        families += fam(family, kid, partner, {grandchild});
+    }
+    return gedcom(records + families + fam(2, 1, 2, kids[0]) + fam(3, 1, 3, kids[1]));
+}
+
+// PgUp pages the box back up while it is paged down; only on its first page
+// does it walk back through the subjects. Each run goes from Grandpa to Pa
+// with Enter first, so that there is a subject to walk back to.
+TEST_F(Browse, BrowsePageUpPagesBackBeforeItWalksBack) {
+    convert(sixty_rows());
+    struct page_case {
+        const char* what;
+        std::vector<int> keys;
+        int subject, pages_down;
+    };
+    const std::vector<page_case> cases = {
+        {"PgDn, PgUp: Pa's first page", {PC_ENTER, PC_PGDN, PC_PGUP}, 1, 0},
+        {"PgDn twice, PgUp twice: the first page", {PC_ENTER, PC_PGDN, PC_PGDN, PC_PGUP, PC_PGUP}, 1, 0},
+        {"PgDn twice, PgUp once: one page up", {PC_ENTER, PC_PGDN, PC_PGDN, PC_PGUP}, 1, 1},
+        {"End, then PgUp four times: the first page", {PC_ENTER, PC_END, PC_PGUP, PC_PGUP, PC_PGUP, PC_PGUP}, 1, 0},
+        {"PgDn, PgUp, PgUp: back to Grandpa", {PC_ENTER, PC_PGDN, PC_PGUP, PC_PGUP}, 5, 0},
+        {"Down on the first page, PgUp: back to Grandpa", {PC_ENTER, PC_DOWN, PC_DOWN, PC_PGUP}, 5, 0},
+    };
+    for (const page_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open_screen();
+        for (int k : c.keys) headless_keys({k});
+        EXPECT_THROW(browse_subject(5), headless_out_of_keys);
+        EXPECT_EQ(subject_id, c.subject);
+        EXPECT_EQ(hl_row, c.pages_down * (box_last_row + 1));
+    }
+    // The first page as it was drawn: first row on top, no marker above it,
+    // the marker below, the highlight on the first name.
+    run(5, {PC_ENTER, PC_PGDN, PC_PGUP});
+    ASSERT_EQ(box_rows, 60);
+    ASSERT_EQ(box_last_row, 14) << "Pa's two wives take a line of the family box";
+    EXPECT_EQ(hl_line, 0);
+    EXPECT_EQ(line(0).substr(0, 31), " SON Kid0 Row & Partner0 Other ");
+    EXPECT_EQ(line(0).substr(70, 6), "      ");
+    EXPECT_EQ(line(14).substr(0, 15), " SON Kid7 Row &");
+    EXPECT_EQ(line(14).substr(70, 6), "<more>");
+    EXPECT_EQ(line_attr(0, 5), 113);
+}
+
+// A click chooses what is under the pointer, however far the pointer jumped
+// to get there: the row's left name, or its right one when the pointer is
+// on it; a click off the rows chooses nobody. Pa's box: rows of a son and
+// his partner, each followed by the son's child.
+TEST_F(Browse, BrowseClickChoosesTheRowUnderThePointer) {
+    convert(sixty_rows());
+    run(1, {});
+    ASSERT_EQ(spouse_count, 2);
+    const int partner_col = box_row[4].right_col + 2;
+    const int first_line = DEFAULT_FAMILY_TOP + 2;  // two wives: the box starts a line lower
+    auto click_line = [&](int line, int col, int button = 1) {
+        headless_mouse(first_line + line, 1 + col, button);
+        headless_mouse(first_line + line, 1 + col, 0);
+    };
+    struct click_case {
+        const char* what;
+        std::vector<int> keys;  // before the click
+        int line, col, subject;
+    };
+    const std::vector<click_case> cases = {
+        {"line 4, Kid2's row", {}, 4, 40, 102},
+        {"the partner's name on that row", {}, 4, partner_col, 202},
+        {"after Down, line 4 is still Kid2", {PC_DOWN}, 4, 40, 102},
+        {"after PgDn the box starts at row 1: line 4 holds Grandkid2", {PC_PGDN}, 4, 40, 302},
+        {"a line below the box", {}, 15, 40, 1},
+        {"the family window's top border", {}, -1, 40, 1},
+        {"the window's left border", {}, 4, -1, 1},
+    };
+    for (const click_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open_screen(true);
+        for (int k : c.keys) headless_keys({k});
+        click_line(c.line, c.col);
+        EXPECT_THROW(browse_subject(1), headless_out_of_keys);
+        EXPECT_EQ(subject_id, c.subject);
+    }
+    // The pointer moving onto a row takes the highlight there; Enter chooses it.
+    open_screen(true);
+    headless_mouse(first_line + 6, 10, 0);
+    EXPECT_THROW(browse_subject(1), headless_out_of_keys);
+    EXPECT_EQ(hl_row, 6);
+    EXPECT_EQ(line_attr(6, 5), 113);
+    EXPECT_EQ(line_attr(0, 5), box_row[0].attr) << "the old highlight is gone";
+    // The right button is Esc: back to the name prompt.
+    open_screen(true);
+    click_line(2, 20, 2);
+    browse_subject(1);
+    EXPECT_EQ(subject_id, 1);
 }
 
 TEST_F(Browse, BrowseDetailHelpAndPrintMenuReturnToTheSameHighlight) {

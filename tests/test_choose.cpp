@@ -309,3 +309,18 @@ TEST_F(GraphicsViewerFlow, PromptListsAndMessages) {
     EXPECT_EQ(pcx_u16(pcx_header, PCX_X2), 199);  // D:\ONE.PCX was shown
     EXPECT_EQ(find_in(looks.size() - 1, "No 'PCX'"), -1);
 }
+
+// The cursor shows where the drive letter is typed, the first time and after
+// the list has hidden it.
+TEST_F(GraphicsViewerFlow, CursorAtThePromptEachTime) {
+    esc_enabled = 0;
+    cursor_hide();  // as the main menu has it
+    EXPECT_THROW(menu_graphics_viewer(), headless_out_of_keys);
+    EXPECT_TRUE(cursor_visible) << "at the first prompt";
+    headless_start();
+    cursor_hide();
+    headless_keys({'d', PC_ESC});
+    EXPECT_THROW(menu_graphics_viewer(), headless_out_of_keys);
+    EXPECT_TRUE(cursor_visible) << "at the prompt after the list";
+    EXPECT_NE(headless_row(10).find(" Enter letter of drive of PCX file: "), std::string::npos) << headless_row(10);
+}

@@ -1,6 +1,7 @@
 // The command line: what each option asks for, and the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ TEST(CommandLine, EachOptionAndEachRefusal) {
         {{"--convert=a.ged", "--into", "/tmp/x"}, RUN_CONVERT, "a.ged", "/tmp/x", nullptr},
         {{"--into", "out", "--convert", "a.ged"}, RUN_CONVERT, "a.ged", "out", nullptr},
         {{"--preview", "b.ged"}, RUN_PREVIEW, "b.ged", nullptr, nullptr},
+        {{"--check", "DEMO0"}, RUN_CHECK, "DEMO0", nullptr, nullptr},
+        {{"--check", "DEMO0", "--convert", "a.ged"}, RUN_USAGE_ERROR, nullptr, nullptr, "--check goes alone"},
+        {{"--check", "DEMO0", "extra"}, RUN_USAGE_ERROR, nullptr, nullptr, "unexpected argument 'extra'"},
         {{"--help"}, RUN_HELP, nullptr, nullptr, nullptr},
         {{"-h"}, RUN_HELP, nullptr, nullptr, nullptr},
         {{"--version"}, RUN_VERSION, nullptr, nullptr, nullptr},
@@ -76,7 +80,12 @@ TEST(CommandLine, EachOptionAndEachRefusal) {
 TEST(CommandLine, VersionAndUsageTexts) {
     EXPECT_EQ(std::string(version_text()).rfind("kinscribe 2.0.", 0), 0u) << version_text();
     std::string usage = usage_text();
-    for (const char* part : {"--convert FILE.GED [--into DIR]", "--preview FILE.GED", "--help", "--version",
+    for (const char* part : {"--convert FILE.GED [--into DIR]", "--preview FILE.GED", "--check DATABASE-DIRECTORY", "--help", "--version",
                              "KINSCRIBE_DRIVE_", "KINSCRIBE_PRINTER"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
+    // A wrong command line gets two lines, not the whole help: the usage in short and where to read more.
+    const std::string hint = usage_hint_text();
+    EXPECT_EQ(std::count(hint.begin(), hint.end(), '\n'), 2) << hint;
+    EXPECT_EQ(hint.rfind("Usage: kinscribe ", 0), 0u) << hint;
+    EXPECT_NE(hint.find("\nTry 'kinscribe --help' for more information.\n"), std::string::npos) << hint;
 }

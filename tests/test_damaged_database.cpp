@@ -1,15 +1,18 @@
 // A database that is damaged or may not be written: the index engine's error
-// lines on the screen, record offsets that name no whole record, and a
-// database on read-only media opened for viewing.
+// lines in the message box, record offsets that name no whole record, a
+// database on read-only media opened for viewing, and damage found on open.
 #include <cstring>
 #include <string>
 
+#include "browser/subject_box.h"
+#include "db/check_database.h"
 #include "db/database.h"
 #include "pictures/pictures.h"
 #include "platform/kit/kit.h"
 #include "platform/term/headless.h"
 #include "platform/term/term.h"
 #include "screen_look.h"
+#include "shell/shell.h"
 #include "small_disk.h"
 #include "test_gedcom_support.h"
 
@@ -48,23 +51,30 @@ protected:
         convert(family);
     }
     void TearDown() override {
-        index_error_writer = con_puts;
         headless_start();
         GedcomDrive::TearDown();
     }
 };
 
-// The engine's error line lands in the screen at the text cursor (where the
-// next drawing repaints it), not on standard output.
-TEST_F(DamagedDatabase, IndexErrorLinesAreWrittenOnTheScreen) {
+// The engine's error line is shown in the message box, which waits for its
+// key, and never written to standard output or under a window.
+TEST_F(DamagedDatabase, IndexErrorLinesAreShownInTheMessageBox) {
     database_close_files();
     std::string idx = host_bytes("T0/fam.idx");
-    idx.replace(4, 2, std::string("\xFF\x7F", 2));  // the root's used count: impossible
+    idx.replace(1024, 4, std::string("\x06\x04\x00\x00", 4));  // a free list naming a block past the end
     write_host("T0/fam.idx", idx);
+    index_error_writer = nullptr;  // the program's own writer
+    screen_look::seen.clear();
     headless_start();
-    cursor_goto(1, 5);
-    ASSERT_EQ(database_open_files(), 0);
-    EXPECT_TRUE(screen_has("  ERROR WHILE READING FILE - Record Number 0")) << headless_row(5);
+    key_hot_set(PC_F10, screen_look::look, 0);
+    headless_keys({HEADLESS_WAIT, PC_F10, PC_ENTER});
+    index_handle h;
+    ASSERT_EQ(database_index_open("C:\\T0\\fam.idx", &h, 1), 1);
+    index_close(&h);
+    EXPECT_TRUE(screen_look::seen_has("[ Sorry ]"));
+    EXPECT_TRUE(screen_look::seen_has("ERROR WHILE READING FILE - Record Number 1030"));
+    EXPECT_EQ(headless_keys_left(), 0);
+    EXPECT_FALSE(screen_has("ERROR WHILE READING FILE")) << "the box is closed, nothing left behind";
     EXPECT_EQ(headless_stdout(), "");
 }
 
@@ -113,4 +123,274 @@ TEST_F(DamagedDatabase, ReadOnlyDatabaseOpensForViewing) {
     }
     database_close_files();
     ASSERT_EQ(dos_mount(2, root.c_str()), 0);
+}
+
+namespace {
+
+enum damage_kind { FLIPPED, ZEROED, TRUNCATED, EMPTIED };
+const char* const kind_names[] = {"flipped", "zeroed", "truncated", "emptied"};
+
+std::string damaged(std::string bytes, damage_kind kind) {
+    switch (kind) {
+    case FLIPPED: bytes[bytes.size() / 2] ^= 0x20; break;
+    case ZEROED: bytes.assign(bytes.size(), '\0'); break;
+    case TRUNCATED: bytes.resize(bytes.size() / 2 + 1); break;
+    case EMPTIED: bytes.clear(); break;
+    }
+    return bytes;
+}
+
+const char* const five_files[] = {"families.dta", "indiv.dta", "ind.idx", "fam.idx", "lnames.idx"};
+
+}  // namespace
+
+// A database with its manifest: every damage to any of its files is found on
+// open and named in the message, with the choice to convert it again.
+TEST_F(DamagedDatabase, EveryDamageIsNamedOnOpen) {
+    database_close_files();
+    ASSERT_EQ(dos_chdir("C:\\"), 0);
+    ASSERT_TRUE(convert_staged("C:\\T.GED", "T1"));
+    for (const char* file : five_files) {
+        const std::string whole = host_bytes(std::string("T1/") + file);
+        for (damage_kind kind : {FLIPPED, ZEROED, TRUNCATED, EMPTIED}) {
+            SCOPED_TRACE(std::string(file) + " " + kind_names[kind]);
+            write_host(std::string("T1/") + file, damaged(whole, kind));
+            screen_look::seen.clear();
+            headless_start();
+            key_hot_set(PC_F10, screen_look::look, 0);
+            headless_keys({HEADLESS_WAIT, PC_F10, 'n'});
+            database_convert_again = convert_database_again;
+            EXPECT_EQ(open_database_at("C:\\T1"), -2);
+            EXPECT_EQ(headless_keys_left(), 0);
+            EXPECT_TRUE(screen_look::seen_has(std::string("The database T1 is damaged (") + file +
+                                              "): convert T.GED again"));
+            EXPECT_TRUE(screen_look::seen_has("Convert it again now? (Y/N)"));
+            char cwd[DOS_CWD_SIZE];
+            ASSERT_EQ(dos_getcwd(cwd, sizeof cwd), 0);
+            EXPECT_STREQ(cwd, "C:\\") << "back where it was";
+            std::vector<std::string> report;
+            EXPECT_EQ(database_check_full((root / "T1").c_str(), &report), 1);
+            ASSERT_FALSE(report.empty());
+            EXPECT_EQ(report.back().rfind(std::string(file) + ": ", 0), 0u) << report.back();
+            write_host(std::string("T1/") + file, whole);
+        }
+    }
+    ASSERT_EQ(open_database_at("C:\\T1"), 0) << "whole again";
+    close_database(1);
+    std::vector<std::string> report;
+    EXPECT_EQ(database_check_full((root / "T1").c_str(), &report), 0) << report.back();
+}
+
+// Yes at the question converts the GEDCOM file again into the same
+// directory, which then opens.
+TEST_F(DamagedDatabase, ADamagedDatabaseIsConvertedAgainAtOnce) {
+    database_close_files();
+    ASSERT_EQ(dos_chdir("C:\\"), 0);
+    ASSERT_TRUE(convert_staged("C:\\T.GED", "T1"));
+    const std::string whole = host_bytes("T1/fam.idx");
+    write_host("T1/fam.idx", damaged(whole, FLIPPED));
+    headless_start();
+    // y at the question; the reader's "Finished reading" waits for a key.
+    headless_keys({'y', 'x'});
+    database_convert_again = convert_database_again;
+    ASSERT_EQ(open_database_at("C:\\T1"), 0);
+    EXPECT_EQ(headless_keys_left(), 0);
+    get_person(3);
+    EXPECT_STREQ(cur_person.given_names, "Ann");
+    close_database(1);
+    EXPECT_EQ(host_bytes("T1/fam.idx"), whole);
+    EXPECT_FALSE(std::filesystem::exists(root / "T2")) << "into the same directory";
+}
+
+// Without the GEDCOM file there is nothing to convert: the message alone.
+TEST_F(DamagedDatabase, WithoutItsGedcomFileTheMessageAlone) {
+    database_close_files();
+    ASSERT_EQ(dos_chdir("C:\\"), 0);
+    ASSERT_TRUE(convert_staged("C:\\T.GED", "T1"));
+    std::filesystem::remove(root / "T.GED");
+    write_host("T1/ind.idx", "");
+    screen_look::seen.clear();
+    headless_start();
+    key_hot_set(PC_F10, screen_look::look, 0);
+    headless_keys({HEADLESS_WAIT, PC_F10, PC_ENTER});
+    database_convert_again = convert_database_again;
+    EXPECT_EQ(open_database_at("C:\\T1"), -2);
+    EXPECT_EQ(headless_keys_left(), 0);
+    EXPECT_TRUE(screen_look::seen_has("The database T1 is damaged (ind.idx): convert T.GED again"));
+    EXPECT_FALSE(screen_look::seen_has("Convert it again now?"));
+}
+
+// A database made before manifests gets the quick structural check: what
+// changes a size or an index's structure is found, and the file named.
+TEST_F(DamagedDatabase, WithoutAManifestTheQuickCheckFindsStructuralDamage) {
+    database_close_files();
+    struct quick_case {
+        const char* file;
+        damage_kind kind;
+    };
+    const quick_case cases[] = {
+        {"families.dta", TRUNCATED}, {"families.dta", EMPTIED}, {"indiv.dta", TRUNCATED}, {"indiv.dta", EMPTIED},
+        {"ind.idx", TRUNCATED},      {"ind.idx", EMPTIED},      {"ind.idx", ZEROED},      {"fam.idx", TRUNCATED},
+        {"fam.idx", ZEROED},         {"lnames.idx", TRUNCATED}, {"lnames.idx", ZEROED},
+    };
+    for (const quick_case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + kind_names[c.kind]);
+        const std::string whole = host_bytes(std::string("T0/") + c.file);
+        write_host(std::string("T0/") + c.file, damaged(whole, c.kind));
+        ASSERT_EQ(dos_chdir("C:\\T0"), 0);
+        EXPECT_EQ(database_open_files(), -1);
+        EXPECT_TRUE(database_damage_found);
+        EXPECT_STREQ(database_damage.file, c.file);
+        write_host(std::string("T0/") + c.file, whole);
+    }
+    ASSERT_EQ(database_open_files(), 0);
+}
+
+// The choice of the newest database made from a file passes over one that
+// fails its check, so that a damaged one is never opened as if whole.
+TEST_F(DamagedDatabase, TheNewestDatabaseChoiceSkipsADamagedOne) {
+    database_close_files();
+    ASSERT_EQ(dos_chdir("C:\\"), 0);
+    ASSERT_TRUE(convert_staged("C:\\T.GED", "T1"));
+    struct timespec times[DATABASE_DIGITS];
+    database_times("C:\\T.GED", times);
+    EXPECT_NE(times[1].tv_sec, 0) << "whole";
+    EXPECT_NE(times[0].tv_sec, 0) << "made before manifests, passes the quick check";
+    write_host("T1/indiv.dta", damaged(host_bytes("T1/indiv.dta"), FLIPPED));
+    write_host("T0/ind.idx", "");
+    database_times("C:\\T.GED", times);
+    EXPECT_EQ(times[1].tv_sec, 0);
+    EXPECT_EQ(times[0].tv_sec, 0);
+}
+
+// The full check follows the records' links both ways, which no size or
+// structure shows: a child whose record names other parents than the
+// family that lists it, in a database without a manifest.
+TEST_F(DamagedDatabase, TheFullCheckFindsLinksThatGoOneWay) {
+    database_close_files();
+    std::vector<std::string> report;
+    ASSERT_EQ(database_check_full((root / "T0").c_str(), &report), 0) << report.back();
+    EXPECT_NE(report.front().find("none"), std::string::npos) << "no manifest: " << report.front();
+    std::string persons = host_bytes("T0/indiv.dta");
+    // Ann, the third record, has no parents; the family still lists her.
+    put_le16(reinterpret_cast<uint8_t*>(&persons[2 * INDIV_REC_SIZE + offsetof(indiv_rec, parent_family)]), -1);
+    write_host("T0/indiv.dta", persons);
+    report.clear();
+    EXPECT_EQ(database_check_full((root / "T0").c_str(), &report), 1);
+    EXPECT_EQ(report.back(), "families.dta: family 1 lists child 3, who names no parents");
+    // Tom, the husband, no longer names his family, though he has room.
+    put_le16(reinterpret_cast<uint8_t*>(&persons[2 * INDIV_REC_SIZE + offsetof(indiv_rec, parent_family)]), 1);
+    put_le16(reinterpret_cast<uint8_t*>(&persons[INDIV_REC_SIZE + offsetof(indiv_rec, spouse_families)]), -1);
+    write_host("T0/indiv.dta", persons);
+    report.clear();
+    EXPECT_EQ(database_check_full((root / "T0").c_str(), &report), 1);
+    EXPECT_EQ(report.back(), "families.dta: family 1 names person 2, who does not name it");
+    // Ann names the family as a spouse's, where husband and wife are taken:
+    // one-sided for lack of room, which is no damage.
+    put_le16(reinterpret_cast<uint8_t*>(&persons[INDIV_REC_SIZE + offsetof(indiv_rec, spouse_families)]), 1);
+    put_le16(reinterpret_cast<uint8_t*>(&persons[2 * INDIV_REC_SIZE + offsetof(indiv_rec, spouse_families)]), 1);
+    write_host("T0/indiv.dta", persons);
+    report.clear();
+    EXPECT_EQ(database_check_full((root / "T0").c_str(), &report), 0) << report.back();
+    EXPECT_EQ(report.back(), "links: both ways (1 one-sided where a record had no room)");
+}
+
+// A symbolic link among a database's files is never followed: the file it
+// points at, outside the directory, stays as it was.
+TEST_F(DamagedDatabase, LinksInTheDirectoryLeaveTheFilesOutsideUntouched) {
+    namespace fs = std::filesystem;
+    database_close_files();
+    ASSERT_EQ(dos_chdir("C:\\"), 0);
+    ASSERT_TRUE(convert_staged("C:\\T.GED", "T1"));
+    const fs::path outside = root / "outside";
+    fs::create_directory(outside);
+    const std::string kept = "a file of the user's";
+    write_host("outside/kept", kept);
+
+    // A dangling lnames.idx: the database is damaged, nothing is made through it.
+    fs::remove(root / "T1" / "lnames.idx");
+    fs::create_symlink(outside / "made", root / "T1" / "lnames.idx");
+    ASSERT_EQ(dos_chdir("C:\\T1"), 0);
+    EXPECT_EQ(database_open_files(), -1);
+    EXPECT_STREQ(database_damage.file, "lnames.idx");
+    EXPECT_NE(std::string(database_damage.what).find("symbolic link"), std::string::npos) << database_damage.what;
+    EXPECT_FALSE(fs::exists(outside / "made"));
+    // Made directly, the index refuses the link too.
+    index_handle h;
+    EXPECT_EQ(database_index_create("lnames.idx", &h, 0), 0);
+    EXPECT_FALSE(fs::exists(outside / "made"));
+
+    // An overwrite of a database whose indiv.dta is a link to a file outside.
+    fs::remove(root / "T1" / "indiv.dta");
+    fs::create_symlink(outside / "kept", root / "T1" / "indiv.dta");
+    ASSERT_EQ(dos_chdir("C:\\"), 0);
+    ASSERT_TRUE(convert_staged("C:\\T.GED", "T1", true));
+    EXPECT_EQ(host_bytes("outside/kept"), kept);
+    EXPECT_FALSE(fs::is_symlink(root / "T1" / "indiv.dta"));
+    EXPECT_EQ(fs::file_size(root / "T1" / "indiv.dta"), 3u * INDIV_REC_SIZE);
+
+    // A picture's record file that is a link: attaching refuses to write through it.
+    fs::copy_file(fs::path(KS_SOURCE_DIR) / "demo" / "FARM.PCX", root / "T1" / "FARM.PCX");
+    fs::create_symlink(outside / "kept", root / "T1" / "assign.pic");
+    ASSERT_EQ(dos_chdir("C:\\T1"), 0);
+    ASSERT_EQ(database_open_files(), 0);
+    screen_look::seen.clear();
+    headless_start();
+    key_hot_set(PC_F10, screen_look::look, 0);
+    headless_keys({PC_ENTER, HEADLESS_WAIT, PC_F10, PC_ENTER});
+    add_picture();
+    EXPECT_TRUE(screen_look::seen_has("Cannot open or create picture file.")) << headless_row(21);
+    EXPECT_EQ(host_bytes("outside/kept"), kept);
+    database_close_files();
+}
+
+// Attaching and detaching a picture write the pictures' files, and their
+// lines of the manifest follow, so that the database still opens.
+TEST_F(DamagedDatabase, PicturesWrittenKeepTheManifestTrue) {
+    namespace fs = std::filesystem;
+    database_close_files();
+    ASSERT_EQ(dos_chdir("C:\\"), 0);
+    ASSERT_TRUE(convert_staged("C:\\T.GED", "T1"));
+    fs::copy_file(fs::path(KS_SOURCE_DIR) / "demo" / "FARM.PCX", root / "T1" / "FARM.PCX");
+    ASSERT_EQ(dos_chdir("C:\\T1"), 0);
+    ASSERT_EQ(database_open_files(), 0);
+    shown_subject = 1;
+    headless_start();
+    headless_keys({PC_ENTER, 'x', PC_ENTER, PC_ENTER});
+    add_picture();
+    EXPECT_EQ(headless_keys_left(), 0);
+    database_close_files();
+    database_fault fault;
+    EXPECT_EQ(database_check_open((root / "T1").c_str(), &fault), 0) << fault.file << ": " << fault.what;
+    std::string manifest = host_bytes("T1/manifest.crc");
+    EXPECT_NE(manifest.find("file assign.pic 80 "), std::string::npos) << manifest;
+    EXPECT_NE(manifest.find("file pics.idx "), std::string::npos) << manifest;
+    const std::string records = host_bytes("T1/assign.pic");
+
+    ASSERT_EQ(database_open_files(), 0);
+    headless_start();
+    headless_keys({PC_ENTER, PC_ENTER});
+    pick_picture(1);
+    database_close_files();
+    EXPECT_NE(host_bytes("T1/assign.pic"), records) << "the name is cleared";
+    EXPECT_EQ(database_check_open((root / "T1").c_str(), &fault), 0) << fault.file << ": " << fault.what;
+}
+
+// A missing lnames.idx is no damage even where the manifest lists it: it is
+// rebuilt on open, to the bytes the conversion made, and the check passes.
+TEST_F(DamagedDatabase, ARebuiltLastNameIndexKeepsTheManifestTrue) {
+    database_close_files();
+    ASSERT_EQ(dos_chdir("C:\\"), 0);
+    ASSERT_TRUE(convert_staged("C:\\T.GED", "T1"));
+    const std::string whole = host_bytes("T1/lnames.idx");
+    std::filesystem::remove(root / "T1" / "lnames.idx");
+    ASSERT_EQ(dos_chdir("C:\\T1"), 0);
+    headless_start();
+    headless_keys({PC_ENTER});
+    ASSERT_EQ(database_open_files(), 0);
+    EXPECT_EQ(headless_keys_left(), 0) << "the rebuild's window waited for its key";
+    database_close_files();
+    EXPECT_EQ(host_bytes("T1/lnames.idx"), whole);
+    database_fault fault;
+    EXPECT_EQ(database_check_open((root / "T1").c_str(), &fault), 0) << fault.file << ": " << fault.what;
 }

@@ -49,7 +49,7 @@ TEST_F(GedcomDrive, DatabaseNamesComeFromTheHostName) {
 }
 
 TEST_F(GedcomDrive, ConvertOfALongNameShowsTheShortNameAndMakesTheLongOne) {
-    write_host("gramps-example.ged", "0 @I1@ INDI\r\n1 NAME Ann /Lee/\r\n0 TRLR\r\n");
+    write_host("gramps-example.ged", "0 HEAD\r\n0 @I1@ INDI\r\n1 NAME Ann /Lee/\r\n0 TRLR\r\n");
     headless_start();
     key_hot_set(PC_F9, screen_look::look, PC_ENTER);
     headless_keys({'c', 'c', PC_F9, 'x'});

@@ -429,3 +429,72 @@ TEST(DatesCorpus, RecordedDates) {
     EXPECT_GT(plain_checked, 1000);
     EXPECT_GT(bare_checked, 100);
 }
+
+TEST(DatesShorten, FormsThatFitAndTextsThatAreNoDate) {
+    const struct {
+        const char* text;
+        int max;
+        const char* form;  // "" when none
+    } cases[] = {
+        {"Thurs 1 Sept 1904", 15, "1 SEP 1904"},
+        {"March 23, 1901", 10, "MAR 1901"},
+        {"EST 23 SEPTEMBER 1712/13", 15, "EST SEP 1712/13"},
+        {"BET 5 APR 1712/13 AND 28 SEP 1714/15", 15, "AFT APR 1712/13"},
+        {"BET. 1928 - 1970", 15, "AFT 1928"},
+        {"FROM 31 DEC 1997", 15, "FROM DEC 1997"},
+        {"BEF 2nd Jan. 1800", 15, "BEF 2 JAN 1800"},
+        {"to 3RD may 1700", 15, "TO 3 MAY 1700"},
+        {"BET 1746 AND 1750", 17, "BET 1746 AND 1750"},
+        {"INT 31 DEC 1997 (a test)", 15, "31 DEC 1997"},
+        {"BET 1746 AND 1750", 5, ""},  // not even the year fits after its keyword
+        {"Deceased abt 1990's", 15, ""},
+        {"(No idea of the date)", 15, ""},
+        {"INT 1900 about then", 15, ""},  // a phrase stands in parentheses
+        {"Saturday, 32nd March 1901", 15, ""},
+        {"Saturday, 23rd Marchly 1901", 15, ""},
+        {"23 MAR 19011", 15, ""},
+        {"1 JAN 1900 AND 1901", 15, ""},
+        {"BET 1746", 15, ""},
+        {"BET 1746 TO 1750", 15, ""},
+        {"FROM 1800 AND 1850", 15, ""},
+        {"ABT", 15, ""},
+        {"", 15, ""},
+        {"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 1900", 15, ""},
+    };
+    for (const auto& c : cases) {
+        char out[64];
+        std::memset(out, 'x', sizeof out);
+        int n = date_shorten(c.text, static_cast<int>(std::strlen(c.text)), out, c.max);
+        EXPECT_STREQ(out, c.form) << c.text;
+        EXPECT_EQ(n, static_cast<int>(std::strlen(c.form))) << c.text;
+    }
+    // Only the given characters are read; a NUL ends the text sooner.
+    char out[16];
+    EXPECT_EQ(date_shorten("Monday, 2nd July 1900 and more", 21, out, 15), 10);
+    EXPECT_STREQ(out, "2 JUL 1900");
+    EXPECT_EQ(date_shorten("Monday, 2nd July 1900\0 and more", 31, out, 15), 10);
+    EXPECT_STREQ(out, "2 JUL 1900");
+}
+
+TEST(DatesShorten, EveryFormFitsAndIsItsOwnShortening) {
+    const char* const pieces[] = {"ABT", "bet", "AND", "FROM", "TO", "INT", "-", "(why)", "Saturday", "Sun,",
+                                  "23rd", "1st", "31", "0", "32", "March", "Sept", "jan.", "1901", "1712/13",
+                                  "19011", ",", "\xe9", " ", "  "};
+    std::mt19937 rng(4321);
+    int shortened = 0;
+    for (int round = 0; round < 100000; ++round) {
+        std::string text;
+        for (int k = static_cast<int>(rng() % 8); k >= 0; --k)
+            text += std::string(pieces[rng() % std::size(pieces)]) + " ";
+        const int max = 8 + static_cast<int>(rng() % 10);
+        char out[32], again[32];
+        int n = date_shorten(text.c_str(), static_cast<int>(text.size()), out, max);
+        ASSERT_EQ(n, static_cast<int>(std::strlen(out))) << text;
+        ASSERT_LE(n, max) << text;
+        if (!n) continue;
+        ++shortened;
+        ASSERT_EQ(date_shorten(out, n, again, max), n) << text << " gave " << out;
+        ASSERT_STREQ(again, out) << text;
+    }
+    EXPECT_GT(shortened, 1000);  // the texts did reach the forms
+}

@@ -117,7 +117,7 @@ TEST_F(GedcomDrive, GedcomDemoFamilyConvertsWithEveryLinkResolved) {
 // file as its writer meant it; each row says what the file holds.
 TEST_F(GedcomDrive, GedcomCorpusPersonsAsTheirFilesMeanThem) {
     if (!std::filesystem::is_directory(corpus_dir)) GTEST_SKIP() << "no shared corpus at " << corpus_dir;
-    enum { PARENT_FAMILY, GIVEN, SURNAME, BIRTH };
+    enum { PARENT_FAMILY, GIVEN, SURNAME, BIRTH, DEATH };
     const struct {
         const char* file;
         int person;
@@ -137,6 +137,11 @@ TEST_F(GedcomDrive, GedcomCorpusPersonsAsTheirFilesMeanThem) {
         {"sample551.ged", 589, GIVEN, "Capt."},
         // NAME /Hitchen / lists as Hitchen, not as a second name with a blank.
         {"sample551.ged", 563, SURNAME, "Hitchen"},
+        // Ranges longer than the field keep their start: "BET. 1924 - 1926", "BET 1794 AND 1796",
+        // "BET 1899 AND 1905".
+        {"sample551.ged", 304, BIRTH, "AFT 1924"},
+        {"gramps-sample.ged", 39, BIRTH, "AFT 1794"},
+        {"gramps-sample.ged", 22, DEATH, "AFT 1899"},
     };
     std::string converted;
     int made = 0;
@@ -152,7 +157,7 @@ TEST_F(GedcomDrive, GedcomCorpusPersonsAsTheirFilesMeanThem) {
         }
         ASSERT_EQ(get_person(c.person), 1);
         const std::string fields[] = {std::to_string(person_parent_family(cur_person)), cur_person.given_names,
-                                      cur_person.surname, cur_person.birth_date};
+                                      cur_person.surname, cur_person.birth_date, cur_person.death_date};
         EXPECT_EQ(fields[c.field], c.expected);
     }
 }

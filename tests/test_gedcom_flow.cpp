@@ -164,6 +164,21 @@ TEST_F(GedcomFlow, GedcomNoFilesAndUnreadableFileMessages) {
     EXPECT_FALSE(std::filesystem::exists(root / "GONE0"));
 }
 
+TEST_F(GedcomFlow, GedcomFileThatIsNotGedcomIsRefusedWithNothingMade) {
+    write_host("NOTES.GED", "Shopping list\r\n0 HEAD\r\n");
+    for (int key : {'c', 'p'}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(run_menu({key, 'c', PC_ENTER, HEADLESS_WAIT}));
+        EXPECT_TRUE(screen_has("[ Sorry ]"));
+        EXPECT_TRUE(screen_has(" Not a GEDCOM file "));
+        ASSERT_TRUE(run_menu({key, 'c', PC_ENTER, HEADLESS_WAIT, 'x'}));
+        EXPECT_FALSE(screen_has("[ Sorry ]"));
+        EXPECT_EQ(text_at(11, 16, prompt.size()), prompt) << "back at the drive prompt";
+        EXPECT_FALSE(screen_has("Individuals:"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(root / "NOTES0")) << "no directory is made";
+}
+
 TEST_F(GedcomFlow, GedcomPreviewFromTheMainMenu) {
     write_host("SMITH.GED", smith_ged);
     ASSERT_TRUE(run_menu({'p', 'c', PC_ENTER}));
@@ -188,7 +203,7 @@ TEST_F(GedcomFlow, GedcomPreviewFromTheMainMenu) {
 }
 
 TEST_F(GedcomFlow, GedcomPreviewOfAFileWithoutLastNames) {
-    write_host("NONAME.GED", "0 @I1@ INDI\n1 NAME Bess\n0 TRLR\n");
+    write_host("NONAME.GED", "0 HEAD\n0 @I1@ INDI\n1 NAME Bess\n0 TRLR\n");
     ASSERT_TRUE(run_menu({'p', 'c', PC_ENTER, 'x'}));
     EXPECT_TRUE(screen_has("[ Previewing last names - 0 ]"));
     ASSERT_TRUE(run_menu({'p', 'c', PC_ENTER, 'x', PC_ESC}));
@@ -196,7 +211,7 @@ TEST_F(GedcomFlow, GedcomPreviewOfAFileWithoutLastNames) {
 }
 
 TEST_F(GedcomFlow, GedcomRenumberedRecordsAreReported) {
-    write_host("GRAMPS.GED", "0 @I0@ INDI\n1 NAME Zero /Null/\n0 @I1@ INDI\n1 NAME One /Null/\n"
+    write_host("GRAMPS.GED", "0 HEAD\n0 @I0@ INDI\n1 NAME Zero /Null/\n0 @I1@ INDI\n1 NAME One /Null/\n"
                              "0 @F0@ FAM\n1 HUSB @I0@\n0 TRLR\n");
     ASSERT_TRUE(run_menu({'c', 'c', PC_ENTER}));
     EXPECT_EQ(text_at(18, 17, 35), "    2 records given new numbers.   ");
@@ -204,7 +219,7 @@ TEST_F(GedcomFlow, GedcomRenumberedRecordsAreReported) {
 }
 
 TEST_F(GedcomFlow, GedcomWhatWasNotKeptIsSaidOneRowEach) {
-    std::string text = "0 @I0@ INDI\n1 NAME Abcdefghij Klmnopqrst Uvwxyzabcd /Long/\n";
+    std::string text = "0 HEAD\n0 @I0@ INDI\n1 NAME Abcdefghij Klmnopqrst Uvwxyzabcd /Long/\n";
     for (int f = 1; f <= 6; ++f) text += "1 FAMS @F" + std::to_string(f) + "@\n";
     for (int f = 1; f <= 2; ++f) {
         text += "0 @F" + std::to_string(f) + "@ FAM\n";
@@ -255,6 +270,16 @@ TEST_F(GedcomFlow, GedcomCharacterSetFoundIsShown) {
     }
     EXPECT_NE(host_bytes("UTF80/indiv.dta").find("Michael"), std::string::npos);
     EXPECT_NE(host_bytes("UTF80/indiv.dta").find("Gar\x87on"), std::string::npos);
+}
+
+TEST_F(GedcomFlow, GedcomCharacterSetSettledByALatinByteIsNamedWhole) {
+    for (const char* header : {"0 HEAD\r\n", "0 HEAD\r\n1 CHAR ASCII\r\n"}) {
+        SCOPED_TRACE(header);
+        write_host("LATIN.GED", std::string(header) + "0 @I1@ INDI\r\n1 NAME Ren\xE9 /Roy/\r\n0 TRLR\r\n");
+        ASSERT_TRUE(run_menu({'p', 'c', PC_ENTER}));
+        // The reader's window interior, columns 16 to 64, from the set's column on.
+        EXPECT_EQ(text_at(11, 26, 39), "Character set: ANSI" + std::string(20, ' '));
+    }
 }
 
 // A disk that fills during a conversion, while the records are read (a large

@@ -118,3 +118,35 @@ TEST(GedcomLines, IdentifierNumbers) {
         }
     }
 }
+
+TEST(GedcomLines, OnlyAFileThatStartsWithItsHeaderIsGedcom) {
+    const std::string utf16le("\xFF\xFE" "0\0 \0H\0E\0A\0D\0\r\0\n\0", 18);
+    const std::string utf16be_unmarked("\0" "0\0 \0H\0E\0A\0D\0\n", 14);
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool gedcom;
+    } cases[] = {
+        {"CR LF", "0 HEAD\r\n1 CHAR ASCII\r\n0 TRLR\r\n", true},
+        {"CR only", "0 HEAD\r1 CHAR UTF-8\r0 TRLR\r", true},
+        {"blanks before the level", "  \t0 HEAD\n", true},
+        {"byte order mark and blank lines", "\xEF\xBB\xBF\r\n  \r\n\n0 HEAD\n", true},
+        {"UTF-16 with a byte order mark", utf16le, true},
+        {"UTF-16 big-endian without one", utf16be_unmarked, true},
+        {"only the header line", "0 HEAD", true},
+        {"empty", "", false},
+        {"blank lines only", "\r\n \n\t\n", false},
+        {"a password file", "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1::/usr/sbin:/usr/sbin/nologin\n", false},
+        {"bytes of no text", std::string("\x8F\x00\xC3\x1B\xFE\x07\x99\x00\x41", 9), false},
+        {"a record before the header", "0 @I1@ INDI\n0 HEAD\n", false},
+        {"the header at level 1", "1 HEAD\n", false},
+        {"another word", "0 HEADER\n", false},
+        {"the header with an identifier", "0 @H1@ HEAD\n", false},
+    };
+    for (const auto& c : cases) {
+        FILE* f = file_of_bytes(c.bytes);
+        EXPECT_EQ(ged_starts_with_head(f), c.gedcom) << c.name;
+        EXPECT_EQ(std::ftell(f), 0) << c.name << ": left at its start";
+        std::fclose(f);
+    }
+}

@@ -171,3 +171,88 @@ TEST_F(GedcomDrive, GedcomPersonsBeyondTheNumbersAreCountedAndNotKept) {
               std::vector<std::string>{"    3 families beyond the 32,767 the database holds were not kept."});
     EXPECT_EQ(host_bytes("T1/families.dta").size(), 32767u * FAM_REC_SIZE);
 }
+
+// A date longer than its field is stored in its short standard form where one
+// fits, and cut as before where none does; dates that fit stay as written.
+TEST_F(GedcomDrive, GedcomLongDatesAreShortenedOrCutAndCounted) {
+    using namespace gedcom_text;
+    const struct {
+        const char* written;
+        const char* stored;
+    } cases[] = {
+        {"Saturday, 23rd March 1901", "23 MAR 1901"},
+        {"BET 1746 AND 1750", "AFT 1746"},
+        {"FROM 1800 TO 1850", "FROM 1800"},
+        {"Sunday, 1st January 1899", "1 JAN 1899"},
+        {"ABT Saturday, 23rd March 1901", "ABT 23 MAR 1901"},
+        {"BET 1 JAN 1746 AND 31 DEC 1750", "AFT 1 JAN 1746"},
+        {"FROM 12 MAR 1800 TO 1850", "FROM MAR 1800"},
+        {"INT 1900 (about then)", "1900"},
+        {"abt. March 23rd, 1901", "ABT 23 MAR 1901"},
+        {"@#DJULIAN@ Tuesday, 5th April 1712", "5 APR 1712"},
+        {"(No idea of the date)", "(No idea of the"},
+        {"Deceased abt 1990's", "Deceased abt 19"},
+        {"12 jan 1900", "12 jan 1900"},
+        {"BET 1746 AND 50", "BET 1746 AND 50"},
+    };
+    std::string records;
+    int id = 1;
+    for (const auto& c : cases) records += indi(id++, "A /Dated/", 'F', born(c.written));
+    // The other fields are shortened alike.
+    records += indi(id, "B /Dated/", 'M', event("CHR", "Monday, 2nd July 1900") + died("BET 1950 AND 1960"));
+    records += fam(1, id, 1, {}, "FROM 1 JUN 1920 TO 1930");
+    const std::string text = gedcom(records);
+    const std::vector<std::string> want = {"    15 dates were longer than their field: 13 shortened, 2 cut."};
+    convert(text);
+    id = 1;
+    for (const auto& c : cases) {
+        ASSERT_EQ(get_person(id++), 1);
+        EXPECT_STREQ(cur_person.birth_date, c.stored) << c.written;
+    }
+    ASSERT_EQ(get_person(id), 1);
+    EXPECT_STREQ(cur_person.chr_date, "2 JUL 1900");
+    EXPECT_STREQ(cur_person.death_date, "AFT 1950");
+    get_family(1);
+    EXPECT_STREQ(cur_family.marriage_date, "FROM 1 JUN 1920");
+    EXPECT_EQ(result_rows(), want);
+    preview(text);
+    EXPECT_EQ(result_rows(), want) << "preview counts the same";
+
+    database_close_files();
+    write_host("ONE.GED", gedcom(indi(1, "A /Dated/", 'F', born("Friday, 22nd February 1901"))));
+    convert_path("C:\\ONE.GED", "T1");
+    EXPECT_EQ(result_rows(), std::vector<std::string>{"    1 date was longer than its field: 1 shortened, 0 cut."});
+    database_close_files();
+    write_host("TWO.GED", gedcom(indi(1, "A /Dated/", 'F', born("(some time in the war)"))));
+    convert_path("C:\\TWO.GED", "T2");
+    EXPECT_EQ(result_rows(), std::vector<std::string>{"    1 date was longer than its field: 0 shortened, 1 cut."});
+}
+
+// A person or family header whose identifier cannot be read gives no record:
+// it is counted, and its lines change none of the records around it.
+TEST_F(GedcomDrive, GedcomRecordsWithUnreadableIdentifiersAreCounted) {
+    using namespace gedcom_text;
+    const std::string beyond_the_line = "0 @I" + std::string(90, '7') + "@ INDI\n";
+    const std::string text =
+        gedcom(indi(1, "Kept /Before/", 'F', born("1 JAN 1900")) + "0 @I2 INDI\n1 NAME Open /Identifier/\n1 SEX M\n" +
+               std::string("0 @I3\0@ INDI\n1 NAME Nul /Inside/\n", 33) + beyond_the_line + "1 NAME Too /Long/\n" +
+               "0 @F9 FAM\n1 HUSB @I1@\n1 MARR\n2 DATE 2 FEB 1920\n" + "0 @N1 NOTE a note is never kept\n" +
+               indi(4, "Kept /After/", 'M'));
+    const std::vector<std::string> want = {"    4 records had unreadable identifiers and were not kept."};
+    convert(text);
+    EXPECT_EQ(count_individuals, 2);
+    EXPECT_EQ(count_families, 0);
+    EXPECT_EQ(result_rows(), want);
+    EXPECT_EQ(given(1), "Kept");
+    EXPECT_EQ(surname(1), "Before") << "the lines of a record not kept name nobody";
+    EXPECT_STREQ(cur_person.sex, "F");
+    EXPECT_STREQ(cur_person.birth_date, "1 JAN 1900");
+    EXPECT_EQ(surname(4), "After");
+    preview(text);
+    EXPECT_EQ(result_rows(), want) << "preview counts the same";
+
+    database_close_files();
+    write_host("ONE.GED", gedcom("0 @I2 INDI\n1 NAME Open /Identifier/\n"));
+    convert_path("C:\\ONE.GED", "T1");
+    EXPECT_EQ(result_rows(), std::vector<std::string>{"    1 record had an unreadable identifier and was not kept."});
+}

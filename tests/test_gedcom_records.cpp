@@ -306,15 +306,17 @@ TEST_F(GedcomDrive, GedcomDamagedRecordFileCannotOverrunTheBuffers) {
     convert(ged(small_family));
     database_close_files();
     std::string junk(INDIV_REC_SIZE, 'Q');
-    write_host("T0/indiv.dta", junk + junk + junk);
+    // Damaged after the check on open has passed.
     ASSERT_EQ(database_open_files(), 0);
+    write_host("T0/indiv.dta", junk + junk + junk);
     ASSERT_EQ(get_person(2), 1);
     EXPECT_EQ(std::strlen(cur_person.given_names), 30u);
     EXPECT_EQ(std::strlen(cur_person.surname), 20u);
     EXPECT_EQ(std::strlen(cur_person.death_date), 15u);
     database_close_files();
-    write_host("T0/indiv.dta", junk);
+    // Damaged after the check on open has passed.
     ASSERT_EQ(database_open_files(), 0);
+    write_host("T0/indiv.dta", junk);
     EXPECT_EQ(get_person(3), -1) << "a record past the end of the file";
     EXPECT_STREQ(cur_person.given_names, "");
 }

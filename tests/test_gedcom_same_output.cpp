@@ -4,6 +4,17 @@
 // preview's list are compared with those taken from the earlier reader. Where
 // the reader came to read a file differently on purpose, the digests were
 // taken again, and the tests of records and of the corpus say what changed.
+//
+// Taking them again after a deliberate change of the stored bytes: first
+// check by hand that the bytes changed as meant. Convert the demo family and
+// a corpus file with the program before the change and after it
+// (`kinscribe --convert FILE.GED --into DIR`) and compare the five files
+// (`cmp -l`): only the fields meant to change differ, the reader's counts are
+// as they were unless the change is about them, and the records stored at
+// once still give the same databases as those stored by the thread. Then run
+// these tests with the shared corpus beside the checkout (its table skips
+// without it): each failing row prints the outcome written, as the row's
+// initializer, to paste over the old one.
 #include "test_gedcom_support.h"
 
 #include <algorithm>
@@ -91,7 +102,10 @@ std::string rough_file(uint32_t seed, int persons, int families) {
         const char* const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN"};
         std::string d = std::to_string(level) + " DATE" + std::string(1 + r.below(3), ' ');
         if (r.chance(20)) d += "ABT ";
-        d += std::to_string(1 + r.below(28)) + " " + months[r.below(6)] + " " + std::to_string(1600 + r.below(400));
+        // Drawn one by one, the year first, so that every compiler writes the same file.
+        const unsigned year = 1600 + r.below(400);
+        const char* month = months[r.below(6)];
+        d += std::to_string(1 + r.below(28)) + " " + month + " " + std::to_string(year);
         if (r.chance(10)) d += " AND SOME MORE WORDS";
         line(d);
     };
@@ -185,10 +199,12 @@ std::string plain_file(int persons, int families) {
     std::string out = "0 HEAD\r\n1 CHAR ASCII\r\n";
     for (int p = 1; p <= persons; ++p) {
         int family = (p + 2) / 3;
-        out += "0 @I" + std::to_string(p) + "@ INDI\r\n1 NAME Given" + std::to_string(r.below(50)) + " /Name" +
-               std::to_string(r.below(400)) + "/\r\n1 SEX " + (p % 3 == 2 ? "F" : "M") + "\r\n";
-        out += "1 BIRT\r\n2 DATE " + std::to_string(1 + r.below(28)) + " JAN " + std::to_string(1700 + r.below(250)) +
-               "\r\n2 PLAC Parish\r\n";
+        // Drawn one by one, each line's last number first, so that every compiler writes the same file.
+        const unsigned last_name = r.below(400), given = r.below(50);
+        out += "0 @I" + std::to_string(p) + "@ INDI\r\n1 NAME Given" + std::to_string(given) + " /Name" +
+               std::to_string(last_name) + "/\r\n1 SEX " + (p % 3 == 2 ? "F" : "M") + "\r\n";
+        const unsigned year = 1700 + r.below(250), day = 1 + r.below(28);
+        out += "1 BIRT\r\n2 DATE " + std::to_string(day) + " JAN " + std::to_string(year) + "\r\n2 PLAC Parish\r\n";
         if (r.chance(60)) out += "1 DEAT\r\n2 DATE " + std::to_string(1750 + r.below(250)) + "\r\n";
         if (family <= families) out += (p % 3 == 0 ? "1 FAMC @F" : "1 FAMS @F") + std::to_string(family) + "@\r\n";
     }
@@ -356,20 +372,23 @@ TEST_F(GedcomOutput, CorpusFilesGiveTheSameDatabases) {
         const char* file;
         outcome expected;
     } cases[] = {
+        // Harry_Potter, TGC55CLF, gramps-sample and sample551 hold dates longer than their
+        // fields, stored in their short standard form since (the tests of the corpus and of
+        // the losses show them); only their record files changed.
         {"ANSEL.GED",
          {0x38471bc46a9e62f2ull, 0x269e3789eca9a204ull, 0x4be8ef0b92f2f02cull, 0x185b63a499c94ff3ull, 0x9091386134b56749ull, 35, 1, 35, 36, 0x6893bf5640a4a1a5ull, 35}},
         {"Harry_Potter.ged",
-         {0xf5d3eb051089f0bbull, 0xd85c808fec6f7473ull, 0xbe6cbe8665a9a9aeull, 0xb6202e155eee29c7ull, 0x385436a5a271a6a7ull, 23, 7, 7, 0, 0x7545641a92bf18f7ull, 7}},
+         {0xf5d3eb051089f0bbull, 0x86f02289a08a97dcull, 0xbe6cbe8665a9a9aeull, 0xb6202e155eee29c7ull, 0x385436a5a271a6a7ull, 23, 7, 7, 0, 0x7545641a92bf18f7ull, 7}},
         {"TGC55CLF.ged",
-         {0x82467304316e39eeull, 0x2352ab35d9db0be2ull, 0x36798a277ed9631aull, 0xf3882025c5137f37ull, 0xa3c52caff967cdb8ull, 15, 7, 7, 12, 0xf83f4652d72ce3f3ull, 7}},
+         {0x9145c4aa7012b583ull, 0x2352ab35d9db0be2ull, 0x36798a277ed9631aull, 0xf3882025c5137f37ull, 0xa3c52caff967cdb8ull, 15, 7, 7, 12, 0xf83f4652d72ce3f3ull, 7}},
         {"a31486.ged",
          {0xeb0317be829904cfull, 0xce2568dbae37e4e2ull, 0x7cd4b0ce455f4381ull, 0x40b0b62a6ac50e21ull, 0x573d92c9875cd172ull, 64, 17, 7, 0, 0x8a65f8a895ee8f3full, 7}},
         {"gramps-sample.ged",
-         {0xccc5d4d0b6e1e379ull, 0x144502877095fc11ull, 0x6c1ee2473c7a850dull, 0x304079283c9794abull, 0xc3fd35370f2842bfull, 42, 15, 15, 2, 0x58d68a58e8a5619aull, 15}},
+         {0x0ce011daa8d571bdull, 0x144502877095fc11ull, 0x6c1ee2473c7a850dull, 0x304079283c9794abull, 0xc3fd35370f2842bfull, 42, 15, 15, 2, 0x58d68a58e8a5619aull, 15}},
         {"issue32.ged",
          {0x5d774b47cc037b0full, 0x11eb11b7c9cb3e26ull, 0x4ed8eb9af0d97a87ull, 0x87914c1a1abd9de0ull, 0x01044860edce131bull, 10, 4, 4, 0, 0xc31d3ee16cf3b18aull, 4}},
         {"sample551.ged",
-         {0x568051f28d6a9094ull, 0xeb4233c427d4726eull, 0x2186cb093f299072ull, 0x3b2beaa73dc74b71ull, 0xca85b6cf00b8b0f8ull, 845, 271, 200, 0, 0x7a4ee5567d306f67ull, 200}},
+         {0xe3d2ec87c4a679f5ull, 0xd9c8402b25866f4bull, 0x2186cb093f299072ull, 0x3b2beaa73dc74b71ull, 0xca85b6cf00b8b0f8ull, 845, 271, 200, 0, 0x7a4ee5567d306f67ull, 200}},
         {"utf8_cr_nobom.ged",
          {0xce5aa45939a4de7full, 0x11eb11b7c9cb3e26ull, 0x4ed8eb9af0d97a87ull, 0x87914c1a1abd9de0ull, 0x05deaf2058e59168ull, 10, 4, 10, 0, 0xc1add101a73c836aull, 10}},
         {"willis-unicode-littleendian.ged",

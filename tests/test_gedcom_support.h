@@ -18,6 +18,10 @@
 class GedcomDrive : public ::testing::Test {
 protected:
     std::filesystem::path root;
+    // The index engine's error lines, kept here instead of shown in a box
+    // that would wait for a key.
+    static inline std::vector<std::string> index_error_lines;
+    static void keep_index_error(const char* line) { index_error_lines.emplace_back(line); }
 
     void SetUp() override {
         char tmpl[] = "/tmp/ks_gedcom_XXXXXX";
@@ -26,6 +30,8 @@ protected:
         ASSERT_EQ(dos_mount(2, root.c_str()), 0);
         ASSERT_EQ(dos_set_drive(2), 0);
         preview_mode = 0;
+        index_error_lines.clear();
+        index_error_writer = keep_index_error;
     }
     void TearDown() override {
         database_close_files();
@@ -63,6 +69,16 @@ protected:
         close_database(0);
         ASSERT_EQ(dos_chdir(dir), 0);
         ASSERT_EQ(database_open_files(), 0);
+    }
+    // Converts the file at a DOS path into dir in the current directory as
+    // the reader does: built beside it and put in place, with its manifest,
+    // when whole. False when it was not made.
+    bool convert_staged(const char* dos_path, const char* dir, bool replace = false) {
+        preview_mode = 0;
+        if (!database_stage_begin(dir, dos_path, replace)) return false;
+        if (!database_create_files_at(database_stage_dir())) return false;
+        bool read = read_path(dos_path);
+        return database_finish() == 0 && read;
     }
     void convert(const std::string& text) {
         write_host("T.GED", text);

@@ -127,6 +127,26 @@ TEST_F(Pedigree, ArrowsAndEnterChooseTheSubject) {
     EXPECT_EQ(headless_attr(PEDIGREE_TOP + 4, 17), 30);
 }
 
+// The bottom line names the chart's keys, and after Esc the browser's bar
+// is back as it was.
+TEST_F(Pedigree, TheBottomLineNamesTheChartsKeys) {
+    browse({});
+    hint_bar_browser();
+    const std::string browser_bar = headless_row(24);
+    headless_keys({PC_F7});
+    EXPECT_THROW(browse_subject(ARTHUR), headless_out_of_keys);
+    EXPECT_EQ(headless_row(24).substr(0, 62), "  Arrows-Move  Enter-Make subject  F6-Print chart  ESC-Return ");
+    EXPECT_EQ(headless_attr(24, 2), 116);
+    EXPECT_EQ(headless_attr(24, 8), 112);
+    EXPECT_EQ(headless_row(23).find("Esc"), std::string::npos) << "no second line of keys in the chart";
+
+    browse({});
+    hint_bar_browser();
+    headless_keys({PC_F7, PC_RIGHT, PC_ESC});
+    EXPECT_THROW(browse_subject(ARTHUR), headless_out_of_keys);
+    EXPECT_EQ(headless_row(24), browser_bar);
+}
+
 TEST_F(Pedigree, EscLeavesTheScreenAsItWas) {
     browse({});
     screen_snapshot before;
@@ -148,6 +168,10 @@ TEST_F(Pedigree, F6PrintsTheChartAsText) {
                  paper.find("\u2502Thomas Edward H\u2502") != std::string::npos;
     EXPECT_TRUE(boxed) << paper;
     EXPECT_EQ(paper.back(), '\f');
+    // The chart alone: no line of the screen's keys, no blank rows after it.
+    EXPECT_EQ(paper.find("Esc"), std::string::npos) << paper;
+    EXPECT_EQ(paper.find("ESC"), std::string::npos) << paper;
+    EXPECT_EQ(paper.find("\r\n\r\n"), std::string::npos) << paper;
     EXPECT_NE(headless_row(24).find("Printed to " + printer.file.string()), std::string::npos) << headless_row(24);
     EXPECT_NE(headless_row(PEDIGREE_TOP + 2).find("Thomas Edward H"), std::string::npos) << "the chart is still shown";
 }

@@ -64,8 +64,9 @@ TEST_F(GedcomDrive, WalkingReadsOfADamagedOrReopenedFile) {
     database_close_files();
     // The same offsets in a file written since: the window holds none of the old bytes.
     std::string junk(INDIV_REC_SIZE, 'Q');
-    write_host("T0/indiv.dta", junk + junk.substr(0, 50));
+    // Damaged after the check on open has passed.
     ASSERT_EQ(database_open_files(), 0);
+    write_host("T0/indiv.dta", junk + junk.substr(0, 50));
     ASSERT_EQ(read_person_walking(0), 1);
     EXPECT_NE(cur_person.given_names, first);
     EXPECT_EQ(std::strlen(cur_person.given_names), 30u) << "the field ends inside itself";
@@ -112,7 +113,8 @@ TEST_F(GedcomDrive, PeekedRecordsSettleAsReadOnes) {
     // peeked record before the read fails.
     database_close_files();
     std::string junk(INDIV_REC_SIZE, 'Q');
-    write_host("T0/indiv.dta", junk + std::string(INDIV_REC_SIZE, 'R') + junk.substr(0, 50));
+    // Damaged after the check on open has passed.
     ASSERT_EQ(database_open_files(), 0);
+    write_host("T0/indiv.dta", junk + std::string(INDIV_REC_SIZE, 'R') + junk.substr(0, 50));
     EXPECT_EQ(after_walk({size, 2 * size}, true), after_walk({size, 2 * size}, false));
 }

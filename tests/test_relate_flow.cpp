@@ -208,6 +208,35 @@ TEST_F(RelateFlow, NextPassAndTheWaysOut) {
     EXPECT_EQ(esc_enabled, 0);
 }
 
+// At the second name the bottom line names the name prompt's keys, whether
+// the first person was typed by id or accepted from a search, and F2 there
+// brings up the last names to choose from.
+TEST_F(RelateFlow, SecondNamePromptShowsItsKeys) {
+    // Each run is cut off at the second name, the database still open.
+    auto up_to_second_name = [&](const char* first) {
+        close_database(0);
+        dos_chdir("C:\\");
+        headless_start();
+        headless_keys({PC_ENTER});
+        headless_type(first);
+        if (first[0] == 'R') headless_keys({'y'});
+    };
+    for (const char* first : {"5\r", "Ruth Greave\r"}) {
+        SCOPED_TRACE(first);
+        up_to_second_name(first);
+        ASSERT_TRUE(run_until_out_of_keys());
+        EXPECT_EQ(inside(12).substr(0, 38), "          Enter second subject's name:");
+        EXPECT_EQ(headless_row(24).substr(0, 37), "  F1-Help  F2-Family names  ESC-Menu ");
+    }
+    // F2, Enter on the first last name: the search offers a Greave.
+    up_to_second_name("5\r");
+    headless_keys({PC_F2, PC_ENTER});
+    ASSERT_TRUE(run_until_out_of_keys());
+    EXPECT_NE(inside(12).find("Enter second subject's name: Greave"), std::string::npos) << inside(12);
+    EXPECT_NE(headless_row(1).find("Greave"), std::string::npos) << headless_row(1);
+    close_database(0);
+}
+
 TEST_F(RelateFlow, DirectoryWithoutTheFilesIsSaid) {
     std::filesystem::create_directories(root / "A0");
     headless_keys({PC_ENTER, HEADLESS_WAIT});

@@ -41,7 +41,7 @@ struct StartPath : ::testing::Test {
 
 TEST_F(StartPath, AFileFromTheFutureOpensWhatItsConversionMade) {
     fs::path file = root / "later.ged";
-    std::ofstream(file, std::ios::binary) << "0 @I1@ INDI\r\n1 NAME Ann /Lee/\r\n0 TRLR\r\n";
+    std::ofstream(file, std::ios::binary) << "0 HEAD\r\n0 @I1@ INDI\r\n1 NAME Ann /Lee/\r\n0 TRLR\r\n";
     fs::last_write_time(file, fs::file_time_type::clock::now() + std::chrono::hours(24));
     ASSERT_EQ(start_path_prepare(file.c_str()), 0);
     headless_start();

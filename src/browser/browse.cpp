@@ -152,6 +152,38 @@ void move_left() {
     take_left();
 }
 
+// The mouse over the family box: the highlight follows the pointer onto the
+// name under it (the row's left name unless the pointer is on its right one),
+// and releasing the left button on a row chooses it; a release elsewhere does
+// nothing. The box is not scrolled, so what is chosen is what the pointer is on.
+int box_mouse_report(void* /*context*/, int /*buttons*/, int row, int col) {
+    int top, left, bottom, right;
+    win_get_position(&top, &left, &bottom, &right);
+    int line = row - top - 1, at = col - left - 1;
+    int box = hl_row - hl_line + line;
+    if (box_rows == 0 || line < 0 || line > box_last_row || at < 0 || col >= right || box >= box_rows) {
+        mouse_clear();
+        return 0;
+    }
+    const box_row_t& r = box_row[box];
+    bool on_right = r.right_id > 0 && at >= r.right_col && at < r.right_col + r.right_width;
+    remove_highlight();
+    hl_row = box;
+    hl_line = line;
+    if (on_right)
+        take_right();
+    else
+        take_left();
+    paint_highlight(HIGHLIGHT_ATTR);
+    return mouse_release(0) > 0 ? PC_ENTER : 0;
+}
+
+// The next key of the family screen, the mouse followed first where there is one.
+int browser_key() {
+    int key = (mouse_mode & 1) ? kit_follow_mouse(box_mouse_report, nullptr) : 0;
+    return key ? key : key_get();
+}
+
 // Brings the highlight back to a row and side after the box was filled again.
 void restore_highlight(int row, bool right) {
     while (hl_row < row && hl_row < box_rows - 1) move_down();
@@ -177,7 +209,7 @@ void browse_subject(int subject) {
         win_activate(family_window);
         if (box_rows != 0) paint_highlight(HIGHLIGHT_ATTR);
 
-        int key = key_get();
+        int key = browser_key();
         int ch = key & 0xFF;
         int scan = (key >> 8) & 0xFF;
         int next = 0;  // a new subject, when the key names one
@@ -219,6 +251,9 @@ void browse_subject(int subject) {
             history_count = 0;
             current = first_subject;
             step = PUSH;
+        } else if (scan == (PC_PGUP >> 8) && hl_row > hl_line) {
+            // The box is paged down: a window's worth of rows back up, as PgDn went.
+            for (int i = 0; i <= box_last_row; ++i) move_up();
         } else if (scan == (PC_PGUP >> 8)) {
             if (history_count > 1) {
                 --history_count;

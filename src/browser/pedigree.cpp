@@ -10,6 +10,7 @@
 #include "db/database.h"
 #include "platform/kit/kit.h"
 #include "platform/printer/printer.h"
+#include "platform/screen.h"
 #include "platform/term/term.h"
 #include "relate/relate.h"
 #include "ui/output.h"
@@ -24,7 +25,6 @@ constexpr unsigned char TOP_LEFT = 218, TOP_RIGHT = 191, BOTTOM_LEFT = 192, BOTT
 constexpr unsigned char ACROSS = 196, DOWN = 179, JOIN_LEFT = 195, JOIN_RIGHT = 180;
 
 constexpr int LINE_ATTR = 23, NAME_ATTR = 30, TITLE_ATTR = 31, HIGHLIGHT_ATTR = 113;
-constexpr int LEGEND_ROW = PEDIGREE_ROWS - 1;
 
 // Where box k stands: its top border row, left column and outer width, and
 // whether the years have a line of their own (the great-grandparents' boxes
@@ -117,7 +117,6 @@ void paint_box(int k, int attr) {
 int attr_at(int row, int col) {
     unsigned char ch = pedigree_chart[row][col];
     if (row == 0 && col < place_of(8).left) return TITLE_ATTR;
-    if (row == LEGEND_ROW) return TITLE_ATTR;
     bool line = ch == TOP_LEFT || ch == TOP_RIGHT || ch == BOTTOM_LEFT || ch == BOTTOM_RIGHT || ch == ACROSS ||
                 ch == DOWN || ch == JOIN_LEFT || ch == JOIN_RIGHT;
     return line ? LINE_ATTR : NAME_ATTR;
@@ -128,20 +127,26 @@ void draw_chart() {
         for (int c = 0; c < PEDIGREE_COLS; ++c) win_put_char_at(r, c, pedigree_chart[r][c], attr_at(r, c));
 }
 
-// The chart's rows on paper, trailing blanks dropped, then a form feed; the
-// bottom line then tells where the printout went.
+// A chart row's length without its trailing blanks.
+int row_length(int r) {
+    int len = PEDIGREE_COLS;
+    while (len > 0 && pedigree_chart[r][len - 1] == ' ') --len;
+    return len;
+}
+
+// The chart's rows on paper, trailing blanks and the blank rows at its end
+// dropped, then a form feed; the bottom line then tells where the printout went.
 void print_chart() {
     if (!printer_ready_for_printout()) return;
     output_route = 2;
-    for (int r = 0; r < PEDIGREE_ROWS; ++r) {
-        int len = PEDIGREE_COLS;
-        while (len > 0 && pedigree_chart[r][len - 1] == ' ') --len;
-        out_printf("\n%.*s", len, reinterpret_cast<const char*>(pedigree_chart[r]));
-    }
+    int rows = PEDIGREE_ROWS;
+    while (rows > 0 && row_length(rows - 1) == 0) --rows;
+    for (int r = 0; r < rows; ++r)
+        out_printf("\n%.*s", row_length(r), reinterpret_cast<const char*>(pedigree_chart[r]));
     out_printf("\n");
     print_char('\f');
     output_route = 0;
-    tell_printed(hint_bar_browser);
+    tell_printed(hint_bar_pedigree);
 }
 
 // The box an arrow key leads to from box k, or k when there is none there.
@@ -172,8 +177,6 @@ void build_pedigree(int subject) {
     char title[80];
     std::snprintf(title, sizeof title, "Pedigree of %s %s", cur_person.given_names, cur_person.surname);
     put_text(0, 0, title, place_of(8).left - 1);
-    put_text(LEGEND_ROW, 0, "Arrows move   Enter makes the subject   F6 prints the chart   Esc returns",
-             PEDIGREE_COLS);
 }
 
 int show_pedigree(int subject) {
@@ -181,6 +184,11 @@ int show_pedigree(int subject) {
     if (!win_open(PEDIGREE_TOP, 0, PEDIGREE_TOP + PEDIGREE_ROWS - 1, PEDIGREE_COLS - 1, 5, NAME_ATTR, NAME_ATTR))
         return 0;
     draw_chart();
+    // The bottom line names the chart's keys while it shows, and comes back
+    // as it was with the screen under the chart.
+    screen_cell bottom_line[SCREEN_COLS];
+    std::memcpy(bottom_line, screen_buf[SCREEN_ROWS - 1], sizeof bottom_line);
+    hint_bar_pedigree();
     int at = 1, chosen = 0;
     for (;;) {
         paint_box(at, HIGHLIGHT_ATTR);
@@ -203,5 +211,6 @@ int show_pedigree(int subject) {
         }
     }
     win_close();
+    std::memcpy(screen_buf[SCREEN_ROWS - 1], bottom_line, sizeof bottom_line);
     return chosen;
 }

@@ -13,8 +13,9 @@ void menu_graphics_viewer() {
     esc_enabled = 1;
     win_open(8, 12, 22, 65, 0, VIEWER_ATTR, VIEWER_ATTR);
     win_title("[ PCX picture viewer ]", 2, VIEWER_ATTR);
-    cursor_show();
     for (;;) {
+        // The chooser hid the cursor; the drive letter is typed again.
+        cursor_show();
         win_clear(VIEWER_ATTR);
         win_puts("\n Enter letter of drive of PCX file: ");
         int key = win_getc_echo() & 0xFF;

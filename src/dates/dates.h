@@ -60,6 +60,14 @@ int32_t text_day_number(const char* text);
 // year, else the first four-digit number in it; 0 when there is none.
 int year_of_date(const char* text);
 
+// A date text longer than a field of max characters in the standard GEDCOM
+// form that fits in it, into out (max + 1 bytes): "ABT 23 MAR 1901" for "ABT
+// Saturday, 23rd March 1901", "AFT 1746" for "BET 1746 AND 1750", "FROM MAR
+// 1800" for "FROM 12 MAR 1800 TO 1850", the date of "INT 1900 (about then)".
+// Its length, or 0 (out empty) when the text is no date of that form or no
+// form of it fits. The first len characters of text are read, a NUL ends it sooner.
+int date_shorten(const char* text, int len, char* out, int max);
+
 // Works on cur_person: mode 0 computes only, 1 writes the birth and death
 // parts through out_printf, 2 also writes the age at death. When the birth
 // date is empty the christening date is copied into it.

@@ -1,9 +1,11 @@
 // Creating and closing the database directory.
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
 #include "db/database.h"
+#include "db/manifest.h"
 #include "platform/kit/kit.h"
 #include "platform/screen.h"
 #include "ui/ui.h"
@@ -18,20 +20,35 @@ char saved_dir[DOS_CWD_SIZE];
 int database_write_error;
 bool database_read_only;
 char created_dir[DOS_CWD_SIZE];
+static char created_host[PATH_MAX];  // the host directory of the files created last
 
 // The three indexes of a database, in the order of indexes_open.
 static index_handle* const handles[3] = {&ind_index, &fam_index, &lnames_index};
 static bool indexes_open[3];
 
+// The engine's error lines are shown in a message box, which the user sees
+// and answers where it happens, and which no later drawing hides.
+static void show_index_error(const char* line) {
+    char text[80];
+    while (*line == '\n' || *line == ' ') ++line;
+    std::snprintf(text, sizeof text, "%s", line);
+    size_t n = std::strlen(text);
+    while (n > 0 && text[n - 1] == '\n') text[--n] = 0;
+    sorry_box(text);
+}
+
+static int index_at_host(const char* host, index_handle* handle, int dups, bool create) {
+    // Set once; a caller that gave a writer of its own (a test) keeps it.
+    if (!index_error_writer) index_error_writer = show_index_error;
+    return create ? index_create(host, handle, dups) : index_open(host, handle, dups);
+}
+
 // The index engine opens host paths: a DOS path is resolved through the DOS
 // layer first, so that an index lands where the DOS path says.
 static int index_at(const char* dos_path, index_handle* handle, int dups, bool create) {
-    // The engine's error lines appear on the screen, at the text cursor, so
-    // that the next drawing of the screen repaints over them.
-    index_error_writer = con_puts;
-    char host[4096];
+    char host[PATH_MAX];
     if (dos_host_path(dos_path, create, host, sizeof host) != 0) return 0;
-    return create ? index_create(host, handle, dups) : index_open(host, handle, dups);
+    return index_at_host(host, handle, dups, create);
 }
 
 int database_index_create(const char* dos_path, index_handle* handle, int dups) {
@@ -83,7 +100,7 @@ static void close_files() {
     }
 }
 
-static const char* const file_names[5] = {"families.dta", "indiv.dta", "ind.idx", "fam.idx", "lnames.idx"};
+static const char* const* const file_names = database_file_names;  // the five come first
 
 void database_note_write_error(int err) {
     if (!database_write_error) database_write_error = err ? err : EIO;
@@ -123,33 +140,46 @@ int database_finish() {
         indexes_open[i] = false;
     }
     close_files();
+    if (!database_write_error && !database_stage_commit()) database_note_write_error(errno);
     return database_write_error;
+}
+
+void database_abandon() {
+    if (database_stage_active())
+        database_stage_abandon();
+    else
+        database_remove(created_dir);
 }
 
 void database_remove(const char* dir) {
     char path[DOS_CWD_SIZE + 16];
-    for (const char* name : file_names) {
+    for (int i = 0; i < 5; ++i) {
+        const char* name = file_names[i];
         std::snprintf(path, sizeof path, "%s\\%s", dir, name);
         dos_remove(path);
     }
     dos_rmdir(dir);
 }
 
-bool database_create_files(const char* dir) {
-    if (dir != created_dir) std::snprintf(created_dir, sizeof created_dir, "%s", dir);
+// Creates the five files in a host directory, following no link.
+bool database_create_files_at(const char* host_dir) {
+    if (host_dir != created_host) std::snprintf(created_host, sizeof created_host, "%s", host_dir);
     database_write_error = 0;
-    char path[DOS_CWD_SIZE + 16];
-    std::snprintf(path, sizeof path, "%s\\%s", dir, file_names[0]);
-    families_file = dos_fopen(path, "w+b");
-    std::snprintf(path, sizeof path, "%s\\%s", dir, file_names[1]);
-    indiv_file = dos_fopen(path, "w+b");
+    char path[PATH_MAX + 16];
+    std::snprintf(path, sizeof path, "%s/%s", host_dir, file_names[0]);
+    families_file = database_host_fopen(path, "w+b");
+    std::snprintf(path, sizeof path, "%s/%s", host_dir, file_names[1]);
+    indiv_file = database_host_fopen(path, "w+b");
     if (!families_file || !indiv_file) {
         database_note_write_error(errno);
         return false;
     }
     for (int i = 0; i < 3; ++i) {
-        std::snprintf(path, sizeof path, "%s\\%s", dir, file_names[2 + i]);
-        if (index_at(path, handles[i], i < 2 ? 1 : 0, true) != 1) return false;
+        std::snprintf(path, sizeof path, "%s/%s", host_dir, file_names[2 + i]);
+        if (index_at_host(path, handles[i], i < 2 ? 1 : 0, true) != 1) {
+            database_note_write_error(index_io_errno);
+            return false;
+        }
         indexes_open[i] = true;
         if (!database_index_written()) return false;
         // The indexes are built whole by the conversion and written once, at their close.
@@ -159,9 +189,19 @@ bool database_create_files(const char* dir) {
     return true;
 }
 
+bool database_create_files(const char* dir) {
+    if (dir != created_dir) std::snprintf(created_dir, sizeof created_dir, "%s", dir);
+    char host[PATH_MAX];
+    if (dos_host_path(dir, false, host, sizeof host) != 0) {
+        database_note_write_error(ENOENT);
+        return false;
+    }
+    return database_create_files_at(host);
+}
+
 bool database_recreate_files() {
     close_files();
-    if (database_create_files(created_dir)) return true;
+    if (database_create_files_at(created_host)) return true;
     close_files();
     return false;
 }
@@ -174,11 +214,22 @@ int create_database(const char* path) {
     int digit = 0;
     char dir[12];
     database_dir_name(path, digit, dir);
-    while (dos_mkdir(dir) != 0) {
+    if (database_replace_name) std::snprintf(dir, sizeof dir, "%.11s", database_replace_name);
+    bool staged = database_replace_name && database_stage_begin(dir, path, true);
+    if (database_replace_name && !staged) {
+        sorry_box("Unable to create the database files.");
+        return 1;
+    }
+    // The database is built beside its final name and put there when whole.
+    while (!staged && !database_stage_begin(dir, path, false)) {
         win_printf("\n\n  Subdirectory '%s' already exists!", dir);
         win_printf("\n       Overwrite current data? ");
         int answer = ask_yes_no(0);
-        if (answer == 1) break;
+        if (answer == 1 && database_stage_begin(dir, path, true)) break;
+        if (answer == 1) {
+            sorry_box("Unable to create the database files.");
+            return 1;
+        }
         if (answer == -1) return 1;
         if (++digit > 9) {
             sorry_box("Unable to create subdirectory.");
@@ -188,9 +239,10 @@ int create_database(const char* path) {
     }
     win_clear(112);
     win_printf("\n\n   Creating new files...");
-    if (!database_create_files(dir)) {
+    std::snprintf(created_dir, sizeof created_dir, "%s", dir);
+    if (!database_create_files_at(database_stage_dir())) {
         database_finish();
-        database_remove(dir);
+        database_abandon();
         sorry_box("Unable to create the database files.");
         return 1;
     }
@@ -201,9 +253,9 @@ int create_database(const char* path) {
 
 // A record file for update, or for reading where it may not be written.
 static FILE* open_record_file(const char* name) {
-    FILE* f = dos_fopen(name, "r+b");
+    FILE* f = database_fopen(name, "r+b");
     if (!f && (errno == EROFS || errno == EACCES || errno == EPERM)) {
-        f = dos_fopen(name, "rb");
+        f = database_fopen(name, "rb");
         if (f) database_read_only = true;
     }
     return f;
@@ -223,6 +275,7 @@ bool database_refuses_writes() {
 
 int database_open_files() {
     database_read_only = false;
+    if (!database_check_current()) return -1;
     families_file = open_record_file("families.dta");
     indiv_file = open_record_file("indiv.dta");
     bool ok = families_file && indiv_file && open_index("ind.idx", 0, 1) && open_index("fam.idx", 1, 1);

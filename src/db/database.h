@@ -76,7 +76,7 @@ extern char created_dir[DOS_CWD_SIZE];
 void database_dir_name(const char* path, int digit, char* name);
 // The databases made from the GEDCOM file at path in the current directory:
 // for each digit, when its indiv.dta was last written, or a zero time when
-// that directory holds none.
+// that directory holds none or one that fails the check on open.
 constexpr int DATABASE_DIGITS = 10;
 void database_times(const char* path, struct timespec times[DATABASE_DIGITS]);
 // The digit of the newest of them written after the time, or -1.
@@ -84,9 +84,27 @@ int database_newest_after(const struct timespec times[DATABASE_DIGITS], const st
 // The digit of the newest of them written between two looks, or -1.
 int database_written_between(const struct timespec before[DATABASE_DIGITS],
                              const struct timespec after[DATABASE_DIGITS]);
+// The check of the current directory before its files are opened: true when
+// it may be opened; false when it is damaged, with database_damage_found
+// set, database_damage saying where, and database_damage_dir the directory.
+bool database_check_current();
+extern bool database_damage_found;
+extern struct database_fault database_damage;
+extern char database_damage_dir[DOS_CWD_SIZE];
+// Tells the user which file of database_damage_dir is damaged and, when the
+// GEDCOM file it was made from is there, offers to convert it again at once
+// through database_convert_again (set by the shell): 0 when converted and
+// open, its directory current; -2 otherwise (the user was told).
+int database_answer_damage();
+extern bool (*database_convert_again)(const char* gedcom_host, const char* database_dir);
+// When set, create_database replaces the database of this name in the
+// current directory without asking (a damaged one converted again).
+extern const char* database_replace_name;
 // Creates (or empties) the five files in the directory dir and opens them;
 // false when any cannot be created.
 bool database_create_files(const char* dir);
+// The same in a host directory, such as the temporary one of a conversion.
+bool database_create_files_at(const char* host_dir);
 // Closes the five files made by the last database_create_files and creates
 // them empty again, as a reading that starts anew needs; false (none left
 // open) when they cannot be created.
@@ -105,6 +123,10 @@ void database_note_write_error(int err);
 // name is known to be there. The steps run on a second thread, in the order
 // they were asked for; the reader learns of a failed write, and of the last
 // names added, at each hand-over, and of all of them at database_store_end.
+// Until then that thread alone uses the index engine, the five open files,
+// the entries person_entry, family_entry and lname_entry, the append buffers
+// and database_write_error: the reader touches none of them, and asks
+// database_store_failed and database_store_last_names instead.
 void database_store_begin();
 void database_store_person(int id, long offset, bool last_name);
 void database_store_family(int id, long offset);
@@ -136,6 +158,30 @@ int database_finish();
 // Deletes the five files of the directory dir and the directory, which then
 // no longer opens as a database.
 void database_remove(const char* dir);
+// Removes what the last create_database made: its temporary directory.
+void database_abandon();
+// A conversion's database is built in a temporary directory beside its final
+// name dos_dir (in the current directory) and put there once whole, with the
+// manifest written last; with replace, an existing database at that name is
+// replaced then. False when dos_dir exists (and replace is not given) or the
+// temporary directory cannot be made. A temporary directory left by a
+// conversion that was stopped is removed first.
+bool database_stage_begin(const char* dos_dir, const char* gedcom_path, bool replace);
+bool database_stage_active();
+// The host path of the temporary directory.
+const char* database_stage_dir();
+// Syncs the files, writes the manifest and puts the directory in place
+// (database_finish calls it once the files are closed): true, or false with
+// the temporary directory removed and any old database as it was.
+bool database_stage_commit();
+void database_stage_abandon();
+// The pictures' files of the current directory's database were written:
+// their lines of the manifest follow them.
+void database_pictures_changed();
+// A database file opened by host or DOS path without following a symbolic
+// link, with mode "rb", "r+b" or "w+b"; null when it cannot be opened or is a link.
+FILE* database_host_fopen(const char* host, const char* mode);
+FILE* database_fopen(const char* dos_path, const char* mode);
 // The failure as the user reads it, such as "Not enough room on the disk".
 const char* database_write_reason();
 // Closes whichever of the five files are open; index_opened marks an index

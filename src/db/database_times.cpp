@@ -1,9 +1,11 @@
 // Finding the databases already made from a GEDCOM file, by the time their
-// person records were written.
+// person records were written; a directory that fails its check is none.
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 
+#include "db/check_database.h"
 #include "db/database.h"
 
 static bool later(const struct timespec& a, const struct timespec& b) {
@@ -17,8 +19,12 @@ void database_times(const char* path, struct timespec times[DATABASE_DIGITS]) {
         database_dir_name(path, digit, dir);
         std::snprintf(records, sizeof records, "%s\\indiv.dta", dir);
         struct stat st;
-        if (dos_host_path(records, false, host, sizeof host) == 0 && stat(host, &st) == 0 && S_ISREG(st.st_mode))
-            times[digit] = st.st_mtim;
+        if (dos_host_path(records, false, host, sizeof host) != 0 || stat(host, &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        // Only a directory that passes the check on open counts as a database.
+        *std::strrchr(host, '/') = 0;
+        database_fault fault;
+        if (database_check_open(host, &fault) == 0) times[digit] = st.st_mtim;
     }
 }
 

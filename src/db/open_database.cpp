@@ -17,7 +17,7 @@ static int enter_database(const char* dir) {
     }
     if (database_open_files() != 0) {
         dos_chdir(saved_dir + 2);
-        return -1;
+        return database_damage_found ? database_answer_damage() : -1;
     }
     return 0;
 }

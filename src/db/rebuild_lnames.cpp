@@ -1,8 +1,10 @@
 // Rebuilding a missing lnames.idx from the person records.
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
 #include "db/database.h"
+#include "db/manifest.h"
 #include "platform/kit/kit.h"
 
 int rebuild_lnames() {
@@ -24,6 +26,10 @@ int rebuild_lnames() {
             }
         }
         clear_person();
+        // The manifest's line follows the rebuilt file.
+        char here[PATH_MAX];
+        if (index_write_back(&lnames_index) == 1 && dos_host_path(".", false, here, sizeof here) == 0)
+            manifest_update_file(here, "lnames.idx");
         win_printf("\n\n Done! Press any key...");
     } else {
         win_printf("\n  Unable to create the last name index.\n\n Press any key...");

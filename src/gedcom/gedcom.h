@@ -13,11 +13,15 @@
 void read_gedcom();
 // Reads the GEDCOM file at a DOS path in the reader's window, without the
 // drive prompt and the chooser: 0 when it was read to its end, 1 when it
-// cannot be opened or no database was made (the reader's messages shown).
+// cannot be opened, is no GEDCOM file or no database was made (the reader's
+// messages shown).
 // show_names shows the preview's list of names while it is still held.
 int read_gedcom_path(const char* path, void (*show_names)());
 // The preview's list of names in the reader's pick list.
 void show_preview_names();
+// Whether the file's first record is the header "0 HEAD"; the file is read
+// from its start and left at its start again.
+bool ged_starts_with_head(FILE* file);
 
 // ---- lines ----
 constexpr int GED_LINE_MAX = 80;  // characters of a line that are read
@@ -182,6 +186,8 @@ enum ged_loss_kind {
     GED_LOSS_PERSONS,  // persons beyond the numbers there are
     GED_LOSS_FAMILIES,  // families likewise
     GED_LOSS_SPOUSES,  // families that a third spouse names, spouses not kept
+    GED_LOSS_DATES,  // dates longer than their field, the items those shortened (the others were cut)
+    GED_LOSS_UNREADABLE_IDS,  // person and family records whose identifier cannot be read
     GED_LOSS_KINDS
 };
 extern int ged_loss_records[GED_LOSS_KINDS], ged_loss_items[GED_LOSS_KINDS];
@@ -189,6 +195,8 @@ extern int ged_loss_records[GED_LOSS_KINDS], ged_loss_items[GED_LOSS_KINDS];
 void ged_losses_reset();
 // One more record of the kind lost items; nothing when items is 0.
 void ged_loss_note(int kind, int items);
+// One more record of the kind, with its items, 0 of them too.
+void ged_loss_count(int kind, int items);
 constexpr int GED_RESULT_ROW = 72;  // bytes of a row of the reading's result
 constexpr int GED_RESULT_ROWS = GED_LOSS_KINDS + 1;
 // The rows that say what was renumbered and what was not kept, in order; their count.

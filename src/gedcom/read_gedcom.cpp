@@ -74,6 +74,8 @@ void show_result() {
     fit_window(finished + 1, widest);
     win_goto(GED_CHARSET_ROW, GED_CHARSET_COLUMN);
     win_puts(charset);
+    // Over the set guessed when the reading began, whose name may be longer ("ASCII", then "ANSI").
+    win_clear_eol();
     for (int i = 0; i < n; ++i) {
         win_goto(FIRST_RESULT_ROW + i, 1);
         win_puts(rows[i]);
@@ -106,7 +108,7 @@ void read_chosen(FILE* file, const char* path, void (*show_names)()) {
     }
     if (!preview_mode && database_finish() != 0) {
         // Half a database would open as a whole one: it is not kept.
-        database_remove(created_dir);
+        database_abandon();
         win_goto(9, 1);
         win_clear_eol();
         win_printf(" %s:", database_write_reason());
@@ -127,12 +129,17 @@ void read_chosen(FILE* file, const char* path, void (*show_names)()) {
 }
 
 // Opens the file at a DOS path, makes its database and reads it into the
-// reader's window: 0 when read to its end, 1 when it cannot be opened or no
-// database was made.
+// reader's window: 0 when read to its end, 1 when it cannot be opened, is no
+// GEDCOM file or no database was made.
 int read_path(const char* path, void (*show_names)()) {
     FILE* file = dos_fopen(path, "rb");
     if (!file) {
         sorry_box("Error opening GED file");
+        return 1;
+    }
+    if (!ged_starts_with_head(file)) {
+        std::fclose(file);
+        sorry_box("Not a GEDCOM file");
         return 1;
     }
     cursor_hide();

@@ -10,8 +10,10 @@ long ged_unreadable_found;
 
 namespace {
 
-// The texts of a row, for one record and for several; a %d is the count of
-// records, a second %d that of the items not kept.
+// The texts of a row, for one record and for several: for several, a %d is
+// the count of records, a second %d that of the items and a third that of the
+// records without items; for one, the first is that of the items and the second
+// the records without items.
 struct loss_text {
     const char* one;
     const char* many;
@@ -25,6 +27,10 @@ const loss_text loss_texts[GED_LOSS_KINDS] = {
     {"    1 family beyond the 32,767 the database holds was not kept.",
      "    %d families beyond the 32,767 the database holds were not kept."},
     {"    1 family had more than 2 spouses: %d not kept.", "    %d families had more than 2 spouses: %d not kept."},
+    {"    1 date was longer than its field: %d shortened, %d cut.",
+     "    %d dates were longer than their field: %d shortened, %d cut."},
+    {"    1 record had an unreadable identifier and was not kept.",
+     "    %d records had unreadable identifiers and were not kept."},
 };
 
 }  // namespace
@@ -34,7 +40,10 @@ void ged_losses_reset() {
 }
 
 void ged_loss_note(int kind, int items) {
-    if (items <= 0) return;
+    if (items > 0) ged_loss_count(kind, items);
+}
+
+void ged_loss_count(int kind, int items) {
     ++ged_loss_records[kind];
     ged_loss_items[kind] += items;
 }
@@ -47,10 +56,11 @@ int ged_result_rows(char (*rows)[GED_RESULT_ROW]) {
     for (int k = 0; k < GED_LOSS_KINDS; ++k) {
         int records = ged_loss_records[k];
         if (!records) continue;
+        int items = ged_loss_items[k];
         if (records == 1)
-            std::snprintf(rows[n++], GED_RESULT_ROW, loss_texts[k].one, ged_loss_items[k]);
+            std::snprintf(rows[n++], GED_RESULT_ROW, loss_texts[k].one, items, records - items);
         else
-            std::snprintf(rows[n++], GED_RESULT_ROW, loss_texts[k].many, records, ged_loss_items[k]);
+            std::snprintf(rows[n++], GED_RESULT_ROW, loss_texts[k].many, records, items, records - items);
     }
     return n;
 }

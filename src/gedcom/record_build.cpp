@@ -3,6 +3,7 @@
 // it belongs to; the lines of every other record change nothing.
 #include <cstring>
 
+#include "dates/dates.h"
 #include "gedcom/copy_trimmed.h"
 #include "gedcom/gedcom.h"
 #include "gedcom/line_words.h"
@@ -58,6 +59,21 @@ const char* without_calendar_escape(const char* value) {
     return close ? ged_skip_blanks(close + 1) : value;
 }
 
+constexpr int DATE_FIELD = sizeof cur_person.birth_date;
+
+// A date longer than its field, whose first characters were copied into it:
+// the date's standard form instead when that fits, the rest of the field
+// NULs. Rare, so kept out of the reading's common path.
+[[gnu::noinline]] void store_long_date(char* field, const char* date, int len) {
+    char form[DATE_FIELD];
+    int n = date_shorten(date, len, form, DATE_FIELD - 1);
+    if (n) {
+        std::memcpy(field, form, static_cast<size_t>(n));
+        std::memset(field + n, 0, static_cast<size_t>(DATE_FIELD - n));
+    }
+    ged_loss_count(GED_LOSS_DATES, n ? 1 : 0);
+}
+
 // A DATE line directly under an event line: its date goes to the event's field.
 void store_date_line(const char* value, int len) {
     char* field = nullptr;
@@ -70,7 +86,11 @@ void store_date_line(const char* value, int len) {
     }
     const char* date = without_calendar_escape(value);
     // GEDCOM lists the preferred of repeated facts first: a field once filled keeps its date.
-    if (field && !field[0]) ged_copy_trimmed(field, 16, date, len - static_cast<int>(date - value), 15);
+    if (field && !field[0]) {
+        int date_len = len - static_cast<int>(date - value);
+        if (!ged_copy_trimmed(field, DATE_FIELD, date, date_len, DATE_FIELD - 1))
+            store_long_date(field, date, date_len);
+    }
     event_code = 0;
 }
 
@@ -227,6 +247,24 @@ void record_header(int kind, const char* xref, int xref_len, long xref_number) {
     }
 }
 
+// A record header whose identifier opens with "@" but does not close within
+// the line (a blank or a NUL in it, or the line longer than is read) gives the
+// record no number, and the record is not kept. It is counted when it is
+// a person's or a family's: its last word says so, or the line was cut and
+// what it starts lies past what is read.
+[[gnu::noinline]] void unreadable_header(const char* line, int len) {
+    bool kept_kind = len >= GED_LINE_MAX;
+    if (!kept_kind) {
+        int end = len;
+        while (end > 0 && ged_ends_word(line[end - 1])) --end;
+        int start = end;
+        while (start > 0 && !ged_ends_word(line[start - 1])) --start;
+        uint32_t last_word = ged_tag_code(line + start, end - start);
+        kept_kind = last_word == TAG_INDI || last_word == TAG_FAM;
+    }
+    if (kept_kind) ged_loss_note(GED_LOSS_UNREADABLE_IDS, 1);
+}
+
 void flush_pending() {
     if (family_pending) flush_family();
     if (person_pending) flush_person();
@@ -273,6 +311,7 @@ bool build_line(const char* line, int len) {
             record_header(GED_KIND_FAMILY, l.xref, l.xref_len, l.xref_number);
         } else {
             if (tag == TAG_TRLR) flush_pending();
+            else if (!l.xref && l.tag[0] == '@') unreadable_header(line, len);
             record_kind = IN_OTHER;
         }
         return true;

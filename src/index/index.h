@@ -12,6 +12,11 @@
 //   6 int32 left   child holding the keys before the first entry; -1 leaf; -2 freed
 //  10 1014  entries, packed in key order from byte 0, no gaps
 // Entry: int32 link (child after this entry, -1 in a leaf), int32 data, key, NUL.
+//
+// One thread at a time: the cache, index_abandoned, index_io_errno and the
+// error writer are shared by every handle and guarded by no lock. While a
+// conversion's storing thread runs (database_store_begin to
+// database_store_end), that thread alone calls the engine, on any index.
 #pragma once
 #include <cstdint>
 
@@ -114,7 +119,8 @@ extern void (*index_error_writer)(const char* line);
 void index_read_error_line(long offset);
 
 // Creates (or empties) the file and opens it with the cursor before the first
-// entry. 1, or 0 with the error line when the file cannot be created.
+// entry. 1, or 0 with the error line when the file cannot be created. Neither
+// this nor index_open follows a symbolic link at path.
 int index_create(const char* path, index_handle* handle, int dups);
 // Opens an existing file, cursor before the first entry; a file that may
 // not be written is opened for reading only (read_only set). 0 without a

@@ -280,7 +280,8 @@ static int usable_fd(int fd) {
 int index_create(const char* path, index_handle* handle, int dups) {
     cur_index = handle;
     index_abandoned = 0;
-    const int fd = usable_fd(open(path, O_CREAT | O_TRUNC | O_RDWR | O_CLOEXEC, 0644));
+    // An index is a file of a database: a symbolic link in its place is not followed.
+    const int fd = usable_fd(open(path, O_CREAT | O_TRUNC | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0644));
     if (fd < 0) {
         handle->fd = -1;
         index_abandoned = 1;
@@ -303,9 +304,9 @@ int index_create(const char* path, index_handle* handle, int dups) {
 int index_open(const char* path, index_handle* handle, int dups) {
     cur_index = handle;
     index_abandoned = 0;
-    int fd = usable_fd(open(path, O_RDWR | O_CLOEXEC));
+    int fd = usable_fd(open(path, O_RDWR | O_CLOEXEC | O_NOFOLLOW));
     const bool read_only = fd < 0 && (errno == EROFS || errno == EACCES || errno == EPERM);
-    if (read_only) fd = usable_fd(open(path, O_RDONLY | O_CLOEXEC));
+    if (read_only) fd = usable_fd(open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (fd < 0) {
         handle->fd = -1;
         return 0;

@@ -50,8 +50,8 @@ void add_picture() {
         sorry_box("Could not open or create picture index.");
         return;
     }
-    FILE* records = dos_fopen(PICTURE_RECORD_PATH, "r+b");
-    if (!records) records = dos_fopen(PICTURE_RECORD_PATH, "w+b");
+    FILE* records = database_fopen(PICTURE_RECORD_PATH, "r+b");
+    if (!records) records = database_fopen(PICTURE_RECORD_PATH, "w+b");
     if (!records) {
         sorry_box("Cannot open or create picture file.");
         index_close(&index);
@@ -93,6 +93,7 @@ void add_picture() {
     // A record that no entry points at would never be listed.
     if (offset >= 0 && !stored) take_back(records, offset);
     std::fclose(records);
+    database_pictures_changed();
 
     if (!stored) {
         win_close();

@@ -141,6 +141,8 @@ void detach_entry(picture_list& l, int chosen, const char* file) {
             std::fflush(l.records);
         }
     }
+    index_write_back(&l.index);
+    database_pictures_changed();
     if (win_open(17, 20, 22, 59, 0, 112, 112)) {
         win_printf("  %s detached from \n", file);
         win_printf("  %s %s", subject_given, subject_surname);
@@ -186,7 +188,7 @@ int pick_picture(int detach) {
     }
     l.index_open = true;
     // Viewing only reads, so that pictures on read-only media can be shown.
-    l.records = dos_fopen(PICTURE_RECORD_PATH, detach ? "r+b" : "rb");
+    l.records = database_fopen(PICTURE_RECORD_PATH, detach ? "r+b" : "rb");
     if (!l.records) {
         sorry_box("No pictures have been assigned.");
         goto done;

@@ -79,9 +79,13 @@ void menu_show_relationships() {
         std::snprintf(first_given, sizeof first_given, "%s", cur_person.given_names);
         std::snprintf(first_surname, sizeof first_surname, "%s", cur_person.surname);
 
+        // The search leaves the browser's bar on the line; the second name
+        // is typed with the name prompt's keys.
         int second;
-        do second = ask_person("Enter second subject's name: ");
-        while (second == -1);
+        do {
+            hint_bar_name_entry();
+            second = ask_person("Enter second subject's name: ");
+        } while (second == -1);
         if (second == -2) continue;
 
         win_activate(subject_window);

@@ -114,6 +114,21 @@ const char* unwritable(const char* dir) {
     return nullptr;
 }
 
+// Whether every database directory name of the GEDCOM file is taken in C:\,
+// so that the reader could only ask in vain about each; the first and the
+// last name go to first and last.
+bool every_digit_taken(const char* dos_path, char* first, char* last) {
+    char name[12], dos_dir[16], host[PATH_MAX];
+    for (int digit = 0; digit < DATABASE_DIGITS; ++digit) {
+        database_dir_name(dos_path, digit, name);
+        std::snprintf(dos_dir, sizeof dos_dir, "C:\\%s", name);
+        if (dos_host_path(dos_dir, false, host, sizeof host) != 0) return false;
+        if (digit == 0) std::strcpy(first, name);
+    }
+    std::strcpy(last, name);
+    return true;
+}
+
 std::string parent_of(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
@@ -150,6 +165,11 @@ int batch_read(const char* host_file, const char* into, bool preview) {
         return 1;
     }
     std::string dos_path = std::string(dir) + dos_name;
+    char first[12], last[12];
+    if (!preview && every_digit_taken(dos_path.c_str(), first, last)) {
+        std::fprintf(stderr, "kinscribe: All ten database directories %s to %s exist; remove one\n", first, last);
+        return 1;
+    }
 
     headless_start();
     headless_answer_with(answer);

@@ -13,12 +13,13 @@
 
 namespace {
 
-constexpr int OPT_CONVERT = 'c', OPT_INTO = 'i', OPT_PREVIEW = 'p', OPT_HELP = 'h', OPT_VERSION = 'V';
+constexpr int OPT_CONVERT = 'c', OPT_INTO = 'i', OPT_PREVIEW = 'p', OPT_CHECK = 'k', OPT_HELP = 'h', OPT_VERSION = 'V';
 
 const option long_options[] = {
     {"convert", required_argument, nullptr, OPT_CONVERT},
     {"into", required_argument, nullptr, OPT_INTO},
     {"preview", required_argument, nullptr, OPT_PREVIEW},
+    {"check", required_argument, nullptr, OPT_CHECK},
     {"help", no_argument, nullptr, OPT_HELP},
     {"version", no_argument, nullptr, OPT_VERSION},
     {nullptr, 0, nullptr, 0},
@@ -43,6 +44,7 @@ void parse_command_line(int argc, char** argv, command_line* out) {
     bool help = false, version = false;
     const char* convert = nullptr;
     const char* preview = nullptr;
+    const char* check = nullptr;
     opterr = 0;  // the messages are ours
     optind = 0;  // a fresh scan, also when called again
     int opt;
@@ -51,6 +53,7 @@ void parse_command_line(int argc, char** argv, command_line* out) {
         case OPT_CONVERT: convert = optarg; break;
         case OPT_INTO: out->into = optarg; break;
         case OPT_PREVIEW: preview = optarg; break;
+        case OPT_CHECK: check = optarg; break;
         case OPT_HELP: help = true; break;
         case OPT_VERSION: version = true; break;
         case ':':
@@ -74,9 +77,13 @@ void parse_command_line(int argc, char** argv, command_line* out) {
     }
     int operands = argc - optind;
     if (convert && preview) return refuse(out, "%s", "--convert and --preview cannot be given together");
+    if (check && (convert || preview)) return refuse(out, "%s", "--check goes alone");
     if (out->into && !convert) return refuse(out, "%s", "--into goes with --convert");
-    if (operands > ((convert || preview) ? 0 : 1)) return refuse(out, "unexpected argument '%s'", argv[argc - 1]);
-    if (convert) {
+    if (operands > ((convert || preview || check) ? 0 : 1)) return refuse(out, "unexpected argument '%s'", argv[argc - 1]);
+    if (check) {
+        out->action = RUN_CHECK;
+        out->path = check;
+    } else if (convert) {
         out->action = RUN_CONVERT;
         out->path = convert;
     } else if (preview) {
@@ -90,10 +97,16 @@ void parse_command_line(int argc, char** argv, command_line* out) {
 
 const char* version_text() { return "kinscribe " KS_VERSION; }
 
+const char* usage_hint_text() {
+    return "Usage: kinscribe [OPTION]... [FILE.GED | DATABASE-DIRECTORY]\n"
+           "Try 'kinscribe --help' for more information.\n";
+}
+
 const char* usage_text() {
     return "Usage: kinscribe [FILE.GED | DATABASE-DIRECTORY]\n"
            "       kinscribe --convert FILE.GED [--into DIR]\n"
            "       kinscribe --preview FILE.GED\n"
+           "       kinscribe --check DATABASE-DIRECTORY\n"
            "       kinscribe --help | --version\n"
            "\n"
            "A genealogy viewer for GEDCOM files on an 80 x 25 text screen.\n"
@@ -107,6 +120,9 @@ const char* usage_text() {
            "                      directory beside it and prints the counts\n"
            "  --into DIR          with --convert: makes the database directory in DIR\n"
            "  --preview FILE.GED  prints the counts and the sorted last names of the file\n"
+           "  --check DATABASE-DIRECTORY\n"
+           "                      checks every file of the database in full and prints\n"
+           "                      what it finds\n"
            "  -h, --help          this text\n"
            "  -V, --version       the version\n"
            "\n"
@@ -120,5 +136,6 @@ const char* usage_text() {
            "  KINSCRIBE_GRAPHICS   sixel, kitty or symbols: how pictures are drawn\n"
            "\n"
            "Exit status: 0 when done, 1 when a file cannot be read or converted\n"
-           "or the terminal is lost, 2 for a wrong command line.\n";
+           "or the terminal is lost, 2 for a wrong command line, 3 when --check\n"
+           "finds the database damaged.\n";
 }

@@ -16,8 +16,12 @@ void menu_quit();
 // View families on the database in dir, or on one the user chooses when dir is null.
 void view_families_in(const char* dir);
 
+// Converts the GEDCOM file at a host path again into the database directory
+// (a DOS path) it was made into: true when read to its end.
+bool convert_database_again(const char* gedcom_host, const char* database_dir);
+
 // ---- the command line ----
-enum command_action { RUN_MENU, RUN_OPEN, RUN_CONVERT, RUN_PREVIEW, RUN_HELP, RUN_VERSION, RUN_USAGE_ERROR };
+enum command_action { RUN_MENU, RUN_OPEN, RUN_CONVERT, RUN_PREVIEW, RUN_CHECK, RUN_HELP, RUN_VERSION, RUN_USAGE_ERROR };
 struct command_line {
     command_action action;
     const char* path;  // the file or directory to open, convert or preview
@@ -26,12 +30,19 @@ struct command_line {
 };
 void parse_command_line(int argc, char** argv, command_line* out);
 const char* usage_text();
+// What a wrong command line prints after its error: one line of usage and where to read more.
+const char* usage_hint_text();
 const char* version_text();
 
 // ---- without a screen ----
 // --convert and --preview: the reader run without a terminal on a host
 // file, its window's lines printed; the program's exit status.
 int batch_read(const char* host_file, const char* into, bool preview);
+
+// --check: the full check of the database in a host directory, its findings
+// printed; 0 when whole, 3 when damaged, 1 when it is no directory.
+constexpr int CHECK_DAMAGED_STATUS = 3;
+int check_command(const char* host_dir);
 
 // ---- starting on a file or a database ----
 // Mounts drive C: for the host path named on the command line and sets

@@ -51,6 +51,7 @@ int start_up(int /*argc*/, char** /*argv*/) {
     centre_title_line(5, "the KINSCRIBE project");
     centre_title_line(7, "A genealogy viewer for GEDCOM files");
     hint_bar_main();
+    database_convert_again = convert_database_again;
     menu_begin(10, 28, 19, 52, 1, 112, 112, nullptr);
     menu_item(1, 2, "View families", 'V', 41, 0, menu_view_families, 0, 0);
     menu_item(2, 2, "Show Relationships", 'S', 42, 0, menu_show_relationships, 0, 0);

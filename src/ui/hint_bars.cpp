@@ -65,3 +65,12 @@ void hint_bar_detail() {
                                   {"ESC", "-Return "}};
     draw_bar(bar);
 }
+
+void hint_bar_pedigree() {
+    cursor_goto(1, SCREEN_ROWS);
+    static const segment bar[] = {{"  Arrows", "-Move  "},
+                                  {"Enter", "-Make subject  "},
+                                  {"F6", "-Print chart  "},
+                                  {"ESC", "-Return "}};
+    draw_bar(bar);
+}

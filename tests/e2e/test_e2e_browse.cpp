@@ -67,3 +67,41 @@ TEST(BrowseEndToEnd, BrowseDemoFamilyFromTheMainMenu) {
     }
     fs::remove_all(dir);
 }
+
+// The terminal's cursor shows only where a text is typed: at the name prompt,
+// not on the main menu nor on the family screen.
+TEST(BrowseEndToEnd, CursorOnlyWhereANameIsTyped) {
+    if (!e2e::tmux_available()) GTEST_SKIP() << "tmux is not installed: end-to-end tests skipped";
+    fs::path dir = fs::temp_directory_path() / ("ks_e2e_cursor_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    fs::copy_file(fs::path(KS_SOURCE_DIR) / "demo" / "DEMO.GED", dir / "DEMO.GED", fs::copy_options::overwrite_existing);
+    {
+        e2e::tmux_session s(std::string(KS_BINARY) + "; echo EXIT=$?; sleep 60", dir.string());
+        // The flag follows the screen a moment later: poll it like the screen.
+        auto cursor_becomes = [&](const char* flag) {
+            for (int waited = 0; waited < 5000; waited += 50) {
+                if (s.format("#{cursor_flag}") == std::string(flag) + "\n") return true;
+                usleep(50000);
+            }
+            return false;
+        };
+        ASSERT_TRUE(s.wait_for("Convert GEDCOM file")) << s.screen();
+        EXPECT_TRUE(cursor_becomes("0")) << "main menu";
+        ASSERT_TRUE(e2e::convert_demo_and_view(s)) << s.screen();
+        EXPECT_TRUE(cursor_becomes("1")) << "name prompt";
+        s.keys("1 Enter");
+        ASSERT_TRUE(s.wait_for("[ Subject (1) ]")) << s.screen();
+        EXPECT_TRUE(cursor_becomes("0")) << "family screen";
+        s.keys("Escape");
+        ASSERT_TRUE(s.wait_for("Enter subject's name:")) << s.screen();
+        EXPECT_TRUE(cursor_becomes("1")) << "name prompt again";
+        usleep(200000);
+        s.keys("Escape");
+        ASSERT_TRUE(s.wait_for("Convert GEDCOM file")) << s.screen();
+        EXPECT_TRUE(cursor_becomes("0")) << "main menu again";
+        s.keys("Q");
+        EXPECT_TRUE(s.wait_for("EXIT=0")) << s.screen();
+        EXPECT_TRUE(cursor_becomes("1")) << "the shell's cursor is back";
+    }
+    fs::remove_all(dir);
+}

@@ -60,7 +60,9 @@ TEST(PedigreeEndToEnd, GrandparentsWhereTheyBelongAndEnterChoosesOne) {
         EXPECT_EQ(from_column(rows[18], 17).substr(0, 14), "Elizabeth Cran");
         EXPECT_EQ(from_column(rows[14], 1).substr(0, 12), "Arthur Hartw");
         EXPECT_NE(s.screen().find("\u250C"), std::string::npos) << "boxes drawn with line characters";
-        EXPECT_NE(rows[24].find("F5-Detail"), std::string::npos) << "the browser's hint bar stays";
+        EXPECT_NE(rows[24].find("Arrows-Move  Enter-Make subject  F6-Print chart  ESC-Return"), std::string::npos)
+            << "the bottom line names the chart's keys: " << rows[24];
+        EXPECT_EQ(rows[24].find("F5-Detail"), std::string::npos) << rows[24];
 
         // Right to the father, Right to his father, Down to his mother: Enter.
         s.keys("Right");

@@ -93,6 +93,11 @@ void key_hot_clear(int key);
 void key_hot_clear_all();
 // The console's plain key read: no mouse, no hot keys.
 int bios_key_read();
+// Follows the mouse until a key is waiting: from a clear record of button
+// releases, each report is handed to on_report(buttons, row, col), which
+// returns a key that ends the following (Enter) or 0 to go on; releasing the
+// right button is Esc. Returns 0 when a key is left for key_get.
+int kit_follow_mouse(int (*on_report)(void* context, int buttons, int row, int col), void* context);
 // Mouse support mode: bit 0 motion and buttons read as keys, bit 1 the pointer.
 extern int mouse_mode;
 int mouse_init();

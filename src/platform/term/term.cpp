@@ -33,6 +33,34 @@ void on_fatal_signal(int sig) {
     std::raise(sig);
 }
 
+// The signals whose default action ends the program, each caught so that the
+// terminal is put back first and the program then ends by the same signal.
+// The faults and the requests to end are caught always; the others keep an
+// ignore the caller set, since an ignored signal ends nothing (nohup ignores a
+// hangup; the lost terminal is then noticed at the next read). SIGPIPE is
+// ignored on purpose: a printer command that went away fails its write instead.
+constexpr int ALWAYS_CAUGHT[] = {SIGINT, SIGTERM, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
+constexpr int CAUGHT_UNLESS_IGNORED[] = {
+    SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+
+void catch_unless_ignored(int sig) {
+    if (std::signal(sig, on_fatal_signal) == SIG_IGN) std::signal(sig, SIG_IGN);
+}
+
+void catch_ending_signals() {
+    std::signal(SIGPIPE, SIG_IGN);
+    for (int sig : ALWAYS_CAUGHT) std::signal(sig, on_fatal_signal);
+    for (int sig : CAUGHT_UNLESS_IGNORED) catch_unless_ignored(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) catch_unless_ignored(sig);
+}
+
 // The last time the screen was shown or a key arrived: drawing shows nothing
 // on its own until TERM_FLUSH_INTERVAL_MS later, so that the answer to a key
 // reaches the terminal as one update when the program waits again.
@@ -53,12 +81,7 @@ void present() {
 void term_start() {
     if (term_headless_mode || started) return;
     started = true;
-    std::signal(SIGPIPE, SIG_IGN);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
-        // A hangup that the caller ignores (nohup) stays ignored; the lost
-        // terminal is then noticed at the next read.
-        if (std::signal(sig, on_fatal_signal) == SIG_IGN && sig == SIGHUP) std::signal(sig, SIG_IGN);
-    }
+    catch_ending_signals();
     if (!curses_start()) {
         std::fputs("KINSCRIBE needs a terminal to run in.\n", stderr);
         std::exit(1);

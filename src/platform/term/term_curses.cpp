@@ -12,6 +12,9 @@
 #include <string>
 
 #include <curses.h>
+#include <term.h>
+// The terminal description's name for a capability, not the screen's flag.
+#undef cursor_visible
 
 #include "platform/cp437.h"
 #include "platform/screen.h"
@@ -152,9 +155,18 @@ std::string capability(const char* name, int param = -1) {
     return text ? text : "";
 }
 
+}  // namespace
+
+// Curses' own output routine, which the library exports but does not declare.
+extern "C" int _nc_outch(int ch);
+
+namespace {
+
 // Puts a terminal capability into curses' output buffer, which the next
-// refresh writes out.
-void queue_capability(const char* name) { putp(capability(name).c_str()); }
+// refresh writes out in its one write. putp would not do: it writes into the
+// C library's buffer of stdout, which nothing flushes while curses runs, so
+// the sequence would reach the terminal only when the program ends.
+void queue_capability(const char* name) { tputs(capability(name).c_str(), 1, _nc_outch); }
 
 void check_size() {
     size_ok = LINES >= SCREEN_ROWS && COLS >= SCREEN_COLS;

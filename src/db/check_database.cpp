@@ -1,0 +1,366 @@
+// The checks of a database directory: on open, the manifest's sizes and
+// CRCs and the quick structural check of the five files; in full, also every
+// index's tree and the records' links both ways.
+#include "db/check_database.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "db/records.h"
+#include "index/index_check.h"
+#include "index/index.h"
+
+namespace {
+
+constexpr int INDEX_FREED_LEFT = -2;
+constexpr int INDEX_LEAF_LEFT = -1;
+
+int32_t le32(const uint8_t* p) {
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
+}
+int le16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
+
+int fail(database_fault* fault, const char* file, const char* fmt, ...) {
+    std::snprintf(fault->file, sizeof fault->file, "%s", file);
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(fault->what, sizeof fault->what, fmt, args);
+    va_end(args);
+    return 1;
+}
+
+std::string join(const char* dir, const char* name) { return std::string(dir) + "/" + name; }
+
+// The bytes of dir/name read whole, without following a link: false when it
+// cannot be read.
+bool read_whole(const char* dir, const char* name, std::vector<uint8_t>* bytes) {
+    int fd = open(join(dir, name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) {
+        bytes->resize(static_cast<size_t>(st.st_size));
+        size_t done = 0;
+        while (ok && done < bytes->size()) {
+            ssize_t n = pread(fd, bytes->data() + done, bytes->size() - done, static_cast<off_t>(done));
+            if (n <= 0) ok = false;
+            else done += static_cast<size_t>(n);
+        }
+    }
+    close(fd);
+    return ok;
+}
+
+bool block_offset_in(int32_t offset, size_t length) {
+    return offset >= INDEX_HEADER_SIZE && (offset - INDEX_HEADER_SIZE) % INDEX_BLOCK_SIZE == 0 &&
+           static_cast<size_t>(offset) + INDEX_BLOCK_SIZE <= length;
+}
+
+struct index_item {
+    std::string key;
+    int32_t data;
+};
+
+// The entries of a block that is in the tree, every one within the entry
+// area and every child a block of the file; -1 when the block is malformed.
+// With items, each entry's key and data are kept there too.
+int block_entries(const uint8_t* block, size_t length, std::vector<index_item>* items = nullptr) {
+    int used = le16(block + 4);
+    int32_t left = le32(block + 6);
+    if (used < 0 || used > block_capacity) return -1;
+    bool leaf = left == INDEX_LEAF_LEFT;
+    if (!leaf && !block_offset_in(left, length)) return -1;
+    const uint8_t* area = block + 10;
+    int pos = 0, entries = 0;
+    while (pos < used) {
+        if (used - pos < 9) return -1;
+        const void* nul = std::memchr(area + pos + 8, 0, static_cast<size_t>(used - pos - 8));
+        if (!nul) return -1;
+        int key = static_cast<int>(static_cast<const uint8_t*>(nul) - (area + pos + 8));
+        if (key > INDEX_KEY_MAX) return -1;
+        int32_t link = le32(area + pos);
+        if (leaf ? link != INDEX_LEAF_LEFT : !block_offset_in(link, length)) return -1;
+        if (items) items->push_back({std::string(reinterpret_cast<const char*>(area + pos + 8)), le32(area + pos + 4)});
+        pos += key + 9;
+        ++entries;
+    }
+    return entries;
+}
+
+// The quick check of an index file: its length, header and root block, and
+// the count of its entries (those of every block not on the free list).
+int index_quick(const char* dir, const char* name, long* entries, database_fault* fault,
+                std::vector<index_item>* items = nullptr) {
+    std::vector<uint8_t> bytes;
+    if (!read_whole(dir, name, &bytes)) return fail(fault, name, "cannot be read");
+    size_t length = bytes.size();
+    if (length < static_cast<size_t>(INDEX_HEADER_SIZE) || (length - INDEX_HEADER_SIZE) % INDEX_BLOCK_SIZE != 0)
+        return fail(fault, name, "length %zu is not a header and whole blocks", length);
+    int height = le16(bytes.data() + 1028);
+    int32_t free_head = le32(bytes.data() + 1024);
+    if (height < 1 || height > INDEX_PATH_STEPS) return fail(fault, name, "height %d out of range", height);
+    if (free_head != -1 && !block_offset_in(free_head, length))
+        return fail(fault, name, "free list starts outside the file");
+    int root = block_entries(bytes.data(), length, items);
+    if (root < 0) return fail(fault, name, "root block malformed");
+    if ((height == 1) != (le32(bytes.data() + 6) == INDEX_LEAF_LEFT))
+        return fail(fault, name, "height %d does not fit the root block", height);
+    *entries = root;
+    for (size_t at = INDEX_HEADER_SIZE; at < length; at += INDEX_BLOCK_SIZE) {
+        if (le32(bytes.data() + at + 6) == INDEX_FREED_LEFT) continue;
+        int n = block_entries(bytes.data() + at, length, items);
+        if (n <= 0) return fail(fault, name, "block %zu malformed", at);
+        *entries += n;
+    }
+    return 0;
+}
+
+// A file of the database as the file system has it: a regular file, not a link.
+int file_kind(const char* dir, const char* name, bool may_be_missing, bool* present, database_fault* fault) {
+    struct stat st;
+    *present = lstat(join(dir, name).c_str(), &st) == 0;
+    if (!*present) return may_be_missing ? 0 : fail(fault, name, "missing");
+    if (S_ISLNK(st.st_mode)) return fail(fault, name, "is a symbolic link");
+    if (!S_ISREG(st.st_mode)) return fail(fault, name, "is not a regular file");
+    return 0;
+}
+
+int quick_check(const char* dir, database_fault* fault) {
+    long sizes[2] = {0, 0};
+    for (int i = 0; i < 5; ++i) {
+        const char* name = database_file_names[i];
+        bool present;
+        if (file_kind(dir, name, i == 4, &present, fault)) return 1;
+        if (i < 2) {
+            struct stat st;
+            stat(join(dir, name).c_str(), &st);
+            sizes[i] = static_cast<long>(st.st_size);
+        }
+    }
+    if (sizes[0] % FAM_REC_SIZE) return fail(fault, "families.dta", "size %ld is not whole records", sizes[0]);
+    if (sizes[1] % INDIV_REC_SIZE) return fail(fault, "indiv.dta", "size %ld is not whole records", sizes[1]);
+    long persons = 0, families = 0, names = 0;
+    if (index_quick(dir, "ind.idx", &persons, fault) || index_quick(dir, "fam.idx", &families, fault)) return 1;
+    // Fewer records than entries: the record file lost some; more: the index did.
+    long person_records = sizes[1] / INDIV_REC_SIZE, family_records = sizes[0] / FAM_REC_SIZE;
+    if (persons != person_records)
+        return fail(fault, persons > person_records ? "indiv.dta" : "ind.idx", "%ld entries for %ld person records",
+                    persons, person_records);
+    if (families != family_records)
+        return fail(fault, families > family_records ? "families.dta" : "fam.idx",
+                    "%ld entries for %ld family records", families, family_records);
+    struct stat st;
+    if (lstat(join(dir, "lnames.idx").c_str(), &st) == 0 && index_quick(dir, "lnames.idx", &names, fault)) return 1;
+    return 0;
+}
+
+}  // namespace
+
+int database_check_open(const char* dir, database_fault* fault) {
+    std::memset(fault, 0, sizeof *fault);
+    manifest m;
+    int read = manifest_read(dir, &m);
+    if (read < 0) return fail(fault, MANIFEST_NAME, "damaged");
+    if (read == 0) {
+        // Without a manifest and without its record files the directory
+        // holds no database at all, which is not damage.
+        struct stat st;
+        if (lstat(join(dir, "indiv.dta").c_str(), &st) != 0 && lstat(join(dir, "families.dta").c_str(), &st) != 0)
+            return 0;
+        return quick_check(dir, fault);
+    }
+    if (m.format != MANIFEST_FORMAT_RECORDS16) return fail(fault, MANIFEST_NAME, "format %d is not known", m.format);
+    for (int i = 0; i < 5; ++i)
+        if (manifest_find(&m, database_file_names[i]) < 0) return fail(fault, MANIFEST_NAME, "lists no %s", database_file_names[i]);
+    int64_t total = 0;
+    for (int i = 0; i < m.files; ++i) total += m.file[i].size;
+    bool with_crc = total < MANIFEST_CRC_ON_OPEN_LIMIT;
+    for (int i = 0; i < m.files; ++i) {
+        const manifest_file& want = m.file[i];
+        bool present;
+        bool lnames = std::strcmp(want.name, "lnames.idx") == 0;
+        if (file_kind(dir, want.name, lnames, &present, fault)) return 1;
+        if (!present) continue;
+        manifest_file seen;
+        if (!manifest_measure(dir, want.name, with_crc, &seen)) return fail(fault, want.name, "cannot be read");
+        if (seen.size != want.size)
+            return fail(fault, want.name, "size %lld, the manifest says %lld", static_cast<long long>(seen.size),
+                        static_cast<long long>(want.size));
+        if (with_crc && seen.crc != want.crc) return fail(fault, want.name, "CRC-32 differs from the manifest");
+    }
+    return with_crc ? 0 : quick_check(dir, fault);
+}
+
+// ---- the full check ----
+
+namespace {
+
+std::string line_of(const database_fault& f) { return std::string(f.file) + ": " + f.what; }
+
+// The records by id, as the index finds them: of equal ids the last written.
+struct record_table {
+    std::vector<uint8_t> bytes;
+    std::vector<long> at;  // by id: byte offset, -1 when none
+};
+
+int load_records(const char* dir, const char* records, const char* index, int record_size, record_table* t,
+                 database_fault* fault) {
+    if (!read_whole(dir, records, &t->bytes)) return fail(fault, records, "cannot be read");
+    std::vector<index_item> items;
+    long entries = 0;
+    if (index_quick(dir, index, &entries, fault, &items)) return 1;
+    t->at.assign(32768, -1);
+    for (const index_item& item : items) {
+        char* end;
+        long id = std::strtol(item.key.c_str(), &end, 10);
+        if (*end || id < 1 || id > 32767) return fail(fault, index, "key '%.20s' is no id", item.key.c_str());
+        if (item.data < 0 || item.data % record_size || static_cast<size_t>(item.data) + record_size > t->bytes.size())
+            return fail(fault, index, "id %ld points at %d, no whole record", id, static_cast<int>(item.data));
+        if (item.data > t->at[id]) t->at[id] = item.data;
+    }
+    return 0;
+}
+
+const indiv_rec* person_of(const record_table& persons, int id) {
+    if (id < 1 || id > 32767 || persons.at[id] < 0) return nullptr;
+    return reinterpret_cast<const indiv_rec*>(persons.bytes.data() + persons.at[id]);
+}
+const fam_rec* family_of(const record_table& families, int id) {
+    if (id < 1 || id > 32767 || families.at[id] < 0) return nullptr;
+    return reinterpret_cast<const fam_rec*>(families.bytes.data() + families.at[id]);
+}
+
+bool family_slot_free(int id) { return id == 0 || id == -1; }
+
+// Every link between two records that exist is named by both, unless the
+// record that does not name it had no room left.
+int links_both_ways(const record_table& persons, const record_table& families, long* one_sided,
+                    database_fault* fault) {
+    for (int p = 1; p <= 32767; ++p) {
+        const indiv_rec* person = person_of(persons, p);
+        if (!person) continue;
+        for (int slot = 0; slot < PERSON_SPOUSE_SLOTS; ++slot) {
+            int f = person_spouse_family(*person, slot);
+            const fam_rec* family = family_of(families, f);
+            if (!family || family_husband(*family) == p || family_wife(*family) == p) continue;
+            if (family_husband(*family) == 0 || family_wife(*family) == 0)
+                return fail(fault, "indiv.dta", "person %d names family %d as a spouse's, which does not name them", p, f);
+            ++*one_sided;
+        }
+        int f = person_parent_family(*person);
+        const fam_rec* family = family_of(families, f);
+        if (!family) continue;
+        bool listed = false, room = false;
+        for (int slot = 0; slot < FAMILY_CHILD_SLOTS; ++slot) {
+            listed |= family_child(*family, slot) == p;
+            room |= family_child(*family, slot) == 0;
+        }
+        if (listed) continue;
+        if (room) return fail(fault, "indiv.dta", "person %d names family %d as parents', which does not list them", p, f);
+        ++*one_sided;
+    }
+    for (int f = 1; f <= 32767; ++f) {
+        const fam_rec* family = family_of(families, f);
+        if (!family) continue;
+        for (int spouse : {family_husband(*family), family_wife(*family)}) {
+            const indiv_rec* person = person_of(persons, spouse);
+            if (!person) continue;
+            bool listed = false, room = false;
+            for (int slot = 0; slot < PERSON_SPOUSE_SLOTS; ++slot) {
+                listed |= person_spouse_family(*person, slot) == f;
+                room |= family_slot_free(person_spouse_family(*person, slot));
+            }
+            if (listed) continue;
+            if (room) return fail(fault, "families.dta", "family %d names person %d, who does not name it", f, spouse);
+            ++*one_sided;
+        }
+        for (int slot = 0; slot < FAMILY_CHILD_SLOTS; ++slot) {
+            int c = family_child(*family, slot);
+            const indiv_rec* child = person_of(persons, c);
+            if (!child || person_parent_family(*child) == f) continue;
+            if (family_slot_free(person_parent_family(*child)))
+                return fail(fault, "families.dta", "family %d lists child %d, who names no parents", f, c);
+            ++*one_sided;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int database_check_full(const char* dir, std::vector<std::string>* report) {
+    database_fault fault{};
+    manifest m;
+    int read = manifest_read(dir, &m);
+    if (read < 0) {
+        report->push_back(std::string(MANIFEST_NAME) + ": damaged");
+        return 1;
+    }
+    if (read == 0) {
+        report->push_back(std::string(MANIFEST_NAME) + ": none (a database made before manifests): structure only");
+    } else {
+        if (m.format != MANIFEST_FORMAT_RECORDS16) {
+            report->push_back(std::string(MANIFEST_NAME) + ": format " + std::to_string(m.format) + " is not known");
+            return 1;
+        }
+        for (int i = 0; i < m.files; ++i) {
+            manifest_file seen;
+            bool present;
+            if (file_kind(dir, m.file[i].name, false, &present, &fault)) {
+                report->push_back(line_of(fault));
+                return 1;
+            }
+            if (!manifest_measure(dir, m.file[i].name, true, &seen) || seen.size != m.file[i].size ||
+                seen.crc != m.file[i].crc) {
+                report->push_back(std::string(m.file[i].name) + ": size or CRC-32 differs from the manifest");
+                return 1;
+            }
+        }
+        report->push_back(std::string(MANIFEST_NAME) + ": format 1, " + std::to_string(m.files) +
+                          " files, every size and CRC-32 matches");
+    }
+    if (quick_check(dir, &fault)) {
+        report->push_back(line_of(fault));
+        return 1;
+    }
+    const struct {
+        const char* name;
+        int dups;
+    } indexes[] = {{"ind.idx", 1}, {"fam.idx", 1}, {"lnames.idx", 0}, {"pics.idx", 1}};
+    for (const auto& index : indexes) {
+        std::string path = join(dir, index.name);
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0) continue;
+        bool present;
+        if (file_kind(dir, index.name, false, &present, &fault)) {
+            report->push_back(line_of(fault));
+            return 1;
+        }
+        std::string why = index_check_file(path.c_str(), index.dups);
+        if (!why.empty()) {
+            report->push_back(std::string(index.name) + ": " + why);
+            return 1;
+        }
+    }
+    report->push_back("indexes: every rule of the tree holds");
+    record_table persons, families;
+    long one_sided = 0;
+    if (load_records(dir, "indiv.dta", "ind.idx", INDIV_REC_SIZE, &persons, &fault) ||
+        load_records(dir, "families.dta", "fam.idx", FAM_REC_SIZE, &families, &fault) ||
+        links_both_ways(persons, families, &one_sided, &fault)) {
+        report->push_back(line_of(fault));
+        return 1;
+    }
+    report->push_back("links: both ways (" + std::to_string(one_sided) + " one-sided where a record had no room)");
+    return 0;
+}

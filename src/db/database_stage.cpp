@@ -1,0 +1,168 @@
+// Building a database all or nothing: its files are made in a temporary
+// directory beside the final one, whose name starts with a dot so that the
+// DOS layer (and so every chooser) never lists it. Once every file is
+// written and synced, the manifest is written last and the directory is
+// renamed into place; an overwrite swaps it with the old one, which is
+// removed only then. A stopped conversion leaves at most a temporary
+// directory, which the next conversion in that directory removes.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "db/database.h"
+#include "db/manifest.h"
+
+namespace {
+
+constexpr char STAGE_PREFIX[] = ".kinscribe-new-";
+
+struct stage_state {
+    bool active;
+    bool replace;                      // an old database is at final
+    std::string dir;                   // the temporary directory
+    std::string final_dir;             // where it goes
+    std::string parent;
+    std::string source;                // the GEDCOM file, "" when unknown
+};
+stage_state stage;
+
+bool sync_path(const char* path, int flags) {
+    int fd = open(path, flags | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = fsync(fd) == 0;
+    close(fd);
+    return ok;
+}
+
+// A temporary directory whose maker has ended: left by a stopped conversion.
+bool left_behind(const std::string& name) {
+    if (name.compare(0, sizeof STAGE_PREFIX - 1, STAGE_PREFIX) != 0) return false;
+    size_t dash = name.rfind('-');
+    long pid = std::strtol(name.c_str() + dash + 1, nullptr, 10);
+    return pid <= 0 || pid == getpid() || (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+}
+
+void remove_left_behind(const char* parent) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(parent, ec)) {
+        std::string name = entry.path().filename().string();
+        if (left_behind(name)) std::filesystem::remove_all(entry.path(), ec);
+    }
+}
+
+// On an overwrite, the old directory's other files (the pictures' files)
+// go over into the new one as second names of the same files, so that the
+// old database stays whole until the swap.
+bool keep_other_files() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(stage.final_dir, ec)) {
+        std::string name = entry.path().filename().string();
+        bool ours = name == MANIFEST_NAME;
+        for (int i = 0; i < 5; ++i) ours |= name == database_file_names[i];
+        if (ours || !entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
+        std::string to = stage.dir + "/" + name;
+        if (link(entry.path().c_str(), to.c_str()) == 0) continue;
+        if (!std::filesystem::copy_file(entry.path(), to, ec)) return false;
+    }
+    return !ec;
+}
+
+bool write_manifest() {
+    manifest m{};
+    m.format = MANIFEST_FORMAT_RECORDS16;
+    std::snprintf(m.source, sizeof m.source, "%s", stage.source.c_str());
+    for (const char* name : database_file_names) {
+        std::string path = stage.dir + "/" + name;
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0) continue;  // the pictures' files, when there are none
+        if (!manifest_measure(stage.dir.c_str(), name, true, &m.file[m.files]) || !sync_path(path.c_str(), O_RDONLY))
+            return false;
+        ++m.files;
+    }
+    return m.files >= 5 && manifest_write(stage.dir.c_str(), &m);
+}
+
+// Puts the new directory at the final name: a rename, or for an overwrite
+// an exchange of the two in one step (on a file system that has none, the
+// old one is first moved aside). The old one is then at the temporary name.
+bool put_in_place() {
+    const char* from = stage.dir.c_str();
+    const char* to = stage.final_dir.c_str();
+    if (!stage.replace) return rename(from, to) == 0;
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    std::string aside = stage.dir + "-old";
+    if (rename(to, aside.c_str()) != 0) return false;
+    if (rename(from, to) != 0) {
+        rename(aside.c_str(), to);
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(aside, ec);
+    return true;
+}
+
+}  // namespace
+
+bool database_stage_begin(const char* dos_dir, const char* gedcom_path, bool replace) {
+    database_stage_abandon();
+    char cwd[DOS_CWD_SIZE];
+    if (dos_getcwd(cwd, sizeof cwd) != 0) return false;
+    // The directory's DOS path must fit, as for any directory made by DOS.
+    size_t length = std::strlen(cwd + 2) + (cwd[3] ? 1 : 0) + std::strlen(dos_dir);
+    if (length > static_cast<size_t>(DOS_MAX_PATH)) return false;
+    char found[PATH_MAX];
+    bool exists = dos_host_path(dos_dir, false, found, sizeof found) == 0;
+    if (exists && (!replace || !std::filesystem::is_directory(found))) return false;
+    char parent[PATH_MAX];
+    if (dos_host_path(".", false, parent, sizeof parent) != 0) return false;
+    stage.parent = parent;
+    stage.final_dir = exists ? std::string(found) : stage.parent + "/" + dos_dir;
+    remove_left_behind(parent);
+    stage.dir = stage.parent + "/" + STAGE_PREFIX + dos_dir + "-" + std::to_string(getpid());
+    if (mkdir(stage.dir.c_str(), 0755) != 0) return false;
+    stage.source.clear();
+    char host[PATH_MAX], real[PATH_MAX];
+    if (gedcom_path && dos_host_path(gedcom_path, false, host, sizeof host) == 0 && realpath(host, real) &&
+        !std::strchr(real, '\n') && std::strlen(real) < MANIFEST_SOURCE_MAX)
+        stage.source = real;
+    stage.replace = exists;
+    stage.active = true;
+    return true;
+}
+
+bool database_stage_active() { return stage.active; }
+
+const char* database_stage_dir() { return stage.dir.c_str(); }
+
+bool database_stage_commit() {
+    if (!stage.active) return true;
+    if (!(!stage.replace || keep_other_files()) || !write_manifest() || !put_in_place()) {
+        database_stage_abandon();
+        return false;
+    }
+    // The rename is made: a directory that cannot be synced leaves it to the system.
+    sync_path(stage.parent.c_str(), O_RDONLY | O_DIRECTORY);
+    if (stage.replace) {
+        std::error_code ec;
+        std::filesystem::remove_all(stage.dir, ec);
+    }
+    stage.active = false;
+    return true;
+}
+
+void database_stage_abandon() {
+    if (!stage.active) return;
+    std::error_code ec;
+    std::filesystem::remove_all(stage.dir, ec);
+    stage.active = false;
+}

@@ -1,0 +1,198 @@
+// Reading, measuring and writing a database directory's manifest.
+#include "db/manifest.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+const char* const database_file_names[DATABASE_FILE_NAMES] = {
+    "families.dta", "indiv.dta", "ind.idx", "fam.idx", "lnames.idx", "assign.pic", "pics.idx",
+};
+
+namespace {
+
+constexpr char FIRST_LINE[] = "KINSCRIBE DATABASE 1";
+constexpr int MANIFEST_BYTES_MAX = 4096;
+constexpr char MANIFEST_NEW[] = ".manifest.new";
+
+std::string join(const char* dir, const char* name) {
+    std::string path = dir;
+    path += '/';
+    path += name;
+    return path;
+}
+
+uint32_t crc_of(const char* bytes, size_t n) {
+    return static_cast<uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(bytes), static_cast<uInt>(n)));
+}
+
+bool known_name(const char* name) {
+    for (const char* known : database_file_names)
+        if (std::strcmp(known, name) == 0) return true;
+    return false;
+}
+
+// The next line of text at *p (its end excluded), moving *p past it; false at the end.
+bool next_line(const char** p, const char* end, std::string* line) {
+    if (*p >= end) return false;
+    const char* nl = static_cast<const char*>(std::memchr(*p, '\n', static_cast<size_t>(end - *p)));
+    if (!nl) return false;  // every line is ended: a cut file has no last line
+    line->assign(*p, nl);
+    *p = nl + 1;
+    return true;
+}
+
+bool parse_file_line(const std::string& line, manifest_file* f) {
+    char name[64];
+    long long size;
+    unsigned crc;
+    char tail;
+    if (std::sscanf(line.c_str(), "file %63s %lld %8x%c", name, &size, &crc, &tail) != 3) return false;
+    if (!known_name(name) || size < 0) return false;  // a known name fits the field
+    std::memcpy(f->name, name, std::strlen(name) + 1);
+    f->size = size;
+    f->crc = crc;
+    return true;
+}
+
+std::string manifest_text(const manifest* m) {
+    std::string text = FIRST_LINE;
+    char line[MANIFEST_SOURCE_MAX + 64];
+    std::snprintf(line, sizeof line, "\nformat %d\nsource %s\n", m->format, m->source[0] ? m->source : "-");
+    text += line;
+    for (int i = 0; i < m->files; ++i) {
+        std::snprintf(line, sizeof line, "file %s %" PRId64 " %08x\n", m->file[i].name, m->file[i].size, m->file[i].crc);
+        text += line;
+    }
+    std::snprintf(line, sizeof line, "crc %08x\n", crc_of(text.data(), text.size()));
+    return text + line;
+}
+
+bool write_all(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool sync_dir(const char* dir) {
+    int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = fsync(fd) == 0;
+    close(fd);
+    return ok;
+}
+
+}  // namespace
+
+int manifest_read(const char* dir, manifest* m) {
+    std::memset(m, 0, sizeof *m);
+    std::string path = join(dir, MANIFEST_NAME);
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        struct stat st;
+        return lstat(path.c_str(), &st) == 0 ? -1 : 0;  // a link there is no manifest of ours
+    }
+    static char bytes[MANIFEST_BYTES_MAX];
+    struct stat st;
+    ssize_t n = -1;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size < MANIFEST_BYTES_MAX)
+        n = pread(fd, bytes, MANIFEST_BYTES_MAX, 0);
+    close(fd);
+    if (n <= 0) return -1;
+    const char* p = bytes;
+    const char* end = bytes + n;
+    std::string line;
+    if (!next_line(&p, end, &line) || line != FIRST_LINE) return -1;
+    if (!next_line(&p, end, &line) || std::sscanf(line.c_str(), "format %d", &m->format) != 1) return -1;
+    if (!next_line(&p, end, &line) || line.compare(0, 7, "source ") != 0) return -1;
+    std::string source = line.substr(7);
+    if (source.size() >= sizeof m->source) return -1;
+    if (source != "-") std::snprintf(m->source, sizeof m->source, "%s", source.c_str());
+    for (;;) {
+        const char* line_start = p;
+        if (!next_line(&p, end, &line)) return -1;
+        if (line.compare(0, 4, "crc ") == 0) {
+            unsigned crc;
+            char tail;
+            if (std::sscanf(line.c_str(), "crc %8x%c", &crc, &tail) != 1) return -1;
+            if (p != end || crc != crc_of(bytes, static_cast<size_t>(line_start - bytes))) return -1;
+            return 1;
+        }
+        if (m->files == MANIFEST_MAX_FILES || !parse_file_line(line, &m->file[m->files])) return -1;
+        if (manifest_find(m, m->file[m->files].name) >= 0) return -1;
+        ++m->files;
+    }
+}
+
+bool manifest_measure(const char* dir, const char* name, bool with_crc, manifest_file* out) {
+    std::memset(out, 0, sizeof *out);
+    std::snprintf(out->name, sizeof out->name, "%s", name);
+    int fd = open(join(dir, name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) out->size = st.st_size;
+    if (ok && with_crc) {
+        static char buffer[1 << 16];
+        uLong crc = crc32(0L, Z_NULL, 0);
+        int64_t read_so_far = 0;
+        for (;;) {
+            ssize_t n = read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) ok = false;
+            if (n <= 0) break;
+            crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer), static_cast<uInt>(n));
+            read_so_far += n;
+        }
+        out->crc = static_cast<uint32_t>(crc);
+        ok = ok && read_so_far == out->size;
+    }
+    close(fd);
+    return ok;
+}
+
+bool manifest_write(const char* dir, const manifest* m) {
+    std::string text = manifest_text(m);
+    std::string fresh = join(dir, MANIFEST_NEW);
+    unlink(fresh.c_str());
+    int fd = open(fresh.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = write_all(fd, text) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && rename(fresh.c_str(), join(dir, MANIFEST_NAME).c_str()) == 0;
+    if (!ok) unlink(fresh.c_str());
+    return ok && sync_dir(dir);
+}
+
+int manifest_find(const manifest* m, const char* name) {
+    for (int i = 0; i < m->files; ++i)
+        if (std::strcmp(m->file[i].name, name) == 0) return i;
+    return -1;
+}
+
+bool manifest_update_file(const char* dir, const char* name) {
+    manifest m;
+    if (manifest_read(dir, &m) != 1) return true;
+    manifest_file measured;
+    if (!manifest_measure(dir, name, true, &measured)) return true;
+    int at = manifest_find(&m, name);
+    if (at < 0) {
+        if (m.files == MANIFEST_MAX_FILES) return false;
+        at = m.files++;
+    }
+    m.file[at] = measured;
+    return manifest_write(dir, &m);
+}

@@ -1,0 +1,67 @@
+// The manifest of a database directory: the mark, written last, that says
+// the directory's files are whole. Only a directory whose manifest matches
+// its files is opened as a database.
+//
+// File layout: manifest.crc in the database directory, text lines ended by
+// "\n", in this order:
+//   KINSCRIBE DATABASE 1                 the first line: this layout, version 1
+//   format N                             the record format (1: the 16-bit
+//                                        records of indiv.dta and families.dta)
+//   source PATH                          the host path of the GEDCOM file the
+//                                        database was made from ("-": unknown)
+//   file NAME SIZE CRC                   one line per file: its name, its size
+//                                        in bytes (decimal) and the CRC-32 of
+//                                        its bytes (8 lower-case hex digits);
+//                                        the five files always, assign.pic and
+//                                        pics.idx once they exist
+//   crc CRC                              the last line: the CRC-32 of every
+//                                        byte before it
+// The manifest is replaced only by writing a new one beside it and renaming
+// it into place, so a reader sees the old one or the new one, never half.
+#pragma once
+#include <cstdint>
+
+constexpr char MANIFEST_NAME[] = "manifest.crc";
+constexpr int MANIFEST_FORMAT_RECORDS16 = 1;
+constexpr int MANIFEST_MAX_FILES = 7;
+constexpr int MANIFEST_SOURCE_MAX = 1024;
+// Above this many bytes in all, opening a database compares the sizes only
+// and leaves the CRCs to a full check, so that a large tree opens at once.
+constexpr int64_t MANIFEST_CRC_ON_OPEN_LIMIT = 64LL << 20;
+
+struct manifest_file {
+    char name[16];
+    int64_t size;
+    uint32_t crc;
+};
+
+struct manifest {
+    int format;
+    char source[MANIFEST_SOURCE_MAX];  // "" when unknown
+    int files;
+    manifest_file file[MANIFEST_MAX_FILES];
+};
+
+// The names a manifest may list: the five files first, then the pictures'.
+constexpr int DATABASE_FILE_NAMES = 7;
+extern const char* const database_file_names[DATABASE_FILE_NAMES];
+
+// Reads the manifest of the host directory dir: 1 when read whole, 0 when
+// there is none, -1 when it is there but damaged (not a regular file, badly
+// formed, a name it may not list, or its own CRC wrong).
+int manifest_read(const char* dir, manifest* m);
+// The size and CRC-32 of the regular file dir/name, opened without following
+// a link: true, or false when it is missing, a link or unreadable. With
+// with_crc false only the size is had.
+bool manifest_measure(const char* dir, const char* name, bool with_crc, manifest_file* out);
+// Writes m as dir's manifest through a temporary file that is synced and
+// renamed into place, then syncs the directory. False when any step failed
+// (the old manifest, if any, is then still in place).
+bool manifest_write(const char* dir, const manifest* m);
+// Measures the file again and writes the manifest of the host directory dir
+// with that file's line added or replaced; nothing when dir has no manifest
+// (a database made before manifests), the manifest is damaged, or the file
+// cannot be measured. False when a write failed.
+bool manifest_update_file(const char* dir, const char* name);
+// The index of name in m, or -1.
+int manifest_find(const manifest* m, const char* name);

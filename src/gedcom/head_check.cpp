@@ -1,0 +1,24 @@
+// Telling a GEDCOM file from any other before anything is made from it: its
+// first record, after a byte order mark and blank lines, is the header
+// "0 HEAD", read in whatever character set the file is written in.
+#include "gedcom/gedcom.h"
+#include "gedcom/line_words.h"
+
+// An input of its own, so that the look at the file's start leaves the
+// reader's input alone.
+static ged_input probe;
+
+bool ged_starts_with_head(FILE* file) {
+    ged_input_open(&probe, file);
+    bool head = false;
+    int len;
+    while (const char* line = ged_next_line(&probe, &len)) {
+        if (!*ged_skip_blanks(line)) continue;
+        ged_line l;
+        ged_parse_line(line, &l);
+        head = l.level == 0 && !l.xref && ged_tag_is(l, "HEAD");
+        break;
+    }
+    std::rewind(file);
+    return head;
+}
