@@ -1,6 +1,6 @@
 // The real program, copied with or without its picture module into a layout
 // of its own, shows a picture in tmux only where it finds the module: beside
-// it (the build tree) or in the installation's library directory reached
+// it (the build tree) or in the installation's directory for it, reached
 // from its own path (an installation moved elsewhere). Without a module that
 // loads, the picture is told in the "[ Sorry ]" box and the viewer goes on.
 #include <gtest/gtest.h>
