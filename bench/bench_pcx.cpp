@@ -17,7 +17,7 @@ void draw_and_close(benchmark::State& state, const char* dos_path) {
     dos_mount(2, KS_SOURCE_DIR "/tests/fixtures/pcx");
     dos_set_drive(2);
     for (auto _ : state) {
-        if (!show_pcx_draw(dos_path, 0)) {
+        if (!show_pcx_draw(dos_path, nullptr)) {
             state.SkipWithError("the picture was not drawn");
             break;
         }

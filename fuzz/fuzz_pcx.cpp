@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
     fuzz::run_headless([size] {
         headless_keys({HEADLESS_WAIT, 0x011B});
-        if (show_pcx_draw("C:\\P.PCX", int(size & 1))) show_pcx_close();
+        if (show_pcx_draw("C:\\P.PCX", size & 1 ? "Thomas Edward HARTWELL" : nullptr)) show_pcx_close();
     });
     if (vga_mode != VIDEO_TEXT_MODE) show_pcx_close();
     return 0;

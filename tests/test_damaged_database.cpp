@@ -272,23 +272,24 @@ TEST_F(DamagedDatabase, TheFullCheckFindsLinksThatGoOneWay) {
     ASSERT_EQ(database_check_full((root / "T0").c_str(), &report), 0) << report.back();
     EXPECT_NE(report.front().find("none"), std::string::npos) << "no manifest: " << report.front();
     std::string persons = host_bytes("T0/indiv.dta");
+    auto person = [&persons](int record) { return reinterpret_cast<indiv_rec*>(&persons[record * INDIV_REC_SIZE]); };
     // Ann, the third record, has no parents; the family still lists her.
-    put_le16(reinterpret_cast<uint8_t*>(&persons[2 * INDIV_REC_SIZE + offsetof(indiv_rec, parent_family)]), -1);
+    set_person_parent_family(*person(2), -1);
     write_host("T0/indiv.dta", persons);
     report.clear();
     EXPECT_EQ(database_check_full((root / "T0").c_str(), &report), 1);
     EXPECT_EQ(report.back(), "families.dta: family 1 lists child 3, who names no parents");
     // Tom, the husband, no longer names his family, though he has room.
-    put_le16(reinterpret_cast<uint8_t*>(&persons[2 * INDIV_REC_SIZE + offsetof(indiv_rec, parent_family)]), 1);
-    put_le16(reinterpret_cast<uint8_t*>(&persons[INDIV_REC_SIZE + offsetof(indiv_rec, spouse_families)]), -1);
+    set_person_parent_family(*person(2), 1);
+    set_person_spouse_family(*person(1), 0, -1);
     write_host("T0/indiv.dta", persons);
     report.clear();
     EXPECT_EQ(database_check_full((root / "T0").c_str(), &report), 1);
     EXPECT_EQ(report.back(), "families.dta: family 1 names person 2, who does not name it");
     // Ann names the family as a spouse's, where husband and wife are taken:
     // one-sided for lack of room, which is no damage.
-    put_le16(reinterpret_cast<uint8_t*>(&persons[INDIV_REC_SIZE + offsetof(indiv_rec, spouse_families)]), 1);
-    put_le16(reinterpret_cast<uint8_t*>(&persons[2 * INDIV_REC_SIZE + offsetof(indiv_rec, spouse_families)]), 1);
+    set_person_spouse_family(*person(1), 0, 1);
+    set_person_spouse_family(*person(2), 0, 1);
     write_host("T0/indiv.dta", persons);
     report.clear();
     EXPECT_EQ(database_check_full((root / "T0").c_str(), &report), 0) << report.back();

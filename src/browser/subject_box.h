@@ -1,25 +1,26 @@
 // The subject box: the subject with father, mother and spouses, and the
 // family facts that drawing it fills for the rest of the browser.
 #pragma once
+#include "db/record_format.h"
 
-constexpr int MAX_SPOUSES = 5;
+constexpr int MAX_SPOUSES = PERSON_SPOUSE_SLOTS;
 
 struct spouse_row {
     int family_id;
     int spouse_id;
-    char marriage_date[16];
-    char given_names[31];
-    char surname[21];
-    char birth_date[16];
-    char death_date[16];
+    char marriage_date[DATE_BYTES];
+    char given_names[GIVEN_NAMES_BYTES];
+    char surname[SURNAME_BYTES];
+    char birth_date[DATE_BYTES];
+    char death_date[DATE_BYTES];
     int spouse_words;  // WORDS_MALE, WORDS_FEMALE (db/partners.h): the spouse's own words
 };
 
 // The person drawn in the box; -1 or 0 makes the next drawing happen.
 extern int shown_subject;
 extern int subject_id;
-extern char subject_given[31];
-extern char subject_surname[21];
+extern char subject_given[GIVEN_NAMES_BYTES];
+extern char subject_surname[SURNAME_BYTES];
 extern int subject_parent_family;
 extern int father_id, mother_id;
 extern int father_parent_family, mother_parent_family;

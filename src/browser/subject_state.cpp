@@ -2,8 +2,8 @@
 
 int shown_subject;
 int subject_id;
-char subject_given[31];
-char subject_surname[21];
+char subject_given[GIVEN_NAMES_BYTES];
+char subject_surname[SURNAME_BYTES];
 int subject_parent_family = -1;
 int father_id, mother_id;
 int father_parent_family = -1, mother_parent_family = -1;

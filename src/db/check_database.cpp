@@ -219,11 +219,11 @@ int load_records(const char* dir, const char* records, const char* index, int re
     std::vector<index_item> items;
     long entries = 0;
     if (index_quick(dir, index, &entries, fault, &items)) return 1;
-    t->at.assign(32768, -1);
+    t->at.assign(MAX_RECORD_ID + 1, -1);
     for (const index_item& item : items) {
         char* end;
         long id = std::strtol(item.key.c_str(), &end, 10);
-        if (*end || id < 1 || id > 32767) return fail(fault, index, "key '%.20s' is no id", item.key.c_str());
+        if (*end || id < 1 || id > MAX_RECORD_ID) return fail(fault, index, "key '%.20s' is no id", item.key.c_str());
         if (item.data < 0 || item.data % record_size || static_cast<size_t>(item.data) + record_size > t->bytes.size())
             return fail(fault, index, "id %ld points at %d, no whole record", id, static_cast<int>(item.data));
         if (item.data > t->at[id]) t->at[id] = item.data;
@@ -232,11 +232,11 @@ int load_records(const char* dir, const char* records, const char* index, int re
 }
 
 const indiv_rec* person_of(const record_table& persons, int id) {
-    if (id < 1 || id > 32767 || persons.at[id] < 0) return nullptr;
+    if (id < 1 || id > MAX_RECORD_ID || persons.at[id] < 0) return nullptr;
     return reinterpret_cast<const indiv_rec*>(persons.bytes.data() + persons.at[id]);
 }
 const fam_rec* family_of(const record_table& families, int id) {
-    if (id < 1 || id > 32767 || families.at[id] < 0) return nullptr;
+    if (id < 1 || id > MAX_RECORD_ID || families.at[id] < 0) return nullptr;
     return reinterpret_cast<const fam_rec*>(families.bytes.data() + families.at[id]);
 }
 
@@ -246,7 +246,7 @@ bool family_slot_free(int id) { return id == 0 || id == -1; }
 // record that does not name it had no room left.
 int links_both_ways(const record_table& persons, const record_table& families, long* one_sided,
                     database_fault* fault) {
-    for (int p = 1; p <= 32767; ++p) {
+    for (int p = 1; p <= MAX_RECORD_ID; ++p) {
         const indiv_rec* person = person_of(persons, p);
         if (!person) continue;
         for (int slot = 0; slot < PERSON_SPOUSE_SLOTS; ++slot) {
@@ -269,7 +269,7 @@ int links_both_ways(const record_table& persons, const record_table& families, l
         if (room) return fail(fault, "indiv.dta", "person %d names family %d as parents', which does not list them", p, f);
         ++*one_sided;
     }
-    for (int f = 1; f <= 32767; ++f) {
+    for (int f = 1; f <= MAX_RECORD_ID; ++f) {
         const fam_rec* family = family_of(families, f);
         if (!family) continue;
         for (int spouse : {family_husband(*family), family_wife(*family)}) {

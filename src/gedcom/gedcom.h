@@ -96,7 +96,7 @@ long ged_xref_number(const char* id, int len);
 
 // ---- record numbers ----
 constexpr int GED_KIND_PERSON = 0, GED_KIND_FAMILY = 1;
-constexpr int GED_MAX_ID = 32767;
+constexpr int GED_MAX_ID = MAX_RECORD_ID;
 // Identifiers are told apart by their whole text, which lies within one line.
 constexpr int GED_ID_TEXT = GED_LINE_MAX + 1;
 
@@ -184,8 +184,8 @@ void ged_reset_counters();
 // fit adds its kind before GED_LOSS_KINDS, its texts to the table of
 // read_losses.cpp, and calls ged_loss_note once per record that lost items.
 enum ged_loss_kind {
-    GED_LOSS_CHILDREN,  // families with more than 15 children, children not kept
-    GED_LOSS_MARRIAGES,  // persons with more than 5 marriages, marriages not kept
+    GED_LOSS_CHILDREN,  // families with more children than their slots, children not kept
+    GED_LOSS_MARRIAGES,  // persons with more marriages than their slots, marriages not kept
     GED_LOSS_NAMES_CUT,  // names longer than their fields
     GED_LOSS_PERSONS,  // persons beyond the numbers there are
     GED_LOSS_FAMILIES,  // families likewise

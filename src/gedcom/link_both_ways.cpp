@@ -12,19 +12,18 @@
 
 namespace {
 
-// The link bytes of each record: those of a person start at its spouse
-// families (parent family after them), those of a family at its husband.
-constexpr int PERSON_LINKS_AT = offsetof(indiv_rec, spouse_families), PERSON_LINKS = 2 * PERSON_SPOUSE_SLOTS + 2;
-constexpr int FAMILY_LINKS_AT = offsetof(fam_rec, husband), FAMILY_LINKS = 4 + 2 * FAMILY_CHILD_SLOTS;
+// Where the link fields of each record lie in it, and their bytes.
+constexpr int PERSON_LINKS_AT = offsetof(indiv_rec, links), PERSON_LINKS = sizeof(person_link_fields);
+constexpr int FAMILY_LINKS_AT = offsetof(fam_rec, links), FAMILY_LINKS = sizeof(family_link_fields);
 constexpr int NUMBERS = GED_MAX_ID + 1;
 constexpr int REWRITE_BYTES = 65536;
 
 struct person_links {
-    uint8_t bytes[PERSON_LINKS];
+    person_link_fields links;
     bool male;
 };
 struct family_links {
-    uint8_t bytes[FAMILY_LINKS];
+    family_link_fields links;
 };
 
 struct link_tables {
@@ -43,9 +42,9 @@ struct link_tables {
     // whose FAMS lines named it; by person, the family whose HUSB or WIFE line
     // named it as a third partner. The other side of such a link finds the
     // record full again, and is not counted a second time.
-    int16_t child_dropped_by[NUMBERS];
-    int16_t spouse_dropped_by[NUMBERS];
-    int16_t marriage_dropped_by[NUMBERS][2];
+    family_id child_dropped_by[NUMBERS];
+    family_id spouse_dropped_by[NUMBERS];
+    person_id marriage_dropped_by[NUMBERS][2];
     int order[NUMBERS];  // numbers of the changed records, by record number
     uint8_t rewrite[REWRITE_BYTES];
 };
@@ -59,11 +58,11 @@ link_tables* t;  // while a reading uses them
 int highest_person, highest_family;  // the highest numbers written: no record above them is changed
 bool any_dropped;  // a dropped link was noted
 
-int spouse_family(int person, int slot) { return get_le16(t->person[person].bytes + 2 * slot); }
-int parent_family(int person) { return get_le16(t->person[person].bytes + 2 * PERSON_SPOUSE_SLOTS); }
-void set_parent_family(int person, int family) { put_le16(t->person[person].bytes + 2 * PERSON_SPOUSE_SLOTS, family); }
-uint8_t* spouse_field(int family, bool husband) { return t->family[family].bytes + (husband ? 0 : 2); }
-int child(int family, int slot) { return get_le16(t->family[family].bytes + 4 + 2 * slot); }
+int spouse_family(int person, int slot) { return person_spouse_family(t->person[person].links, slot); }
+int parent_family(int person) { return person_parent_family(t->person[person].links); }
+void set_parent_family(int person, int family) { set_person_parent_family(t->person[person].links, family); }
+int partner(int family, bool husband) { return family_partner(t->family[family].links, husband); }
+int child(int family, int slot) { return family_child(t->family[family].links, slot); }
 
 bool person_written(int id) { return id >= 1 && id <= GED_MAX_ID && t->person_at[id] >= 0; }
 bool family_written(int id) { return id >= 1 && id <= GED_MAX_ID && t->family_at[id] >= 0; }
@@ -75,7 +74,7 @@ void list_child(int family, int person) {
         int c = child(family, slot);
         if (c == person) return;
         if (c == 0) {
-            put_le16(t->family[family].bytes + 4 + 2 * slot, person);
+            set_family_child(t->family[family].links, slot, person);
             t->family_changed[family] = true;
             return;
         }
@@ -91,19 +90,17 @@ void list_child(int family, int person) {
 // couple of one sex); a family with both taken keeps the spouses it names
 // and counts the person as lost.
 void name_spouse(int family, int person) {
-    uint8_t* husband = spouse_field(family, true);
-    uint8_t* wife = spouse_field(family, false);
-    if (get_le16(husband) == person || get_le16(wife) == person) return;
-    uint8_t* side = t->person[person].male ? husband : wife;
-    if (get_le16(side) != 0) side = side == husband ? wife : husband;
-    if (get_le16(side) != 0) {
+    if (partner(family, true) == person || partner(family, false) == person) return;
+    bool husband = t->person[person].male;
+    if (partner(family, husband) != 0) husband = !husband;
+    if (partner(family, husband) != 0) {
         if (t->spouse_dropped_by[person] != family) {
             ++t->spouses_lost[family];
             t->any_lost = true;
         }
         return;
     }
-    put_le16(side, person);
+    set_family_partner(t->family[family].links, husband, person);
     t->family_changed[family] = true;
 }
 
@@ -114,7 +111,7 @@ bool list_marriage(int person, int family) {
         int f = spouse_family(person, slot);
         if (f == family) return true;
         if (f == -1) {
-            put_le16(t->person[person].bytes + 2 * slot, family);
+            set_person_spouse_family(t->person[person].links, slot, family);
             t->person_changed[person] = true;
             return true;
         }
@@ -143,7 +140,7 @@ void complete_from_families() {
     for (int f = 1; f <= GED_MAX_ID; ++f) {
         if (t->family_at[f] < 0) continue;
         for (bool husband : {true, false}) {
-            int p = get_le16(spouse_field(f, husband));
+            int p = partner(f, husband);
             if (person_written(p) && !list_marriage(p, f) && t->marriage_dropped_by[f][0] != p &&
                 t->marriage_dropped_by[f][1] != p) {
                 ++t->marriages_lost[p];
@@ -174,7 +171,7 @@ void count_lost() {
 // writing the stretch from one changed record to the last one that lies
 // within REWRITE_BYTES of it, so that neighbouring records cost one write.
 bool rewrite_changed(FILE* file, int record_size, int links_at, int links_len, const int32_t* at,
-                     const bool* changed, const uint8_t* links, int links_stride) {
+                     const bool* changed, const void* links, int links_stride) {
     int n = 0;
     for (int id = 1; id <= GED_MAX_ID; ++id)
         if (changed[id]) t->order[n++] = id;
@@ -192,7 +189,8 @@ bool rewrite_changed(FILE* file, int record_size, int links_at, int links_len, c
             return false;
         for (; i <= j; ++i) {
             int id = t->order[i];
-            std::memcpy(t->rewrite + (at[id] - first) * record_size + links_at, links + id * links_stride, links_len);
+            std::memcpy(t->rewrite + (at[id] - first) * record_size + links_at,
+                        static_cast<const uint8_t*>(links) + id * links_stride, links_len);
         }
         if (std::fseek(file, first * record_size, SEEK_SET) != 0 || std::fwrite(t->rewrite, 1, bytes, file) != bytes)
             return false;
@@ -227,7 +225,7 @@ void ged_links_note_person(int id, long offset) {
     if (!t || id < 1 || id > GED_MAX_ID) return;
     t->person_at[id] = static_cast<int32_t>(offset / INDIV_REC_SIZE);
     if (id > highest_person) highest_person = id;
-    std::memcpy(t->person[id].bytes, reinterpret_cast<const uint8_t*>(&cur_person) + PERSON_LINKS_AT, PERSON_LINKS);
+    t->person[id].links = cur_person.links;
     t->person[id].male = cur_person.sex[0] == 'M';
 }
 
@@ -235,26 +233,26 @@ void ged_links_note_family(int id, long offset) {
     if (!t || id < 1 || id > GED_MAX_ID) return;
     t->family_at[id] = static_cast<int32_t>(offset / FAM_REC_SIZE);
     if (id > highest_family) highest_family = id;
-    std::memcpy(t->family[id].bytes, reinterpret_cast<const uint8_t*>(&cur_family) + FAMILY_LINKS_AT, FAMILY_LINKS);
+    t->family[id].links = cur_family.links;
 }
 
 void ged_links_note_dropped_child(int family, int person) {
     if (!t || family < 1 || family > GED_MAX_ID || person < 1 || person > GED_MAX_ID) return;
-    t->child_dropped_by[person] = static_cast<int16_t>(family);
+    t->child_dropped_by[person] = static_cast<family_id>(family);
     any_dropped = true;
 }
 
 void ged_links_note_dropped_spouse(int family, int person) {
     if (!t || family < 1 || family > GED_MAX_ID || person < 1 || person > GED_MAX_ID) return;
-    t->spouse_dropped_by[person] = static_cast<int16_t>(family);
+    t->spouse_dropped_by[person] = static_cast<family_id>(family);
     any_dropped = true;
 }
 
 void ged_links_note_dropped_marriage(int person, int family) {
     if (!t || family < 1 || family > GED_MAX_ID || person < 1 || person > GED_MAX_ID) return;
-    int16_t* by = t->marriage_dropped_by[family];
+    person_id* by = t->marriage_dropped_by[family];
     any_dropped = true;
-    if (by[0] != person) (by[0] == 0 ? by[0] : by[1]) = static_cast<int16_t>(person);
+    if (by[0] != person) (by[0] == 0 ? by[0] : by[1]) = static_cast<person_id>(person);
 }
 
 void ged_links_work_out() {
@@ -268,8 +266,8 @@ int ged_links_complete() {
     if (!t || preview_mode) return 1;
     if (!database_flush_appends()) return 0;
     bool written = rewrite_changed(indiv_file, INDIV_REC_SIZE, PERSON_LINKS_AT, PERSON_LINKS, t->person_at,
-                                   t->person_changed, t->person[0].bytes, sizeof(person_links));
+                                   t->person_changed, &t->person[0].links, sizeof(person_links));
     written = rewrite_changed(families_file, FAM_REC_SIZE, FAMILY_LINKS_AT, FAMILY_LINKS, t->family_at,
-                              t->family_changed, t->family[0].bytes, sizeof(family_links)) && written;
+                              t->family_changed, &t->family[0].links, sizeof(family_links)) && written;
     return written ? 1 : 0;
 }

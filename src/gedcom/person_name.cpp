@@ -19,7 +19,7 @@ char after_surname[GED_LINE_MAX + 1];  // the text after the closing "/", trimme
 bool surname_cut, given_cut;  // characters beyond a field were left out
 
 void set_given(const char* text, int len) {
-    given_cut = !ged_copy_trimmed(cur_person.given_names, sizeof cur_person.given_names, text, len, 30);
+    given_cut = !ged_copy_trimmed(cur_person.given_names, GIVEN_NAMES_BYTES, text, len, GIVEN_NAMES_BYTES - 1);
 }
 
 // The value of the kept NAME line and its length as in ged_line.
@@ -27,7 +27,8 @@ void parse_name_line(const char* value, int len) {
     const char* end = value + len;
     const char* slash = std::strchr(value, '/');
     int given_len = static_cast<int>((slash ? slash : end) - value);
-    given_cut = !ged_copy_trimmed(cur_person.given_names, sizeof cur_person.given_names, value, given_len, 30);
+    given_cut =
+        !ged_copy_trimmed(cur_person.given_names, GIVEN_NAMES_BYTES, value, given_len, GIVEN_NAMES_BYTES - 1);
     given_wanted = !cur_person.given_names[0];
     given_from_givn = false;
     cur_person.surname[0] = 0;
@@ -39,7 +40,7 @@ void parse_name_line(const char* value, int len) {
         while (*last == ' ' || *last == '\t') ++last;
         const char* close = std::strchr(last, '/');
         int last_len = static_cast<int>((close ? close : end) - last);
-        surname_cut = !ged_copy_trimmed(cur_person.surname, sizeof cur_person.surname, last, last_len, 20);
+        surname_cut = !ged_copy_trimmed(cur_person.surname, SURNAME_BYTES, last, last_len, SURNAME_BYTES - 1);
         // Most names end at the closing "/", and after_surname is read as a text only.
         if (close && close[1])
             ged_copy_trimmed(after_surname, sizeof after_surname, close + 1, static_cast<int>(end - close - 1),

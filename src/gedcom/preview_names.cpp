@@ -10,7 +10,7 @@ int preview_name_count;
 static int preview_name_slots;
 
 constexpr int FIRST_SLOTS = 2000;
-constexpr int NAME_BYTES = 21;
+constexpr int NAME_BYTES = SURNAME_BYTES;  // a last name as its field holds it
 
 // Names known to be listed, by a hash of the name: most persons share a last
 // name with one read shortly before, and such a name needs no search.

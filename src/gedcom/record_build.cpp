@@ -59,17 +59,15 @@ const char* without_calendar_escape(const char* value) {
     return close ? ged_skip_blanks(close + 1) : value;
 }
 
-constexpr int DATE_FIELD = sizeof cur_person.birth_date;
-
 // A date longer than its field, whose first characters were copied into it:
 // the date's standard form instead when that fits, the rest of the field
 // NULs. Rare, so kept out of the reading's common path.
 [[gnu::noinline]] void store_long_date(char* field, const char* date, int len) {
-    char form[DATE_FIELD];
-    int n = date_shorten(date, len, form, DATE_FIELD - 1);
+    char form[DATE_BYTES];
+    int n = date_shorten(date, len, form, DATE_BYTES - 1);
     if (n) {
         std::memcpy(field, form, static_cast<size_t>(n));
-        std::memset(field + n, 0, static_cast<size_t>(DATE_FIELD - n));
+        std::memset(field + n, 0, static_cast<size_t>(DATE_BYTES - n));
     }
     ged_loss_count(GED_LOSS_DATES, n ? 1 : 0);
 }
@@ -88,7 +86,7 @@ void store_date_line(const char* value, int len) {
     // GEDCOM lists the preferred of repeated facts first: a field once filled keeps its date.
     if (field && !field[0]) {
         int date_len = len - static_cast<int>(date - value);
-        if (!ged_copy_trimmed(field, DATE_FIELD, date, date_len, DATE_FIELD - 1))
+        if (!ged_copy_trimmed(field, DATE_BYTES, date, date_len, DATE_BYTES - 1))
             store_long_date(field, date, date_len);
     }
     event_code = 0;
@@ -182,12 +180,12 @@ void child_line(const ged_line& l) {
 void partner_line(const ged_line& l, bool husband) {
     int id = link_number(GED_KIND_PERSON, l);
     if (!id) return;
-    int named = husband ? family_husband(cur_family) : family_wife(cur_family);
-    int other = husband ? family_wife(cur_family) : family_husband(cur_family);
+    int named = family_partner(cur_family, husband);
+    int other = family_partner(cur_family, !husband);
     if (named == 0 || named == id) {
-        (husband ? set_family_husband : set_family_wife)(cur_family, id);
+        set_family_partner(cur_family, husband, id);
     } else if (other == 0) {
-        (husband ? set_family_wife : set_family_husband)(cur_family, id);
+        set_family_partner(cur_family, !husband, id);
     } else if (other != id) {
         ++spouses_dropped;
         ged_links_note_dropped_spouse(cur_family_id, id);

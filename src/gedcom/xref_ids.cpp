@@ -10,11 +10,12 @@
 
 namespace {
 
-constexpr int MAP_SLOTS = 65536;  // power of two, twice the numbers there are
+constexpr int MAP_SLOTS = 2 * (GED_MAX_ID + 1);  // power of two, twice the numbers there are
+static_assert((MAP_SLOTS & (MAP_SLOTS - 1)) == 0);
 
 struct map_slot {
     char text[GED_ID_TEXT];
-    int16_t number;  // 0 until assigned, and when no number was left
+    record_id number;  // 0 until assigned, and when no number was left
     bool used;
 };
 
@@ -158,7 +159,7 @@ void ged_ids_assign() {
         for (int i = 0; i < ged_ids_renumbered[kind]; ++i) {
             while (next <= GED_MAX_ID && t->kept[next]) ++next;
             if (next > GED_MAX_ID) break;
-            t->renumbered->map[t->renumbered->order[i]].number = static_cast<int16_t>(next);
+            t->renumbered->map[t->renumbered->order[i]].number = static_cast<record_id>(next);
             keep(t, next);  // taken: no later record gets it
         }
     }

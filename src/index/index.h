@@ -12,8 +12,15 @@
 //   6 int32 left   child holding the keys before the first entry; -1 leaf; -2 freed
 //  10 1014  entries, packed in key order from byte 0, no gaps
 // Entry: int32 link (child after this entry, -1 in a leaf), int32 data, key, NUL.
+//
+// One thread at a time: the cache, index_abandoned, index_io_errno and the
+// error writer are shared by every handle and guarded by no lock. While a
+// conversion's storing thread runs (database_store_begin to
+// database_store_end), that thread alone calls the engine, on any index.
 #pragma once
 #include <cstdint>
+
+#include "db/record_format.h"
 
 constexpr int INDEX_BLOCK_SIZE = 1024;
 constexpr int INDEX_HEADER_SIZE = 1030;  // root block, free_head, height
@@ -53,16 +60,16 @@ static_assert(sizeof(index_entry) == INDEX_ENTRY_MAX);
 
 // What the engine keeps in memory beside a block's bytes, never written to a
 // file: whether the block's keys are plain ids (one to five digits, no
-// leading zero, 1 to 32767) in non-decreasing order, and if so where each
-// entry starts. Such keys compare by value alone, so a search can halve the
-// block instead of walking it.
+// leading zero, 1 to MAX_RECORD_ID) in non-decreasing order, and if so where
+// each entry starts. Such keys compare by value alone, so a search can halve
+// the block instead of walking it.
 constexpr int INDEX_BLOCK_ENTRIES = 112;  // entries of at least 9 bytes in 1014
 struct index_block_facts {
     int16_t plain;                        // 1: every key a plain id, in order
     int16_t count;                        // while plain: entries in the block
-    int16_t last;                         // while being gathered: the last entry's id
+    record_id last;                       // while being gathered: the last entry's id
     int16_t start[INDEX_BLOCK_ENTRIES];   // while plain: position of each entry
-    int16_t value[INDEX_BLOCK_ENTRIES];   // while plain: each entry's id, read once
+    record_id value[INDEX_BLOCK_ENTRIES];  // while plain: each entry's id, read once
 };
 static_assert(INDEX_BLOCK_ENTRIES * 9 <= block_capacity && (INDEX_BLOCK_ENTRIES + 1) * 9 > block_capacity);
 

@@ -286,10 +286,10 @@ int block_cut_entry(index_block* b, int pos);
 int entry_before_in(const index_block* b, int p);
 
 // ---- block facts (index_facts.cpp) ----
-// The value of a plain id (one to five digits, no leading zero, 1 to 32767,
-// nothing after them), 0 for any other key. Among plain ids key_compare is
-// the difference of these values; and a search key whose number is not 0
-// compares with a plain id as its number minus the id's value.
+// The value of a plain id (one to five digits, no leading zero, 1 to
+// MAX_RECORD_ID, nothing after them), 0 for any other key. Among plain ids
+// key_compare is the difference of these values; and a search key whose
+// number is not 0 compares with a plain id as its number minus the id's value.
 int plain_id_value(const char* key);
 // plain_id_value of a key of length characters, its terminator at key[length].
 inline int plain_id_of(const char* key, int length) {
@@ -301,8 +301,10 @@ inline int plain_id_of(const char* key, int length) {
         if (digit > 9) return 0;
         value = value * 10 + static_cast<int>(digit);
     }
-    return value <= INT16_MAX ? value : 0;
+    return value <= MAX_RECORD_ID ? value : 0;
 }
+// A plain id compares as its value only while key_number reads it whole.
+static_assert(MAX_RECORD_ID <= INT16_MAX && MAX_RECORD_ID <= 99999);
 // Facts of a block of the cache or of cur_index's root; nullptr for any other
 // block, whose changes need no facts kept. Most often the block asked about
 // is the one of the slot used last.
@@ -330,8 +332,8 @@ inline void facts_note_entry(index_block_facts* f, const index_block* b, int pos
         return;
     }
     f->start[f->count] = static_cast<int16_t>(pos);
-    f->value[f->count++] = static_cast<int16_t>(value);
-    f->last = static_cast<int16_t>(value);
+    f->value[f->count++] = static_cast<record_id>(value);
+    f->last = static_cast<record_id>(value);
 }
 // Keeping the facts of b right after the one of size bytes at pos was removed.
 void facts_after_remove(const index_block* b, int pos, int size);
@@ -365,7 +367,7 @@ inline void facts_after_insert(const index_block* b, int pos, int size, int valu
         }
     }
     f->start[i] = static_cast<int16_t>(pos);
-    f->value[i] = static_cast<int16_t>(value);
+    f->value[i] = static_cast<record_id>(value);
     f->count = static_cast<int16_t>(count + 1);
 }
 

@@ -97,7 +97,7 @@ static int compare_entry(const search_key* key, const index_block* b, int pos, i
 // ids added in ascending order each go past every key of their block.
 static int plain_block_search(const search_key* key, const index_block_facts* f, int* prev, int* at) {
     const int n = f->count;
-    const int16_t* id = f->value;
+    const record_id* id = f->value;
     const int number = key->number;
     index_stats.plain_searches++;
     int lo = n;

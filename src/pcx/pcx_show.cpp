@@ -64,6 +64,13 @@ bool show_pcx_draw(const char* path, const char* names) {
         sorry_box(pcx_message);
         return false;
     }
+    // Without the picture module the frame would reach no one: told the same way.
+    if (!video_can_present()) {
+        close_picture();
+        std::snprintf(pcx_message, sizeof pcx_message, "%s", video_pictures_error);
+        sorry_box(pcx_message);
+        return false;
+    }
     int adapter = 0, adapter_mode = 0;
     graph_detect(&adapter, &adapter_mode);
     int version = pcx_header.raw[PCX_VERSION];

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "choose/choose.h"
+#include "db/record_format.h"
 
 constexpr int PICTURE_REC_SIZE = 80;
 constexpr int PICTURE_NAME_SIZE = 13;     // base name, at most 8 characters and the terminator
@@ -19,20 +20,15 @@ constexpr int PICTURE_LIST_MAX = MAX_PICK_ENTRIES;
 // One attachment, byte for byte as in assign.pic. Bytes after a field's
 // terminator are not significant; a detached record has an all-zero name.
 struct picture_rec {
-    uint8_t person_id[2];  // int16, little-endian
+    uint8_t person[RECORD_ID_BYTES];  // a person's id, as the records hold it
     char file_name[PICTURE_NAME_SIZE];
     char message[PICTURE_MESSAGE_SIZE];
 };
 static_assert(sizeof(picture_rec) == PICTURE_REC_SIZE);
 static_assert(offsetof(picture_rec, file_name) == 2 && offsetof(picture_rec, message) == 15);
 
-inline int picture_person(const picture_rec& r) {
-    return static_cast<int16_t>(r.person_id[0] | (r.person_id[1] << 8));
-}
-inline void set_picture_person(picture_rec& r, int id) {
-    r.person_id[0] = static_cast<uint8_t>(id & 0xFF);
-    r.person_id[1] = static_cast<uint8_t>((id >> 8) & 0xFF);
-}
+inline int picture_person(const picture_rec& r) { return get_record_id(r.person); }
+inline void set_picture_person(picture_rec& r, int id) { put_record_id(r.person, id); }
 
 // The DOS names of the two files, relative to the database directory.
 extern const char PICTURE_INDEX_PATH[];   // "pics.idx"

@@ -2,7 +2,7 @@
 // ancestor tables, the Show relationships screen, and the ancestor list that
 // the browser prints from the second table.
 #pragma once
-#include <cstdint>
+#include "db/record_format.h"
 
 // Ancestor tables in the classic numbering: entry 1 is the person, the
 // father and mother of entry k are entries 2k and 2k + 1, 0 is nobody and
@@ -12,8 +12,8 @@ constexpr int ANCESTOR_TABLE_SIZE = 2048;
 constexpr int ANCESTOR_FILL_GENERATIONS = 10;
 constexpr int ANCESTOR_SEARCH_LIMIT = 511;
 
-extern int16_t first_ancestors[ANCESTOR_TABLE_SIZE];
-extern int16_t second_ancestors[ANCESTOR_TABLE_SIZE];
+extern person_id first_ancestors[ANCESTOR_TABLE_SIZE];
+extern person_id second_ancestors[ANCESTOR_TABLE_SIZE];
 
 // Query modes.
 constexpr int RELATE_DETAIL = 0;     // words of the first relationship only (detail report)
@@ -34,8 +34,8 @@ extern int double_relationship;
 // "his", "her" or "their" before cousin words in mode 0.
 extern int described_words;
 // The first person's names, kept while other records are fetched.
-extern char first_given[31];
-extern char first_surname[21];
+extern char first_given[GIVEN_NAMES_BYTES];
+extern char first_surname[SURNAME_BYTES];
 
 // Word tables for cousin degrees and removals, eight entries each.
 extern const char* const cousin_ordinals[8];
@@ -52,7 +52,7 @@ void relate_persons(int first_id, int second_id, int mode);
 void trace_ancestors(int second_id, int mode);
 // Fills an ancestor table whose entry 1 holds a person, up to the generation
 // given (10: entries 2 to 1023; 4: entries 2 to 15).
-void fill_ancestor_table(int16_t* table, int generations = ANCESTOR_FILL_GENERATIONS);
+void fill_ancestor_table(person_id* table, int generations = ANCESTOR_FILL_GENERATIONS);
 // Searches both tables for common ancestors and reports each relationship.
 void find_relationships(int second_id, int mode);
 // Writes the relationship words for the two generation distances (the first

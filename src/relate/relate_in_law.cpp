@@ -45,11 +45,11 @@ int collect_spouses(int person, spouse_of* spouses) {
 
 // The table of a spouse, in a table of its own so that both persons'
 // tables stay as the blood search left them.
-int16_t spouse_ancestors[ANCESTOR_TABLE_SIZE];
+person_id spouse_ancestors[ANCESTOR_TABLE_SIZE];
 
 void fill_spouse_table(int id) {
     std::memset(spouse_ancestors, 0, sizeof spouse_ancestors);
-    spouse_ancestors[1] = static_cast<int16_t>(id);
+    spouse_ancestors[1] = static_cast<person_id>(id);
     fill_ancestor_table(spouse_ancestors);
 }
 
@@ -113,8 +113,8 @@ bool in_law_words(char* text, std::size_t size) {
                 return true;
             }
             fill_spouse_table(spouses[s].id);
-            const int16_t* mine = side == 0 ? spouse_ancestors : first_ancestors;
-            const int16_t* theirs = side == 0 ? second_ancestors : spouse_ancestors;
+            const person_id* mine = side == 0 ? spouse_ancestors : first_ancestors;
+            const person_id* theirs = side == 0 ? second_ancestors : spouse_ancestors;
             int a, b;
             bool half;
             if (!nearest_kin(mine, theirs, &a, &b, &half) || (best >= 0 && a + b >= best)) continue;

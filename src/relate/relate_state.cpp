@@ -1,15 +1,15 @@
 // The calculator's tables, flags and word tables.
 #include "relate/relate.h"
 
-int16_t first_ancestors[ANCESTOR_TABLE_SIZE];
-int16_t second_ancestors[ANCESTOR_TABLE_SIZE];
+person_id first_ancestors[ANCESTOR_TABLE_SIZE];
+person_id second_ancestors[ANCESTOR_TABLE_SIZE];
 int relative_found;
 int in_law_found;
 int first_words;
 int double_relationship;
 int described_words;
-char first_given[31];
-char first_surname[21];
+char first_given[GIVEN_NAMES_BYTES];
+char first_surname[SURNAME_BYTES];
 
 const char* const cousin_ordinals[8] = {"FIRST", "SECOND", "THIRD", "FOURTH", "FIFTH", "SIXTH", "SEVENTH", "EIGHTH"};
 const char* const removal_words[8] = {"ONCE", "TWICE", "THREE", "FOUR", "FIVE", "SIX", "SEVEN", "EIGHT"};

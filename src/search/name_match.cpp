@@ -191,8 +191,9 @@ int year_fit() {
     return any ? MATCH_NONE : MATCH_NO_YEAR;
 }
 
-// Candidates kept for after the walk, in the order the walk found them.
-constexpr int KEPT_MAX = 32768;
+// Candidates kept for after the walk, in the order the walk found them: as
+// many as there are ids.
+constexpr int KEPT_MAX = MAX_RECORD_ID + 1;
 // An id as the walk read it from an index key (up to 99999): not cut to 16
 // bits, where a key such as 65535 would come back as -1, the empty person.
 int32_t kept_ids[KEPT_MAX];

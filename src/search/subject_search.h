@@ -1,11 +1,12 @@
 // The subject search: a person named by a typed name (matched phonetically),
 // by a last name chosen from the list of all last names, or by an id.
 #pragma once
+#include "db/record_format.h"
 
 // Most characters typed on the name line; F2 may append a last name of up to
-// LAST_NAME_MAX characters more.
+// LAST_NAME_MAX characters more, as many as its field holds.
 constexpr int NAME_LINE_MAX = 40;
-constexpr int LAST_NAME_MAX = 20;
+constexpr int LAST_NAME_MAX = SURNAME_BYTES - 1;
 constexpr int NAME_LINE_SIZE = NAME_LINE_MAX + LAST_NAME_MAX + 1;
 
 // Words of a name: at most 5, each at most 25 characters; the rest is dropped.

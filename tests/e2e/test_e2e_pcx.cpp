@@ -37,11 +37,7 @@ TEST_P(PcxEndToEnd, GraphicsViewerShowsAPictureAndTheTextComesBack) {
             s.keys("Enter");
             ASSERT_TRUE(s.wait_gone("[ C:\\*.PCX ]")) << s.screen();
             std::string frame = s.screen();
-            // The picture is drawn in block symbols: half blocks, quadrants or eighths.
-            int blocks = 0;
-            for (size_t at = frame.find("\xE2\x96"); at != std::string::npos; at = frame.find("\xE2\x96", at + 1))
-                blocks++;
-            EXPECT_GT(blocks, 100) << frame;
+            EXPECT_GT(e2e::block_symbols(frame), 100) << frame;
             bool rgb = s.screen_with_colours().find("38;2;") != std::string::npos;
             EXPECT_EQ(rgb, true_colour);
             EXPECT_EQ(frame.find("Enter letter of drive"), std::string::npos);
@@ -60,12 +56,7 @@ TEST_P(PcxEndToEnd, GraphicsViewerShowsAPictureAndTheTextComesBack) {
             EXPECT_EQ(s.screen(), before);
             EXPECT_EQ(s.screen_with_colours(), before_colours);
         }
-        s.keys("Escape");
-        usleep(200000);
-        s.keys("Escape");
-        ASSERT_TRUE(s.wait_gone("Enter letter of drive")) << s.screen();
-        s.keys("Q");
-        EXPECT_TRUE(s.wait_for("EXIT=0")) << s.screen();
+        EXPECT_TRUE(e2e::leave_viewer_and_quit(s)) << s.screen();
     }
     fs::remove_all(dir);
 }

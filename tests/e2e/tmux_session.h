@@ -142,4 +142,22 @@ inline bool convert_and_view(const tmux_session& s, const std::string& file, con
 }
 inline bool convert_demo_and_view(const tmux_session& s) { return convert_and_view(s, "DEMO.GED", "DEMO0"); }
 
+// The cells of a captured screen drawn in block symbols: half blocks, quadrants or eighths.
+inline int block_symbols(const std::string& screen) {
+    int blocks = 0;
+    for (size_t at = screen.find("\xE2\x96"); at != std::string::npos; at = screen.find("\xE2\x96", at + 1)) blocks++;
+    return blocks;
+}
+
+// From the Graphics viewer's list of pictures: Esc twice to the main menu,
+// then Quit, the command echoing EXIT=0. False at the first screen that did not come.
+inline bool leave_viewer_and_quit(const tmux_session& s) {
+    s.keys("Escape");
+    usleep(200000);
+    s.keys("Escape");
+    if (!s.wait_gone("Enter letter of drive")) return false;
+    s.keys("Q");
+    return s.wait_for("EXIT=0");
+}
+
 }  // namespace e2e

@@ -55,9 +55,19 @@ constexpr int VIDEO_TEXT_ROW_SIZE = 81;
 extern char video_text_rows[VIDEO_TEXT_ROWS][VIDEO_TEXT_ROW_SIZE];
 void video_set_text_rows(const char* first, const char* second);
 
-// Shows the frame: in a terminal through chafa, headless as the PNG file that
-// KINSCRIBE_FRAME_PNG names (nothing when it is not set). The terminal back end
-// calls it while a graphics mode is on.
+// The picture module (pictures_module.h), opened the first time it is asked
+// for: its table, or null when it cannot be loaded, the reason then in
+// video_pictures_error as the "[ Sorry ]" box tells it.
+struct pictures_table;
+const pictures_table* video_pictures();
+constexpr int VIDEO_PICTURES_ERROR_SIZE = 76;
+extern char video_pictures_error[VIDEO_PICTURES_ERROR_SIZE];
+// False when the frame would be shown (in a terminal, or headless to a PNG
+// file) and the picture module it needs cannot be loaded.
+bool video_can_present();
+// Shows the frame: in a terminal through the picture module, headless as the
+// PNG file that KINSCRIBE_FRAME_PNG names (nothing when it is not set). The
+// terminal back end calls it while a graphics mode is on.
 void video_present();
 // Clears what showing the frame left on the terminal, so that the text screen
 // is drawn whole again; called when the text mode comes back.
