@@ -1,7 +1,7 @@
 // The subject box: the subject with father, mother and spouses, and the
 // family facts that drawing it fills for the rest of the browser.
 #pragma once
-#include "db/record_format.h"
+#include "format/record_format.h"
 
 constexpr int MAX_SPOUSES = PERSON_SPOUSE_SLOTS;
 

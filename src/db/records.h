@@ -1,7 +1,7 @@
 // Person and family records: the shared buffers through which every screen
-// reads them; their layouts are record_format.h's.
+// reads them; their layouts are format/record_format.h's.
 #pragma once
-#include "db/record_format.h"
+#include "format/record_format.h"
 
 extern indiv_rec cur_person;
 extern fam_rec cur_family;

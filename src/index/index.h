@@ -20,7 +20,7 @@
 #pragma once
 #include <cstdint>
 
-#include "db/record_format.h"
+#include "format/record_format.h"
 
 constexpr int INDEX_BLOCK_SIZE = 1024;
 constexpr int INDEX_HEADER_SIZE = 1030;  // root block, free_head, height

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "choose/choose.h"
-#include "db/record_format.h"
+#include "format/record_format.h"
 
 constexpr int PICTURE_REC_SIZE = 80;
 constexpr int PICTURE_NAME_SIZE = 13;     // base name, at most 8 characters and the terminator

@@ -2,7 +2,7 @@
 // ancestor tables, the Show relationships screen, and the ancestor list that
 // the browser prints from the second table.
 #pragma once
-#include "db/record_format.h"
+#include "format/record_format.h"
 
 // Ancestor tables in the classic numbering: entry 1 is the person, the
 // father and mother of entry k are entries 2k and 2k + 1, 0 is nobody and

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstddef>
 
-#include "db/record_format.h"
+#include "format/record_format.h"
 
 // 1 when the id stands at a non-zero entry from 1 to 511.
 bool table_holds(const person_id* table, int id);

@@ -1,7 +1,7 @@
 // The subject search: a person named by a typed name (matched phonetically),
 // by a last name chosen from the list of all last names, or by an id.
 #pragma once
-#include "db/record_format.h"
+#include "format/record_format.h"
 
 // Most characters typed on the name line; F2 may append a last name of up to
 // LAST_NAME_MAX characters more, as many as its field holds.
