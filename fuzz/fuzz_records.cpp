@@ -8,7 +8,6 @@
 #include <string>
 
 #include "browser/browse.h"
-#include "browser/subject_box.h"
 #include "db/database.h"
 #include "fuzz_support.h"
 #include "pictures/pictures.h"
@@ -16,6 +15,7 @@
 #include "platform/printer/printer.h"
 #include "platform/term/term.h"
 #include "relate/relate.h"
+#include "session/subject_box.h"
 #include "ui/output.h"
 
 namespace {

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "browser/subject_box.h"
 #include "db/check_database.h"
 #include "db/database.h"
 #include "pictures/pictures.h"
@@ -12,6 +11,7 @@
 #include "platform/kit/kit.h"
 #include "platform/term/term.h"
 #include "screen_look.h"
+#include "session/subject_box.h"
 #include "shell/shell.h"
 #include "small_disk.h"
 #include "test_gedcom_support.h"

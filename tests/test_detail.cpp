@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "browser/detail.h"
-#include "browser/subject_box.h"
 #include "dates/dates.h"
 #include "db/database.h"
 #include "platform/headless/headless.h"
@@ -14,6 +13,7 @@
 #include "platform/printer/printer.h"
 #include "platform/term/term.h"
 #include "relate/relate.h"
+#include "session/subject_box.h"
 #include "ui/output.h"
 #include "gedcom_text.h"
 #include "printer_capture.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "browser/family_box.h"
-#include "browser/subject_box.h"
 #include "platform/headless/headless.h"
 #include "platform/kit/kit.h"
+#include "session/subject_box.h"
 #include "ui/output.h"
 #include "gedcom_text.h"
 #include "test_gedcom_support.h"

@@ -12,13 +12,13 @@
 #include "browser/detail.h"
 #include "browser/detail_page.h"
 #include "browser/family_box.h"
-#include "browser/subject_box.h"
 #include "platform/headless/headless.h"
 #include "platform/kit/kit.h"
 #include "platform/screen.h"
 #include "platform/term/term.h"
 #include "relate/relate.h"
 #include "search/subject_search.h"
+#include "session/subject_box.h"
 #include "ui/output.h"
 
 namespace {

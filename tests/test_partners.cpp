@@ -8,10 +8,10 @@
 
 #include "browser/detail.h"
 #include "browser/family_box.h"
-#include "browser/subject_box.h"
 #include "platform/headless/headless.h"
 #include "platform/kit/kit.h"
 #include "relate/relate.h"
+#include "session/subject_box.h"
 #include "ui/output.h"
 #include "gedcom_text.h"
 #include "test_gedcom_support.h"

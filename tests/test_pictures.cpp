@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "browser/detail.h"
-#include "browser/subject_box.h"
 #include "index/index_check.h"
 #include "pcx/pcx.h"
 #include "pictures/pictures.h"
@@ -25,6 +24,7 @@
 #include "platform/term/term.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video.h"
+#include "session/subject_box.h"
 #include "ui/output.h"
 #include "small_disk.h"
 #include "test_gedcom_support.h"

@@ -7,12 +7,12 @@
 #include <map>
 #include <sstream>
 
-#include "browser/subject_box.h"
 #include "db/partners.h"
 #include "platform/headless/headless.h"
 #include "platform/kit/kit.h"
 #include "platform/printer/printer.h"
 #include "relate/relate.h"
+#include "session/subject_box.h"
 #include "ui/output.h"
 #include "test_gedcom_support.h"
 

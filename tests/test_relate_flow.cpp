@@ -3,12 +3,12 @@
 // words on the screen or on paper, and the ways out.
 #include <unistd.h>
 
-#include "browser/subject_box.h"
 #include "platform/headless/headless.h"
 #include "platform/kit/kit.h"
 #include "platform/printer/printer.h"
 #include "platform/term/term.h"
 #include "relate/relate.h"
+#include "session/subject_box.h"
 #include "ui/output.h"
 #include "printer_capture.h"
 #include "test_gedcom_support.h"

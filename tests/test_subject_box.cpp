@@ -9,11 +9,11 @@
 #include <cstring>
 #include <string>
 
-#include "browser/subject_box.h"
 #include "platform/headless/headless.h"
 #include "platform/kit/kit.h"
 #include "platform/printer/printer.h"
 #include "platform/screen.h"
+#include "session/subject_box.h"
 #include "ui/output.h"
 
 namespace {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "browser/subject_box.h"
 #include "platform/headless/headless.h"
 #include "platform/kit/kit.h"
 #include "platform/screen.h"
 #include "platform/term/term.h"
 #include "search/metaphone.h"
 #include "search/subject_search.h"
+#include "session/subject_box.h"
 #include "ui/ui.h"
 
 namespace {

@@ -6,19 +6,16 @@
 #include "browser/family_box.h"
 #include "browser/pedigree.h"
 #include "browser/reports.h"
-#include "browser/subject_box.h"
 #include "choose/choose.h"
 #include "db/database.h"
 #include "platform/kit/kit.h"
 #include "platform/screen.h"
 #include "platform/term/term.h"
 #include "search/subject_search.h"
+#include "session/session.h"
 #include "ui/output.h"
 #include "ui/ui.h"
 
-int subject_history[HISTORY_SIZE];
-int history_count;
-int first_subject;
 int hl_row, hl_line, hl_id, hl_col, hl_width;
 
 namespace {

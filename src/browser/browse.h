@@ -1,13 +1,7 @@
 // The family browser: the subject and family windows, the name prompt, and
 // the key loop that moves over the relatives.
 #pragma once
-
-constexpr int HISTORY_SIZE = 25;
-
-// Subjects visited in the current browse_subject call, oldest first.
-extern int subject_history[HISTORY_SIZE];
-extern int history_count;
-extern int first_subject;
+#include "session/session.h"
 
 // The highlighted name: row of the box_row table, window line, person, column, width.
 extern int hl_row, hl_line, hl_id, hl_col, hl_width;

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "browser/detail_page.h"
-#include "browser/subject_box.h"
 #include "dates/dates.h"
 #include "db/database.h"
 #include "db/partners.h"
@@ -18,6 +17,7 @@
 #include "platform/term/term.h"
 #include "platform/text.h"
 #include "relate/relate.h"
+#include "session/session.h"
 #include "ui/output.h"
 #include "ui/ui.h"
 

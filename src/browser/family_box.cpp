@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "browser/subject_box.h"
 #include "db/database.h"
 #include "db/partners.h"
 #include "platform/kit/kit.h"
+#include "session/subject_box.h"
 #include "ui/output.h"
 
 int box_mode = BOX_CHILDREN;

@@ -3,9 +3,9 @@
 #include "browser/detail.h"
 #include "browser/family_box.h"
 #include "browser/reports.h"
-#include "browser/subject_box.h"
 #include "platform/kit/kit.h"
 #include "platform/printer/printer.h"
+#include "session/subject_box.h"
 #include "ui/output.h"
 #include "ui/ui.h"
 

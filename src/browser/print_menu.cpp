@@ -1,9 +1,9 @@
 // The print menu of the browser (F6) and its two reports.
 #include "browser/reports.h"
-#include "browser/subject_box.h"
 #include "platform/kit/kit.h"
 #include "platform/printer/printer.h"
 #include "relate/relate.h"
+#include "session/session.h"
 #include "ui/output.h"
 #include "ui/ui.h"
 

@@ -4,13 +4,13 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "browser/subject_box.h"
 #include "choose/choose.h"
 #include "db/database.h"
 #include "pictures/pictures.h"
 #include "pictures/pictures_internal.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
+#include "session/session.h"
 #include "ui/ui.h"
 
 // Cuts the stream (unbuffered) back to its length before an append.

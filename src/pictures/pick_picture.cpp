@@ -5,7 +5,6 @@
 #include <cstring>
 #include <new>
 
-#include "browser/subject_box.h"
 #include "choose/pick_noted.h"
 #include "pcx/pcx.h"
 #include "pcx/pcx_names.h"
@@ -15,6 +14,7 @@
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
 #include "platform/screen.h"
+#include "session/session.h"
 #include "ui/ui.h"
 
 constexpr int NAME_COPY_SIZE = 14;

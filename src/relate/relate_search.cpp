@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "browser/subject_box.h"
 #include "dates/dates.h"
 #include "db/database.h"
 #include "db/partners.h"
 #include "platform/kit/kit.h"
 #include "relate/relate.h"
 #include "relate/relate_internal.h"
+#include "session/session.h"
 #include "ui/output.h"
 
 namespace {

@@ -3,7 +3,6 @@
 // screen or printed with its chart.
 #include <cstdio>
 
-#include "browser/subject_box.h"
 #include "choose/choose.h"
 #include "dates/dates.h"
 #include "db/database.h"
@@ -12,6 +11,7 @@
 #include "platform/screen.h"
 #include "relate/relate.h"
 #include "search/subject_search.h"
+#include "session/session.h"
 #include "ui/output.h"
 #include "ui/ui.h"
 

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "browser/subject_box.h"
 #include "db/database.h"
 #include "platform/kit/kit.h"
 #include "platform/screen.h"
 #include "search/metaphone.h"
 #include "search/name_match.h"
 #include "search/subject_search.h"
+#include "session/subject_box.h"
 #include "ui/ui.h"
 
 char surname_key[9];

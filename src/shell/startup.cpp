@@ -3,7 +3,6 @@
 
 #include "browser/browse.h"
 #include "browser/family_box.h"
-#include "browser/subject_box.h"
 #include "choose/choose.h"
 #include "db/database.h"
 #include "gedcom/gedcom.h"
@@ -13,6 +12,7 @@
 #include "platform/term/term.h"
 #include "platform/video/graphics.h"
 #include "relate/relate.h"
+#include "session/session.h"
 #include "shell/shell.h"
 #include "ui/output.h"
 #include "ui/ui.h"

@@ -1,4 +1,4 @@
-#include "browser/subject_box.h"
+#include "session/session.h"
 
 int shown_subject;
 int subject_id;
@@ -16,3 +16,7 @@ int family_window;
 int subject_box_bottom = DEFAULT_SUBJECT_BOTTOM;
 int family_box_top = DEFAULT_FAMILY_TOP;
 int family_box_bottom = DEFAULT_FAMILY_BOTTOM;
+
+int subject_history[HISTORY_SIZE];
+int history_count;
+int first_subject;

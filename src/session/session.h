@@ -1,5 +1,7 @@
-// The subject box: the subject with father, mother and spouses, and the
-// family facts that drawing it fills for the rest of the browser.
+// The state of the session that the screens share: the current subject with
+// the family facts the subject box fills, the subjects visited, and the two
+// windows of the family screen that View families and Show relationships
+// both work in.
 #pragma once
 #include "format/record_format.h"
 
@@ -16,7 +18,7 @@ struct spouse_row {
     int spouse_words;  // WORDS_MALE, WORDS_FEMALE (db/partners.h): the spouse's own words
 };
 
-// The person drawn in the box; -1 or 0 makes the next drawing happen.
+// The person drawn in the subject box; -1 or 0 makes the next drawing happen.
 extern int shown_subject;
 extern int subject_id;
 extern char subject_given[GIVEN_NAMES_BYTES];
@@ -29,7 +31,7 @@ extern spouse_row spouse_table[MAX_SPOUSES];
 extern int box_last_row;
 
 // Kit handles of the two windows of the family screen (0 while closed). The
-// caller opens them with the working geometry below and stores the handles.
+// open_family_screen opens them at the geometry below.
 extern int subject_window;
 extern int family_window;
 
@@ -52,9 +54,9 @@ constexpr int BOX_LAST_ROW_DEFAULT = 15;
 void open_family_screen(const char* family_title);
 void close_family_screen();
 
-// Draws the box for person id and fills the globals above; nothing at all
-// when id is 0 or equals shown_subject. Leaves the subject window active.
-void show_subject_box(int id);
-// The first character of text in attribute 28, the rest in attr, both through
-// the routed output; later text stays in attr.
-void print_key_label(const char* text, int attr);
+constexpr int HISTORY_SIZE = 25;
+
+// Subjects visited while the family screen shows one (browse_subject), oldest first.
+extern int subject_history[HISTORY_SIZE];
+extern int history_count;
+extern int first_subject;

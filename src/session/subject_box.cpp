@@ -1,14 +1,14 @@
 // The subject box: draws the subject, father, mother and spouses in the
-// subject window and fills the family facts the browser works from.
+// subject window and fills the family facts the screens work from.
 #include <cstdio>
 #include <cstring>
 
-#include "browser/subject_box.h"
 #include "dates/dates.h"
 #include "db/database.h"
 #include "db/partners.h"
 #include "platform/kit/kit.h"
 #include "platform/screen.h"
+#include "session/subject_box.h"
 #include "ui/output.h"
 
 namespace {
@@ -183,25 +183,4 @@ void show_subject_box(int id) {
     }
     win_activate(subject_window);
     shown_subject = id;
-}
-
-void open_family_screen(const char* family_title) {
-    subject_window = win_open(0, 0, DEFAULT_SUBJECT_BOTTOM, 79, 0, 23, 23);
-    win_title("[ Subject ]", 2, 14);
-    family_window = win_open(DEFAULT_FAMILY_TOP, 0, DEFAULT_FAMILY_BOTTOM, 79, 0, 23, 30);
-    win_title(family_title, 2, 14);
-    subject_box_bottom = DEFAULT_SUBJECT_BOTTOM;
-    family_box_top = DEFAULT_FAMILY_TOP;
-    family_box_bottom = DEFAULT_FAMILY_BOTTOM;
-    box_last_row = BOX_LAST_ROW_DEFAULT;
-    shown_subject = -1;
-}
-
-void close_family_screen() {
-    win_activate(family_window);
-    win_close();
-    win_activate(subject_window);
-    win_close();
-    family_window = subject_window = 0;
-    shown_subject = -1;
 }
