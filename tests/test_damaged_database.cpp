@@ -1,13 +1,18 @@
 // A database that is damaged or may not be written: the index engine's error
 // lines in the message box, record offsets that name no whole record, a
 // database on read-only media opened for viewing, and damage found on open.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "browser/subject_box.h"
 #include "db/check_database.h"
 #include "db/database.h"
 #include "pictures/pictures.h"
+#include "pictures/pictures_internal.h"
 #include "platform/kit/kit.h"
 #include "platform/term/headless.h"
 #include "platform/term/term.h"
@@ -393,4 +398,119 @@ TEST_F(DamagedDatabase, ARebuiltLastNameIndexKeepsTheManifestTrue) {
     EXPECT_EQ(host_bytes("T1/lnames.idx"), whole);
     database_fault fault;
     EXPECT_EQ(database_check_open((root / "T1").c_str(), &fault), 0) << fault.file << ": " << fault.what;
+}
+
+namespace {
+
+int stop_at_step;
+void stop_here(int step) {
+    if (step == stop_at_step) _exit(0);
+}
+
+// The pictures pics.idx lists, as "id:name" in its order, with "id:gone"
+// for an entry whose record is not in assign.pic.
+std::vector<std::string> pictures_listed(const std::filesystem::path& dir) {
+    std::vector<std::string> listed;
+    std::ifstream in(dir / "assign.pic", std::ios::binary);
+    const std::string records(std::istreambuf_iterator<char>(in), {});
+    index_handle h;
+    if (index_open((dir / "pics.idx").c_str(), &h, 1) != 1) return listed;
+    index_entry e{};
+    while (index_next(&e, &h) == 1) {
+        std::string seen = std::string(e.key) + ":";
+        if (e.data < 0 || static_cast<size_t>(e.data) + PICTURE_REC_SIZE > records.size()) {
+            listed.push_back(seen + "gone");
+            continue;
+        }
+        picture_rec r;
+        std::memcpy(&r, records.data() + e.data, sizeof r);
+        if (r.file_name[0]) listed.push_back(seen + std::string(r.file_name, strnlen(r.file_name, sizeof r.file_name)));
+    }
+    index_close(&h);
+    return listed;
+}
+
+}  // namespace
+
+// Attaching and detaching stopped at each step of replacing the pictures'
+// files (a child process ended there) leave a database that opens whole,
+// with the pictures it had before or those it has after; the change made
+// again afterwards completes and leaves no pending line.
+TEST_F(DamagedDatabase, StoppedPictureChangesLeaveTheOldOrTheNewPictures) {
+    namespace fs = std::filesystem;
+    database_close_files();
+    ASSERT_EQ(dos_chdir("C:\\"), 0);
+    ASSERT_TRUE(convert_staged("C:\\T.GED", "T1"));
+    fs::copy_file(fs::path(KS_SOURCE_DIR) / "demo" / "FARM.PCX", root / "T1" / "FARM.PCX");
+    ASSERT_EQ(dos_chdir("C:\\T1"), 0);
+    shown_subject = 1;
+    const fs::path dir = root / "T1";
+    auto snapshot = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::directory_iterator(dir)) files[e.path().filename().string()] = host_bytes("T1/" + e.path().filename().string());
+        return files;
+    };
+    auto restore = [&](const std::map<std::string, std::string>& files) {
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        for (const auto& [name, bytes] : files) write_host("T1/" + name, bytes);
+    };
+    // Runs the change in a child, stopped at the step (-1: not stopped).
+    auto run_in_child = [&](const std::vector<int>& keys, bool detach, int step) {
+        ASSERT_EQ(database_open_files(), 0);
+        headless_start();
+        for (int key : keys) headless_keys({key});
+        pid_t pid = fork();
+        if (pid == 0) {
+            stop_at_step = step;
+            picture_change_step = stop_here;
+            if (detach) pick_picture(1);
+            else add_picture();
+            _exit(0);
+        }
+        int status = -1;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status)) << "the child ended by itself";
+        database_close_files();
+    };
+    struct change_case {
+        const char* what;
+        std::vector<int> keys;
+        bool detach;
+        std::vector<std::string> before, after;
+    } cases[] = {
+        {"the first attach", {PC_ENTER, 'x', PC_ENTER, PC_ENTER}, false, {}, {"1:FARM"}},
+        {"a second attach", {PC_ENTER, 'y', PC_ENTER, PC_ENTER}, false, {"1:FARM"}, {"1:FARM", "1:FARM"}},
+        {"a detach", {PC_ENTER, PC_ENTER}, true, {"1:FARM", "1:FARM"}, {"1:FARM"}},
+    };
+    for (const change_case& c : cases) {
+        const auto before = snapshot();
+        ASSERT_EQ(pictures_listed(dir), c.before) << c.what;
+        for (int step = 0; step <= 3; ++step) {
+            SCOPED_TRACE(std::string(c.what) + " stopped at step " + std::to_string(step));
+            run_in_child(c.keys, c.detach, step);
+            database_fault fault;
+            EXPECT_EQ(database_check_open(dir.c_str(), &fault), 0) << fault.file << ": " << fault.what;
+            std::vector<std::string> report;
+            EXPECT_EQ(database_check_full(dir.c_str(), &report), 0) << report.back();
+            const std::vector<std::string> listed = pictures_listed(dir);
+            EXPECT_TRUE(listed == c.before || listed == c.after);
+            if (step <= 1) {
+                EXPECT_EQ(listed, c.before) << "nothing is in place before the first rename";
+            } else if (step == 3) {
+                EXPECT_EQ(listed, c.after);
+            }
+            // An attach made after the stop completes, and the manifest is settled.
+            run_in_child(cases[0].keys, false, -1);
+            std::vector<std::string> one_more = listed;
+            one_more.insert(one_more.begin(), "1:FARM");
+            EXPECT_EQ(pictures_listed(dir), one_more);
+            EXPECT_EQ(database_check_open(dir.c_str(), &fault), 0) << fault.file << ": " << fault.what;
+            EXPECT_EQ(host_bytes("T1/manifest.crc").find("pending"), std::string::npos);
+            restore(before);
+        }
+        restore(before);
+        run_in_child(c.keys, c.detach, -1);
+        ASSERT_EQ(pictures_listed(dir), c.after);
+    }
 }

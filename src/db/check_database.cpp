@@ -193,6 +193,8 @@ int database_check_open(const char* dir, database_fault* fault) {
         if (!present) continue;
         manifest_file seen;
         if (!manifest_measure(dir, want.name, with_crc, &seen)) return fail(fault, want.name, "cannot be read");
+        // A pictures' file stopped while being replaced may match its pending line instead.
+        if (manifest_matches(&m, seen, with_crc)) continue;
         if (seen.size != want.size)
             return fail(fault, want.name, "size %lld, the manifest says %lld", static_cast<long long>(seen.size),
                         static_cast<long long>(want.size));
@@ -320,8 +322,7 @@ int database_check_full(const char* dir, std::vector<std::string>* report) {
                 report->push_back(line_of(fault));
                 return 1;
             }
-            if (!manifest_measure(dir, m.file[i].name, true, &seen) || seen.size != m.file[i].size ||
-                seen.crc != m.file[i].crc) {
+            if (!manifest_measure(dir, m.file[i].name, true, &seen) || !manifest_matches(&m, seen, true)) {
                 report->push_back(std::string(m.file[i].name) + ": size or CRC-32 differs from the manifest");
                 return 1;
             }

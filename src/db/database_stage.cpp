@@ -66,7 +66,8 @@ bool keep_other_files() {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(stage.final_dir, ec)) {
         std::string name = entry.path().filename().string();
-        bool ours = name == MANIFEST_NAME;
+        // Copies left by a stopped change of the pictures' files start with a dot.
+        bool ours = name == MANIFEST_NAME || name[0] == '.';
         for (int i = 0; i < 5; ++i) ours |= name == database_file_names[i];
         if (ours || !entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
         std::string to = stage.dir + "/" + name;
