@@ -514,3 +514,52 @@ TEST_F(DamagedDatabase, StoppedPictureChangesLeaveTheOldOrTheNewPictures) {
         ASSERT_EQ(pictures_listed(dir), c.after);
     }
 }
+
+// The conversion records the links it left one-sided for lack of room, by
+// kind, and the full check allows that many and no more: one more of a kind
+// is damage, with both numbers told. A manifest written before the counts
+// were kept allows any.
+TEST_F(DamagedDatabase, OneSidedLinksBeyondTheConversionsCountAreDamage) {
+    database_close_files();
+    ASSERT_EQ(dos_chdir("C:\\"), 0);
+    // One link of each kind that finds no room: a sixteenth child (I3 is
+    // listed too) naming F1 as parents', I20 naming F1 as a spouse's besides
+    // its husband and wife, F8 naming I21 whose five marriages are taken, F1
+    // listing I3 who names F2.
+    std::string text = "0 HEAD\n0 @I1@ INDI\n1 SEX M\n1 FAMS @F1@\n0 @I2@ INDI\n1 SEX F\n1 FAMS @F1@\n"
+                       "0 @I3@ INDI\n1 FAMC @F2@\n0 @I20@ INDI\n1 FAMS @F1@\n0 @I21@ INDI\n1 SEX M\n";
+    for (int f = 3; f <= 7; ++f) text += "1 FAMS @F" + std::to_string(f) + "@\n";
+    for (int c = 4; c <= 18; ++c) text += "0 @I" + std::to_string(c) + "@ INDI\n1 FAMC @F1@\n";
+    text += "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n0 @F2@ FAM\n";
+    for (int f = 3; f <= 7; ++f) text += "0 @F" + std::to_string(f) + "@ FAM\n";
+    text += "0 @F8@ FAM\n1 HUSB @I21@\n0 TRLR\n";
+    write_host("FULL.GED", text);
+    ASSERT_TRUE(convert_staged("C:\\FULL.GED", "FULL0"));
+    EXPECT_NE(host_bytes("FULL0/manifest.crc").find("\none-sided 1 1 1 1\n"), std::string::npos)
+        << host_bytes("FULL0/manifest.crc");
+    std::vector<std::string> report;
+    EXPECT_EQ(database_check_full((root / "FULL0").c_str(), &report), 0) << report.back();
+    EXPECT_EQ(report.back(), "links: both ways (4 one-sided where a record had no room, the conversion left 4)");
+
+    // Ann of the small family names its family as a spouse's, where husband
+    // and wife are taken: one more than the conversion left.
+    ASSERT_TRUE(convert_staged("C:\\T.GED", "T1"));
+    EXPECT_NE(host_bytes("T1/manifest.crc").find("\none-sided 0 0 0 0\n"), std::string::npos);
+    std::string persons = host_bytes("T1/indiv.dta");
+    put_le16(reinterpret_cast<uint8_t*>(&persons[2 * INDIV_REC_SIZE + offsetof(indiv_rec, spouse_families)]), 1);
+    write_host("T1/indiv.dta", persons);
+    ASSERT_TRUE(manifest_update_file((root / "T1").c_str(), "indiv.dta"));
+    report.clear();
+    EXPECT_EQ(database_check_full((root / "T1").c_str(), &report), 1);
+    EXPECT_EQ(report.back(), "indiv.dta: 1 persons' spouses' families that do not name them, where the conversion left 0");
+
+    // The same manifest without the line, as written before the counts were kept.
+    manifest m;
+    ASSERT_EQ(manifest_read((root / "T1").c_str(), &m), 1);
+    m.has_one_sided = false;
+    ASSERT_TRUE(manifest_write((root / "T1").c_str(), &m));
+    EXPECT_EQ(host_bytes("T1/manifest.crc").find("one-sided"), std::string::npos);
+    report.clear();
+    EXPECT_EQ(database_check_full((root / "T1").c_str(), &report), 0) << report.back();
+    EXPECT_EQ(report.back(), "links: both ways (1 one-sided where a record had no room)");
+}

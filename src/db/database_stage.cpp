@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -32,6 +33,8 @@ struct stage_state {
     std::string final_dir;             // where it goes
     std::string parent;
     std::string source;                // the GEDCOM file, "" when unknown
+    bool has_one_sided;                // the conversion counted its one-sided links
+    long one_sided[ONE_SIDED_KINDS];
 };
 stage_state stage;
 
@@ -81,6 +84,8 @@ bool write_manifest() {
     manifest m{};
     m.format = MANIFEST_FORMAT_RECORDS16;
     std::snprintf(m.source, sizeof m.source, "%s", stage.source.c_str());
+    m.has_one_sided = stage.has_one_sided;
+    std::copy(stage.one_sided, stage.one_sided + ONE_SIDED_KINDS, m.one_sided);
     for (const char* name : database_file_names) {
         std::string path = stage.dir + "/" + name;
         struct stat st;
@@ -137,11 +142,18 @@ bool database_stage_begin(const char* dos_dir, const char* gedcom_path, bool rep
         !std::strchr(real, '\n') && std::strlen(real) < MANIFEST_SOURCE_MAX)
         stage.source = real;
     stage.replace = exists;
+    stage.has_one_sided = false;
     stage.active = true;
     return true;
 }
 
 bool database_stage_active() { return stage.active; }
+
+void database_stage_note_one_sided(const long* counts) {
+    if (!stage.active) return;
+    stage.has_one_sided = true;
+    std::copy(counts, counts + ONE_SIDED_KINDS, stage.one_sided);
+}
 
 const char* database_stage_dir() { return stage.dir.c_str(); }
 
