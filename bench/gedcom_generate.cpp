@@ -25,8 +25,11 @@ void date_line(FILE* f, int year) {
         std::fprintf(f, "2 DATE %d\r\n", year);
     else if (r == 1)
         std::fprintf(f, "2 DATE ABT %d\r\n", year);
-    else
-        std::fprintf(f, "2 DATE %u %s %d\r\n", 1 + next_random() % 28, months[next_random() % 12], year);
+    else {
+        // Drawn one by one, month first, so that every compiler writes the same file.
+        const char* month = months[next_random() % 12];
+        std::fprintf(f, "2 DATE %u %s %d\r\n", 1 + next_random() % 28, month, year);
+    }
 }
 
 }  // namespace
@@ -53,7 +56,8 @@ int generate_gedcom(const char* host_path, int persons, int families) {
         std::fprintf(f, "1 SEX %c\r\n", male ? 'M' : 'F');
         std::fprintf(f, "1 BIRT\r\n");
         date_line(f, year);
-        std::fprintf(f, "2 PLAC Parish %u, County %u\r\n", next_random() % 500, next_random() % 40);
+        const unsigned county = next_random() % 40;
+        std::fprintf(f, "2 PLAC Parish %u, County %u\r\n", next_random() % 500, county);
         if (next_random() % 3) {
             std::fprintf(f, "1 DEAT\r\n");
             date_line(f, year + 20 + static_cast<int>(next_random() % 60));

@@ -30,7 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     index_handle h;
     const int dups = size > 0 ? data[0] & 1 : 1;
-    if (index_open(fuzz_path().c_str(), &h, dups) != 1) return 0;
+    if (index_open(fuzz_path().c_str(), &h, dups) != 1) {
+        std::remove(fuzz_path().c_str());
+        return 0;
+    }
     index_entry e;
     std::memset(&e, 0, sizeof e);
     // A damaged file may hold a tree that shares blocks; walks are bounded.
@@ -58,5 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         index_delete(&e, &h);
     }
     index_close(&h);
+    std::remove(fuzz_path().c_str());
     return 0;
 }

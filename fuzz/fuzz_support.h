@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/dos/dos.h"
@@ -14,14 +16,26 @@
 
 namespace fuzz {
 
-// The host directory of drive C:, made once per process.
+inline void remove_drive_c();
+
+// The host directory of drive C:, made once per process and removed when it
+// ends normally (a crash leaves it, with the files that showed the fault).
 inline const std::string& drive_c() {
+    static bool made = false;
     static const std::string dir = [] {
         std::string tmpl = "/tmp/ks_fuzz_" + std::to_string(getpid()) + "_XXXXXX";
-        const char* made = mkdtemp(tmpl.data());
-        return std::string(made ? made : "/tmp");
+        made = mkdtemp(tmpl.data()) != nullptr;
+        return made ? tmpl : std::string("/tmp");
     }();
+    // Registered once dir is made, so that the removal runs before dir is destroyed.
+    static const bool removed_at_exit = made && std::atexit(remove_drive_c) == 0;
+    (void)removed_at_exit;
     return dir;
+}
+
+inline void remove_drive_c() {
+    std::error_code ignored;
+    std::filesystem::remove_all(drive_c(), ignored);
 }
 
 // Drive C: mounted and current, its current directory the root; a fresh headless screen.

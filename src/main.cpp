@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
         return 0;
     case RUN_USAGE_ERROR:
         std::fprintf(stderr, "kinscribe: %s\n", cl.error);
-        std::fputs(usage_text(), stderr);
+        std::fputs(usage_hint_text(), stderr);
         return 2;
     case RUN_CONVERT:
     case RUN_PREVIEW:

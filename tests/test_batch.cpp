@@ -88,7 +88,7 @@ std::string convert_from_menu(const fs::path& drive) {
 
 }  // namespace
 
-TEST_F(Batch, ConvertGivesTheFilesOfTheMenusConvert) {
+TEST_F(Batch, CorpusFilesConvertAsTheMenuConvertsThem) {
     if (!fs::is_directory(corpus_dir)) GTEST_SKIP() << "no shared corpus at " << corpus_dir;
     int files = 0;
     for (const auto& entry : fs::directory_iterator(corpus_dir)) {
@@ -264,10 +264,10 @@ TEST_F(Batch, HelpVersionAndAWrongCommandLine) {
     run_result wrong = run_program("--frobnicate", root);
     EXPECT_EQ(wrong.status, 2);
     EXPECT_EQ(wrong.out, "");
-    EXPECT_EQ(wrong.err, "kinscribe: unknown option '--frobnicate'\n" + std::string(usage_text()));
+    EXPECT_EQ(wrong.err, "kinscribe: unknown option '--frobnicate'\n" + std::string(usage_hint_text()));
 }
 
-TEST_F(Batch, AFullDiskIsAFailureWithNothingLeft) {
+TEST_F(Batch, ACorpusFileOnAFullDiskIsAFailureWithNothingLeft) {
     if (!fs::is_directory(corpus_dir)) GTEST_SKIP() << "no shared corpus at " << corpus_dir;
     small_disk disk;
     if (!disk.mount_kib(64)) GTEST_SKIP() << disk.why_not;

@@ -1,6 +1,7 @@
 // The command line: what each option asks for, and the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -82,4 +83,9 @@ TEST(CommandLine, VersionAndUsageTexts) {
     for (const char* part : {"--convert FILE.GED [--into DIR]", "--preview FILE.GED", "--check DATABASE-DIRECTORY", "--help", "--version",
                              "KINSCRIBE_DRIVE_", "KINSCRIBE_PRINTER"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
+    // A wrong command line gets two lines, not the whole help: the usage in short and where to read more.
+    const std::string hint = usage_hint_text();
+    EXPECT_EQ(std::count(hint.begin(), hint.end(), '\n'), 2) << hint;
+    EXPECT_EQ(hint.rfind("Usage: kinscribe ", 0), 0u) << hint;
+    EXPECT_NE(hint.find("\nTry 'kinscribe --help' for more information.\n"), std::string::npos) << hint;
 }

@@ -4,6 +4,17 @@
 // preview's list are compared with those taken from the earlier reader. Where
 // the reader came to read a file differently on purpose, the digests were
 // taken again, and the tests of records and of the corpus say what changed.
+//
+// Taking them again after a deliberate change of the stored bytes: first
+// check by hand that the bytes changed as meant. Convert the demo family and
+// a corpus file with the program before the change and after it
+// (`kinscribe --convert FILE.GED --into DIR`) and compare the five files
+// (`cmp -l`): only the fields meant to change differ, the reader's counts are
+// as they were unless the change is about them, and the records stored at
+// once still give the same databases as those stored by the thread. Then run
+// these tests with the shared corpus beside the checkout (its table skips
+// without it): each failing row prints the outcome written, as the row's
+// initializer, to paste over the old one.
 #include "test_gedcom_support.h"
 
 #include <algorithm>
@@ -91,7 +102,10 @@ std::string rough_file(uint32_t seed, int persons, int families) {
         const char* const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN"};
         std::string d = std::to_string(level) + " DATE" + std::string(1 + r.below(3), ' ');
         if (r.chance(20)) d += "ABT ";
-        d += std::to_string(1 + r.below(28)) + " " + months[r.below(6)] + " " + std::to_string(1600 + r.below(400));
+        // Drawn one by one, the year first, so that every compiler writes the same file.
+        const unsigned year = 1600 + r.below(400);
+        const char* month = months[r.below(6)];
+        d += std::to_string(1 + r.below(28)) + " " + month + " " + std::to_string(year);
         if (r.chance(10)) d += " AND SOME MORE WORDS";
         line(d);
     };
@@ -185,10 +199,12 @@ std::string plain_file(int persons, int families) {
     std::string out = "0 HEAD\r\n1 CHAR ASCII\r\n";
     for (int p = 1; p <= persons; ++p) {
         int family = (p + 2) / 3;
-        out += "0 @I" + std::to_string(p) + "@ INDI\r\n1 NAME Given" + std::to_string(r.below(50)) + " /Name" +
-               std::to_string(r.below(400)) + "/\r\n1 SEX " + (p % 3 == 2 ? "F" : "M") + "\r\n";
-        out += "1 BIRT\r\n2 DATE " + std::to_string(1 + r.below(28)) + " JAN " + std::to_string(1700 + r.below(250)) +
-               "\r\n2 PLAC Parish\r\n";
+        // Drawn one by one, each line's last number first, so that every compiler writes the same file.
+        const unsigned last_name = r.below(400), given = r.below(50);
+        out += "0 @I" + std::to_string(p) + "@ INDI\r\n1 NAME Given" + std::to_string(given) + " /Name" +
+               std::to_string(last_name) + "/\r\n1 SEX " + (p % 3 == 2 ? "F" : "M") + "\r\n";
+        const unsigned year = 1700 + r.below(250), day = 1 + r.below(28);
+        out += "1 BIRT\r\n2 DATE " + std::to_string(day) + " JAN " + std::to_string(year) + "\r\n2 PLAC Parish\r\n";
         if (r.chance(60)) out += "1 DEAT\r\n2 DATE " + std::to_string(1750 + r.below(250)) + "\r\n";
         if (family <= families) out += (p % 3 == 0 ? "1 FAMC @F" : "1 FAMS @F") + std::to_string(family) + "@\r\n";
     }

@@ -220,7 +220,7 @@ TEST(IndexKeyCompare, SearchKeyOfAnEntryReadsItsNumber) {
     const char* const keys[] = {"",        "0",        "7",         "07",       "12",      "32767",   "32768",
                                 "65535",   "65536",    "99999",     "123456",   "1234567", "12345678", "123456789",
                                 "0000001", "9999999x", "12TH",      "7 ",       " 7",      "+7",      "-7",
-                                "12\xFA",  "12\xFF" "3",  "\xFF",      "1/",       "1:",      "SMITH",   "2\x80"};
+                                "12\xFA",  ("12\xFF" "3"), "\xFF",     "1/",       "1:",      "SMITH",   "2\x80"};
     for (const char* k : keys) {
         for (const char fill : {'\0', '9', '\xFF'}) {
             index_entry e;

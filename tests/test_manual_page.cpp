@@ -12,7 +12,8 @@
 #include "shell/shell.h"
 
 namespace {
-const std::string page = std::string(KS_SOURCE_DIR) + "/kinscribe.1";
+// The page as the build makes it, its version filled in.
+const std::string page = KS_MANUAL_PAGE;
 }
 
 TEST(ManualPage, RendersWithoutWarnings) {
@@ -55,4 +56,13 @@ TEST(ManualPage, ItAndTheReadmeListTheNeutralWords) {
         EXPECT_NE(roff.find(in_roff), std::string::npos) << word;
         EXPECT_NE(readme.find(std::string("`") + word + "`"), std::string::npos) << word;
     }
+}
+
+TEST(ManualPage, FooterGivesTheVersionOfTheProgram) {
+    std::ifstream in(page);
+    ASSERT_TRUE(in) << page;
+    std::string title;
+    std::getline(in, title);
+    EXPECT_EQ(title.rfind(".TH KINSCRIBE 1 ", 0), 0u) << title;
+    EXPECT_NE(title.find('"' + std::string(version_text()) + '"'), std::string::npos) << title;
 }

@@ -398,7 +398,7 @@ TEST_F(Pictures, RefusalsAndTheirMessages) {
         {"no pics.idx", [] {}, [] { return pick_picture(0); }, "No pictures assigned to this person.", {}},
         {"no pics.idx, detaching", [] {}, [] { return pick_picture(1); }, "No pictures assigned to this person.", {}},
         {"no assign.pic",
-         [this] {
+         [] {
              index_handle h;
              ASSERT_EQ(database_index_create("pics.idx", &h, 1), 1);
              index_close(&h);

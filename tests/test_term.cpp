@@ -33,7 +33,7 @@ TEST(TermCharset, Cp437TableRoundTrips) {
     EXPECT_EQ(CP437_TO_UNICODE[196], U'\u2500');
     EXPECT_EQ(CP437_TO_UNICODE[24], U'\u2191');
     EXPECT_EQ(CP437_TO_UNICODE[25], U'\u2193');
-    EXPECT_EQ(CP437_TO_UNICODE['A'], U'A');
+    EXPECT_EQ(CP437_TO_UNICODE[int('A')], U'A');
     // Every code has its own glyph: the upper half maps back to itself.
     for (int code = 0x80; code < 256; ++code) EXPECT_EQ(unicode_to_cp437(CP437_TO_UNICODE[code]), code) << code;
     // Code 0 shows as a blank, like the space; every other code is distinct.
@@ -150,7 +150,7 @@ TEST(TermCharset, EveryCodeHasAnAsciiStandInAndLinesHaveLineDrawing) {
     EXPECT_EQ(CP437_ACS[0xBA], 'x');
     EXPECT_EQ(CP437_ACS[0xCD], 'q');
     EXPECT_EQ(CP437_ACS[24], '-') << "the up arrow";
-    EXPECT_EQ(CP437_ACS['A'], 0);
+    EXPECT_EQ(CP437_ACS[int('A')], 0);
 }
 
 TEST(TermMouse, ReportsOfBothFormsBecomeEvents) {

@@ -3,10 +3,12 @@
 # those that are missing only.
 set -euo pipefail
 
-# zlib1g-dev gives the CRC-32 of the database manifest; dpkg-dev computes the Debian package's dependencies; groff-base checks the manual page;
-# strace counts the writes of a screen update.
+# zlib1g-dev gives the CRC-32 of the database manifest; dpkg-dev computes the Debian package's
+# dependencies; groff-base checks the manual page; strace counts the writes of a screen update;
+# lintian checks the package; clang is CI's second compiler.
 packages=(build-essential cmake pkg-config libgtest-dev libbenchmark-dev libncurses-dev
-          libchafa-dev libglib2.0-dev libpng-dev zlib1g-dev tmux netpbm imagemagick dpkg-dev groff-base strace)
+          libchafa-dev libglib2.0-dev libpng-dev zlib1g-dev tmux netpbm imagemagick dpkg-dev groff-base strace
+          lintian clang)
 
 missing=()
 for p in "${packages[@]}"; do

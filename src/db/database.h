@@ -123,6 +123,10 @@ void database_note_write_error(int err);
 // name is known to be there. The steps run on a second thread, in the order
 // they were asked for; the reader learns of a failed write, and of the last
 // names added, at each hand-over, and of all of them at database_store_end.
+// Until then that thread alone uses the index engine, the five open files,
+// the entries person_entry, family_entry and lname_entry, the append buffers
+// and database_write_error: the reader touches none of them, and asks
+// database_store_failed and database_store_last_names instead.
 void database_store_begin();
 void database_store_person(int id, long offset, bool last_name);
 void database_store_family(int id, long offset);

@@ -58,7 +58,10 @@ struct stored_record {
 
 // A ring of RING_BATCHES batches: the storing thread may fall up to all but
 // one of them behind before the reader waits. Small batches keep the records
-// left to store when the reading ends few.
+// left to store when the reading ends few. Measured on two processors, ten
+// conversions of a generated file of 30,000 persons (whole processes, median
+// of 30): 4 or 64 batches took 8% longer than 16, and batches of 64 or 1,024
+// records 9% longer than 256; the ring holds 557 KB.
 constexpr int BATCH_RECORDS = 256, RING_BATCHES = 16;
 struct record_batch {
     int count;
@@ -73,6 +76,11 @@ int last_names_added;  // by the storing thread
 // here needs no add that the index would refuse anyway. Enough slots that the
 // last names of a large file rarely push each other out, since every add
 // that is spared keeps lnames.idx's blocks out of the shared block cache.
+// Measured on ten conversions of a generated file of 30,000 persons: with its
+// 256 last names, 256 slots took 14% more processor time than 4,096, and
+// 1,024 or 16,384 the same; with 4,000 last names, 256 or 1,024 slots took
+// 17% to 19% longer and 16,384 took 30% less (a file with that many names
+// fills these slots).
 constexpr int RECENT_NAMES = 4096;
 char recent_names[RECENT_NAMES][sizeof(indiv_rec::surname)];
 
@@ -130,7 +138,8 @@ void write_back() {
 // A nap a little longer than the reader takes to fill a batch, so that most
 // naps end with one waiting and few records wait when the reading ends.
 // After NAPS_BEFORE_SLEEP naps in vain the reading is slow enough that a
-// wake costs little beside it.
+// wake costs little beside it. Measured as the ring above: naps of 25 us
+// were as fast as 100 us, naps of 400 us took 10% longer.
 constexpr std::chrono::microseconds NAP{100};
 constexpr int NAPS_BEFORE_SLEEP = 20;
 

@@ -12,6 +12,11 @@
 //   6 int32 left   child holding the keys before the first entry; -1 leaf; -2 freed
 //  10 1014  entries, packed in key order from byte 0, no gaps
 // Entry: int32 link (child after this entry, -1 in a leaf), int32 data, key, NUL.
+//
+// One thread at a time: the cache, index_abandoned, index_io_errno and the
+// error writer are shared by every handle and guarded by no lock. While a
+// conversion's storing thread runs (database_store_begin to
+// database_store_end), that thread alone calls the engine, on any index.
 #pragma once
 #include <cstdint>
 

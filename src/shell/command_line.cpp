@@ -97,6 +97,11 @@ void parse_command_line(int argc, char** argv, command_line* out) {
 
 const char* version_text() { return "kinscribe " KS_VERSION; }
 
+const char* usage_hint_text() {
+    return "Usage: kinscribe [OPTION]... [FILE.GED | DATABASE-DIRECTORY]\n"
+           "Try 'kinscribe --help' for more information.\n";
+}
+
 const char* usage_text() {
     return "Usage: kinscribe [FILE.GED | DATABASE-DIRECTORY]\n"
            "       kinscribe --convert FILE.GED [--into DIR]\n"

@@ -30,6 +30,8 @@ struct command_line {
 };
 void parse_command_line(int argc, char** argv, command_line* out);
 const char* usage_text();
+// What a wrong command line prints after its error: one line of usage and where to read more.
+const char* usage_hint_text();
 const char* version_text();
 
 // ---- without a screen ----
