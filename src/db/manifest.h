@@ -27,7 +27,7 @@
 //                                        they are being replaced) the size and
 //                                        CRC-32 of the new copy about to be
 //                                        renamed into place: the file is whole
-//                                        when it matches its file line or this
+//                                        when it matches its file line or this one
 //   crc CRC                              the last line: the CRC-32 of every
 //                                        byte before it
 // The manifest is replaced only by writing a new one beside it and renaming
