@@ -547,7 +547,7 @@ TEST_F(DamagedDatabase, OneSidedLinksBeyondTheConversionsCountAreDamage) {
     ASSERT_TRUE(convert_staged("C:\\T.GED", "T1"));
     EXPECT_NE(host_bytes("T1/manifest.crc").find("\none-sided 0 0 0 0\n"), std::string::npos);
     std::string persons = host_bytes("T1/indiv.dta");
-    put_le16(reinterpret_cast<uint8_t*>(&persons[2 * INDIV_REC_SIZE + offsetof(indiv_rec, spouse_families)]), 1);
+    set_person_spouse_family(*reinterpret_cast<indiv_rec*>(&persons[2 * INDIV_REC_SIZE]), 0, 1);
     write_host("T1/indiv.dta", persons);
     ASSERT_TRUE(manifest_update_file((root / "T1").c_str(), "indiv.dta"));
     report.clear();

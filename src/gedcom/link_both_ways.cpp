@@ -186,13 +186,13 @@ void count_one_sided(long counts[ONE_SIDED_KINDS]) {
             int f = spouse_family(p, slot);
             if (family_written(f))
                 counts[ONE_SIDED_SPOUSE_FAMILY] +=
-                    get_le16(spouse_field(f, true)) != p && get_le16(spouse_field(f, false)) != p;
+                    partner(f, true) != p && partner(f, false) != p;
         }
     }
     for (int f = 1; f <= highest_family; ++f) {
         if (!family_written(f)) continue;
         for (bool husband : {true, false}) {
-            int p = get_le16(spouse_field(f, husband));
+            int p = partner(f, husband);
             if (!person_written(p)) continue;
             bool listed = false;
             for (int slot = 0; slot < PERSON_SPOUSE_SLOTS; ++slot) listed |= spouse_family(p, slot) == f;
