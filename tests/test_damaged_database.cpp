@@ -1,12 +1,17 @@
 // A database that is damaged or may not be written: the index engine's error
 // lines in the message box, record offsets that name no whole record, a
 // database on read-only media opened for viewing, and damage found on open.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "db/check_database.h"
 #include "db/database.h"
 #include "pictures/pictures.h"
+#include "pictures/pictures_internal.h"
 #include "platform/headless/headless.h"
 #include "platform/kit/kit.h"
 #include "platform/term/term.h"
@@ -394,4 +399,168 @@ TEST_F(DamagedDatabase, ARebuiltLastNameIndexKeepsTheManifestTrue) {
     EXPECT_EQ(host_bytes("T1/lnames.idx"), whole);
     database_fault fault;
     EXPECT_EQ(database_check_open((root / "T1").c_str(), &fault), 0) << fault.file << ": " << fault.what;
+}
+
+namespace {
+
+int stop_at_step;
+void stop_here(int step) {
+    if (step == stop_at_step) _exit(0);
+}
+
+// The pictures pics.idx lists, as "id:name" in its order, with "id:gone"
+// for an entry whose record is not in assign.pic.
+std::vector<std::string> pictures_listed(const std::filesystem::path& dir) {
+    std::vector<std::string> listed;
+    std::ifstream in(dir / "assign.pic", std::ios::binary);
+    const std::string records(std::istreambuf_iterator<char>(in), {});
+    index_handle h;
+    if (index_open((dir / "pics.idx").c_str(), &h, 1) != 1) return listed;
+    index_entry e{};
+    while (index_next(&e, &h) == 1) {
+        std::string seen = std::string(e.key) + ":";
+        if (e.data < 0 || static_cast<size_t>(e.data) + PICTURE_REC_SIZE > records.size()) {
+            listed.push_back(seen + "gone");
+            continue;
+        }
+        picture_rec r;
+        std::memcpy(&r, records.data() + e.data, sizeof r);
+        if (r.file_name[0]) listed.push_back(seen + std::string(r.file_name, strnlen(r.file_name, sizeof r.file_name)));
+    }
+    index_close(&h);
+    return listed;
+}
+
+}  // namespace
+
+// Attaching and detaching stopped at each step of replacing the pictures'
+// files (a child process ended there) leave a database that opens whole,
+// with the pictures it had before or those it has after; the change made
+// again afterwards completes and leaves no pending line.
+TEST_F(DamagedDatabase, StoppedPictureChangesLeaveTheOldOrTheNewPictures) {
+    namespace fs = std::filesystem;
+    database_close_files();
+    ASSERT_EQ(dos_chdir("C:\\"), 0);
+    ASSERT_TRUE(convert_staged("C:\\T.GED", "T1"));
+    fs::copy_file(fs::path(KS_SOURCE_DIR) / "demo" / "FARM.PCX", root / "T1" / "FARM.PCX");
+    ASSERT_EQ(dos_chdir("C:\\T1"), 0);
+    shown_subject = 1;
+    const fs::path dir = root / "T1";
+    auto snapshot = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::directory_iterator(dir)) files[e.path().filename().string()] = host_bytes("T1/" + e.path().filename().string());
+        return files;
+    };
+    auto restore = [&](const std::map<std::string, std::string>& files) {
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        for (const auto& [name, bytes] : files) write_host("T1/" + name, bytes);
+    };
+    // Runs the change in a child, stopped at the step (-1: not stopped).
+    auto run_in_child = [&](const std::vector<int>& keys, bool detach, int step) {
+        ASSERT_EQ(database_open_files(), 0);
+        headless_start();
+        for (int key : keys) headless_keys({key});
+        pid_t pid = fork();
+        if (pid == 0) {
+            stop_at_step = step;
+            picture_change_step = stop_here;
+            if (detach) pick_picture(1);
+            else add_picture();
+            _exit(0);
+        }
+        int status = -1;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status)) << "the child ended by itself";
+        database_close_files();
+    };
+    struct change_case {
+        const char* what;
+        std::vector<int> keys;
+        bool detach;
+        std::vector<std::string> before, after;
+    } cases[] = {
+        {"the first attach", {PC_ENTER, 'x', PC_ENTER, PC_ENTER}, false, {}, {"1:FARM"}},
+        {"a second attach", {PC_ENTER, 'y', PC_ENTER, PC_ENTER}, false, {"1:FARM"}, {"1:FARM", "1:FARM"}},
+        {"a detach", {PC_ENTER, PC_ENTER}, true, {"1:FARM", "1:FARM"}, {"1:FARM"}},
+    };
+    for (const change_case& c : cases) {
+        const auto before = snapshot();
+        ASSERT_EQ(pictures_listed(dir), c.before) << c.what;
+        for (int step = 0; step <= 3; ++step) {
+            SCOPED_TRACE(std::string(c.what) + " stopped at step " + std::to_string(step));
+            run_in_child(c.keys, c.detach, step);
+            database_fault fault;
+            EXPECT_EQ(database_check_open(dir.c_str(), &fault), 0) << fault.file << ": " << fault.what;
+            std::vector<std::string> report;
+            EXPECT_EQ(database_check_full(dir.c_str(), &report), 0) << report.back();
+            const std::vector<std::string> listed = pictures_listed(dir);
+            EXPECT_TRUE(listed == c.before || listed == c.after);
+            if (step <= 1) {
+                EXPECT_EQ(listed, c.before) << "nothing is in place before the first rename";
+            } else if (step == 3) {
+                EXPECT_EQ(listed, c.after);
+            }
+            // An attach made after the stop completes, and the manifest is settled.
+            run_in_child(cases[0].keys, false, -1);
+            std::vector<std::string> one_more = listed;
+            one_more.insert(one_more.begin(), "1:FARM");
+            EXPECT_EQ(pictures_listed(dir), one_more);
+            EXPECT_EQ(database_check_open(dir.c_str(), &fault), 0) << fault.file << ": " << fault.what;
+            EXPECT_EQ(host_bytes("T1/manifest.crc").find("pending"), std::string::npos);
+            restore(before);
+        }
+        restore(before);
+        run_in_child(c.keys, c.detach, -1);
+        ASSERT_EQ(pictures_listed(dir), c.after);
+    }
+}
+
+// The conversion records the links it left one-sided for lack of room, by
+// kind, and the full check allows that many and no more: one more of a kind
+// is damage, with both numbers told. A manifest written before the counts
+// were kept allows any.
+TEST_F(DamagedDatabase, OneSidedLinksBeyondTheConversionsCountAreDamage) {
+    database_close_files();
+    ASSERT_EQ(dos_chdir("C:\\"), 0);
+    // One link of each kind that finds no room: a sixteenth child (I3 is
+    // listed too) naming F1 as parents', I20 naming F1 as a spouse's besides
+    // its husband and wife, F8 naming I21 whose five marriages are taken, F1
+    // listing I3 who names F2.
+    std::string text = "0 HEAD\n0 @I1@ INDI\n1 SEX M\n1 FAMS @F1@\n0 @I2@ INDI\n1 SEX F\n1 FAMS @F1@\n"
+                       "0 @I3@ INDI\n1 FAMC @F2@\n0 @I20@ INDI\n1 FAMS @F1@\n0 @I21@ INDI\n1 SEX M\n";
+    for (int f = 3; f <= 7; ++f) text += "1 FAMS @F" + std::to_string(f) + "@\n";
+    for (int c = 4; c <= 18; ++c) text += "0 @I" + std::to_string(c) + "@ INDI\n1 FAMC @F1@\n";
+    text += "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n0 @F2@ FAM\n";
+    for (int f = 3; f <= 7; ++f) text += "0 @F" + std::to_string(f) + "@ FAM\n";
+    text += "0 @F8@ FAM\n1 HUSB @I21@\n0 TRLR\n";
+    write_host("FULL.GED", text);
+    ASSERT_TRUE(convert_staged("C:\\FULL.GED", "FULL0"));
+    EXPECT_NE(host_bytes("FULL0/manifest.crc").find("\none-sided 1 1 1 1\n"), std::string::npos)
+        << host_bytes("FULL0/manifest.crc");
+    std::vector<std::string> report;
+    EXPECT_EQ(database_check_full((root / "FULL0").c_str(), &report), 0) << report.back();
+    EXPECT_EQ(report.back(), "links: both ways (4 one-sided where a record had no room, the conversion left 4)");
+
+    // Ann of the small family names its family as a spouse's, where husband
+    // and wife are taken: one more than the conversion left.
+    ASSERT_TRUE(convert_staged("C:\\T.GED", "T1"));
+    EXPECT_NE(host_bytes("T1/manifest.crc").find("\none-sided 0 0 0 0\n"), std::string::npos);
+    std::string persons = host_bytes("T1/indiv.dta");
+    set_person_spouse_family(*reinterpret_cast<indiv_rec*>(&persons[2 * INDIV_REC_SIZE]), 0, 1);
+    write_host("T1/indiv.dta", persons);
+    ASSERT_TRUE(manifest_update_file((root / "T1").c_str(), "indiv.dta"));
+    report.clear();
+    EXPECT_EQ(database_check_full((root / "T1").c_str(), &report), 1);
+    EXPECT_EQ(report.back(), "indiv.dta: 1 persons' spouses' families that do not name them, where the conversion left 0");
+
+    // The same manifest without the line, as written before the counts were kept.
+    manifest m;
+    ASSERT_EQ(manifest_read((root / "T1").c_str(), &m), 1);
+    m.has_one_sided = false;
+    ASSERT_TRUE(manifest_write((root / "T1").c_str(), &m));
+    EXPECT_EQ(host_bytes("T1/manifest.crc").find("one-sided"), std::string::npos);
+    report.clear();
+    EXPECT_EQ(database_check_full((root / "T1").c_str(), &report), 0) << report.back();
+    EXPECT_EQ(report.back(), "links: both ways (1 one-sided where a record had no room)");
 }

@@ -2,7 +2,10 @@
 // counts equal those of the corpus's own list; the files written are sound.
 #include "test_gedcom_support.h"
 
+#include "db/check_database.h"
+
 #include <map>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -80,6 +83,16 @@ TEST_F(GedcomDrive, GedcomCorpusConvertsAndPreviewsWithTheListedCounts) {
         EXPECT_EQ(preview_name_count, names);
         preview_names_end();
         preview_mode = 0;
+        // Converted as the reader does, the full check finds as many one-sided
+        // links as the conversion left.
+        std::string staged = "STAGED" + std::to_string(k - 1);
+        ASSERT_TRUE(convert_staged(("C:\\" + ged_name).c_str(), staged.c_str()));
+        std::vector<std::string> report;
+        ASSERT_EQ(database_check_full((root / staged).c_str(), &report), 0) << report.back();
+        std::smatch counts;
+        ASSERT_TRUE(std::regex_match(report.back(), counts, std::regex(R"(links: both ways \((\d+) .*left (\d+)\))")))
+            << report.back();
+        EXPECT_EQ(counts[1], counts[2]);
     }
 }
 

@@ -193,6 +193,8 @@ int database_check_open(const char* dir, database_fault* fault) {
         if (!present) continue;
         manifest_file seen;
         if (!manifest_measure(dir, want.name, with_crc, &seen)) return fail(fault, want.name, "cannot be read");
+        // A pictures' file stopped while being replaced may match its pending line instead.
+        if (manifest_matches(&m, seen, with_crc)) continue;
         if (seen.size != want.size)
             return fail(fault, want.name, "size %lld, the manifest says %lld", static_cast<long long>(seen.size),
                         static_cast<long long>(want.size));
@@ -244,7 +246,7 @@ bool family_slot_free(int id) { return id == 0 || id == -1; }
 
 // Every link between two records that exist is named by both, unless the
 // record that does not name it had no room left.
-int links_both_ways(const record_table& persons, const record_table& families, long* one_sided,
+int links_both_ways(const record_table& persons, const record_table& families, long one_sided[ONE_SIDED_KINDS],
                     database_fault* fault) {
     for (int p = 1; p <= MAX_RECORD_ID; ++p) {
         const indiv_rec* person = person_of(persons, p);
@@ -255,7 +257,7 @@ int links_both_ways(const record_table& persons, const record_table& families, l
             if (!family || family_husband(*family) == p || family_wife(*family) == p) continue;
             if (family_husband(*family) == 0 || family_wife(*family) == 0)
                 return fail(fault, "indiv.dta", "person %d names family %d as a spouse's, which does not name them", p, f);
-            ++*one_sided;
+            ++one_sided[ONE_SIDED_SPOUSE_FAMILY];
         }
         int f = person_parent_family(*person);
         const fam_rec* family = family_of(families, f);
@@ -267,7 +269,7 @@ int links_both_ways(const record_table& persons, const record_table& families, l
         }
         if (listed) continue;
         if (room) return fail(fault, "indiv.dta", "person %d names family %d as parents', which does not list them", p, f);
-        ++*one_sided;
+        ++one_sided[ONE_SIDED_PARENTS];
     }
     for (int f = 1; f <= MAX_RECORD_ID; ++f) {
         const fam_rec* family = family_of(families, f);
@@ -282,7 +284,7 @@ int links_both_ways(const record_table& persons, const record_table& families, l
             }
             if (listed) continue;
             if (room) return fail(fault, "families.dta", "family %d names person %d, who does not name it", f, spouse);
-            ++*one_sided;
+            ++one_sided[ONE_SIDED_FAMILY_SPOUSE];
         }
         for (int slot = 0; slot < FAMILY_CHILD_SLOTS; ++slot) {
             int c = family_child(*family, slot);
@@ -290,9 +292,40 @@ int links_both_ways(const record_table& persons, const record_table& families, l
             if (!child || person_parent_family(*child) == f) continue;
             if (family_slot_free(person_parent_family(*child)))
                 return fail(fault, "families.dta", "family %d lists child %d, who names no parents", f, c);
-            ++*one_sided;
+            ++one_sided[ONE_SIDED_CHILD];
         }
     }
+    return 0;
+}
+
+long total(const long counts[ONE_SIDED_KINDS]) {
+    long sum = 0;
+    for (int kind = 0; kind < ONE_SIDED_KINDS; ++kind) sum += counts[kind];
+    return sum;
+}
+
+// More one-sided links of a kind than the conversion left were made so by
+// damage; fewer is a record mended since. 0, or 1 with the kind named.
+int one_sided_as_counted(const long found[ONE_SIDED_KINDS], const long counted[ONE_SIDED_KINDS],
+                         std::vector<std::string>* report) {
+    const struct {
+        const char* file;
+        const char* what;
+    } kinds[ONE_SIDED_KINDS] = {
+        {"indiv.dta", "persons' parents' families that do not list them"},
+        {"indiv.dta", "persons' spouses' families that do not name them"},
+        {"families.dta", "families' spouses who do not name them"},
+        {"families.dta", "families' children who name other parents"},
+    };
+    for (int kind = 0; kind < ONE_SIDED_KINDS; ++kind)
+        if (found[kind] > counted[kind]) {
+            report->push_back(std::string(kinds[kind].file) + ": " + std::to_string(found[kind]) + " " +
+                              kinds[kind].what + ", where the conversion left " + std::to_string(counted[kind]));
+            return 1;
+        }
+    report->push_back("links: both ways (" + std::to_string(total(found)) +
+                      " one-sided where a record had no room, the conversion left " + std::to_string(total(counted)) +
+                      ")");
     return 0;
 }
 
@@ -320,8 +353,7 @@ int database_check_full(const char* dir, std::vector<std::string>* report) {
                 report->push_back(line_of(fault));
                 return 1;
             }
-            if (!manifest_measure(dir, m.file[i].name, true, &seen) || seen.size != m.file[i].size ||
-                seen.crc != m.file[i].crc) {
+            if (!manifest_measure(dir, m.file[i].name, true, &seen) || !manifest_matches(&m, seen, true)) {
                 report->push_back(std::string(m.file[i].name) + ": size or CRC-32 differs from the manifest");
                 return 1;
             }
@@ -354,13 +386,15 @@ int database_check_full(const char* dir, std::vector<std::string>* report) {
     }
     report->push_back("indexes: every rule of the tree holds");
     record_table persons, families;
-    long one_sided = 0;
+    long one_sided[ONE_SIDED_KINDS] = {};
     if (load_records(dir, "indiv.dta", "ind.idx", INDIV_REC_SIZE, &persons, &fault) ||
         load_records(dir, "families.dta", "fam.idx", FAM_REC_SIZE, &families, &fault) ||
-        links_both_ways(persons, families, &one_sided, &fault)) {
+        links_both_ways(persons, families, one_sided, &fault)) {
         report->push_back(line_of(fault));
         return 1;
     }
-    report->push_back("links: both ways (" + std::to_string(one_sided) + " one-sided where a record had no room)");
+    // A manifest written before the counts were kept allows any one-sided link.
+    if (read == 1 && m.has_one_sided) return one_sided_as_counted(one_sided, m.one_sided, report);
+    report->push_back("links: both ways (" + std::to_string(total(one_sided)) + " one-sided where a record had no room)");
     return 0;
 }

@@ -28,6 +28,7 @@ int database_check_open(const char* dir, database_fault* fault);
 // the manifest with every CRC-32, the quick structural check, the whole
 // check of every index file, index entries that point at whole records, and
 // the records' links both ways (a link left one-sided because the other
-// record had no room for it is no damage; such links are counted). Each
-// finding is one line in report. 0 when whole, 1 when damaged.
+// record had no room for it is no damage; such links are counted, and where
+// the manifest keeps the conversion's counts, more of a kind than it left
+// are damage). Each finding is one line in report. 0 when whole, 1 when damaged.
 int database_check_full(const char* dir, std::vector<std::string>* report);

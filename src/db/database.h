@@ -172,9 +172,9 @@ const char* database_stage_dir();
 // the temporary directory removed and any old database as it was.
 bool database_stage_commit();
 void database_stage_abandon();
-// The pictures' files of the current directory's database were written:
-// their lines of the manifest follow them.
-void database_pictures_changed();
+// The links the conversion left one-sided, ONE_SIDED_KINDS counts in the
+// order of the manifest's line, which records them.
+void database_stage_note_one_sided(const long* counts);
 // A database file opened by host or DOS path without following a symbolic
 // link, with mode "rb", "r+b" or "w+b"; null when it cannot be opened or is a link.
 FILE* database_host_fopen(const char* host, const char* mode);

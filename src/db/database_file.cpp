@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "db/database.h"
-#include "db/manifest.h"
 
 FILE* database_host_fopen(const char* host, const char* mode) {
     int flags;
@@ -31,11 +30,4 @@ FILE* database_fopen(const char* dos_path, const char* mode) {
     char host[PATH_MAX];
     if (dos_host_path(dos_path, mode[0] == 'w', host, sizeof host) != 0) return nullptr;
     return database_host_fopen(host, mode);
-}
-
-void database_pictures_changed() {
-    char here[PATH_MAX];
-    if (dos_host_path(".", false, here, sizeof here) != 0) return;
-    manifest_update_file(here, "assign.pic");
-    manifest_update_file(here, "pics.idx");
 }

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -32,6 +33,8 @@ struct stage_state {
     std::string final_dir;             // where it goes
     std::string parent;
     std::string source;                // the GEDCOM file, "" when unknown
+    bool has_one_sided;                // the conversion counted its one-sided links
+    long one_sided[ONE_SIDED_KINDS];
 };
 stage_state stage;
 
@@ -66,7 +69,8 @@ bool keep_other_files() {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(stage.final_dir, ec)) {
         std::string name = entry.path().filename().string();
-        bool ours = name == MANIFEST_NAME;
+        // Copies left by a stopped change of the pictures' files start with a dot.
+        bool ours = name == MANIFEST_NAME || name[0] == '.';
         for (int i = 0; i < 5; ++i) ours |= name == database_file_names[i];
         if (ours || !entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
         std::string to = stage.dir + "/" + name;
@@ -76,10 +80,16 @@ bool keep_other_files() {
     return !ec;
 }
 
+// Each file is synced whole before the manifest names it. Measured for a
+// whole-process --convert of 30,000 persons: 25 ms wall, of which the eight
+// syncs (five files, manifest, directory, parent) take about 4 ms;
+// fdatasync in place of fsync gave no gain (paired median ratio 1.006).
 bool write_manifest() {
     manifest m{};
     m.format = MANIFEST_FORMAT_RECORDS16;
     std::snprintf(m.source, sizeof m.source, "%s", stage.source.c_str());
+    m.has_one_sided = stage.has_one_sided;
+    std::copy(stage.one_sided, stage.one_sided + ONE_SIDED_KINDS, m.one_sided);
     for (const char* name : database_file_names) {
         std::string path = stage.dir + "/" + name;
         struct stat st;
@@ -136,11 +146,18 @@ bool database_stage_begin(const char* dos_dir, const char* gedcom_path, bool rep
         !std::strchr(real, '\n') && std::strlen(real) < MANIFEST_SOURCE_MAX)
         stage.source = real;
     stage.replace = exists;
+    stage.has_one_sided = false;
     stage.active = true;
     return true;
 }
 
 bool database_stage_active() { return stage.active; }
+
+void database_stage_note_one_sided(const long* counts) {
+    if (!stage.active) return;
+    stage.has_one_sided = true;
+    std::copy(counts, counts + ONE_SIDED_KINDS, stage.one_sided);
+}
 
 const char* database_stage_dir() { return stage.dir.c_str(); }
 

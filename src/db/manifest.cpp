@@ -50,13 +50,16 @@ bool next_line(const char** p, const char* end, std::string* line) {
     return true;
 }
 
-bool parse_file_line(const std::string& line, manifest_file* f) {
+// A file line, or with pending a pending line, which only the pictures' files have.
+bool parse_file_line(const std::string& line, bool pending, manifest_file* f) {
     char name[64];
     long long size;
     unsigned crc;
     char tail;
-    if (std::sscanf(line.c_str(), "file %63s %lld %8x%c", name, &size, &crc, &tail) != 3) return false;
+    const char* format = pending ? "pending %63s %lld %8x%c" : "file %63s %lld %8x%c";
+    if (std::sscanf(line.c_str(), format, name, &size, &crc, &tail) != 3) return false;
     if (!known_name(name) || size < 0) return false;  // a known name fits the field
+    if (pending && std::strcmp(name, "assign.pic") != 0 && std::strcmp(name, "pics.idx") != 0) return false;
     std::memcpy(f->name, name, std::strlen(name) + 1);
     f->size = size;
     f->crc = crc;
@@ -68,8 +71,18 @@ std::string manifest_text(const manifest* m) {
     char line[MANIFEST_SOURCE_MAX + 64];
     std::snprintf(line, sizeof line, "\nformat %d\nsource %s\n", m->format, m->source[0] ? m->source : "-");
     text += line;
+    if (m->has_one_sided) {
+        std::snprintf(line, sizeof line, "one-sided %ld %ld %ld %ld\n", m->one_sided[0], m->one_sided[1],
+                      m->one_sided[2], m->one_sided[3]);
+        text += line;
+    }
     for (int i = 0; i < m->files; ++i) {
         std::snprintf(line, sizeof line, "file %s %" PRId64 " %08x\n", m->file[i].name, m->file[i].size, m->file[i].crc);
+        text += line;
+    }
+    for (int i = 0; i < m->pendings; ++i) {
+        const manifest_file& f = m->pending[i];
+        std::snprintf(line, sizeof line, "pending %s %" PRId64 " %08x\n", f.name, f.size, f.crc);
         text += line;
     }
     std::snprintf(line, sizeof line, "crc %08x\n", crc_of(text.data(), text.size()));
@@ -121,9 +134,25 @@ int manifest_read(const char* dir, manifest* m) {
     std::string source = line.substr(7);
     if (source.size() >= sizeof m->source) return -1;
     if (source != "-") std::snprintf(m->source, sizeof m->source, "%s", source.c_str());
-    for (;;) {
+    for (bool first = true;; first = false) {
         const char* line_start = p;
         if (!next_line(&p, end, &line)) return -1;
+        if (first && line.compare(0, 10, "one-sided ") == 0) {
+            long* n = m->one_sided;
+            char tail;
+            if (std::sscanf(line.c_str(), "one-sided %ld %ld %ld %ld%c", &n[0], &n[1], &n[2], &n[3], &tail) != 4 ||
+                n[0] < 0 || n[1] < 0 || n[2] < 0 || n[3] < 0)
+                return -1;
+            m->has_one_sided = true;
+            continue;
+        }
+        if (line.compare(0, 8, "pending ") == 0) {
+            if (m->pendings == MANIFEST_MAX_PENDING || !parse_file_line(line, true, &m->pending[m->pendings])) return -1;
+            for (int i = 0; i < m->pendings; ++i)
+                if (std::strcmp(m->pending[i].name, m->pending[m->pendings].name) == 0) return -1;
+            ++m->pendings;
+            continue;
+        }
         if (line.compare(0, 4, "crc ") == 0) {
             unsigned crc;
             char tail;
@@ -131,7 +160,9 @@ int manifest_read(const char* dir, manifest* m) {
             if (p != end || crc != crc_of(bytes, static_cast<size_t>(line_start - bytes))) return -1;
             return 1;
         }
-        if (m->files == MANIFEST_MAX_FILES || !parse_file_line(line, &m->file[m->files])) return -1;
+        // The files' lines come before the pending ones.
+        if (m->pendings || m->files == MANIFEST_MAX_FILES || !parse_file_line(line, false, &m->file[m->files]))
+            return -1;
         if (manifest_find(m, m->file[m->files].name) >= 0) return -1;
         ++m->files;
     }
@@ -195,4 +226,44 @@ bool manifest_update_file(const char* dir, const char* name) {
     }
     m.file[at] = measured;
     return manifest_write(dir, &m);
+}
+
+bool manifest_write_pending(const char* dir, const char* const names[], const char* const fresh[], int n) {
+    manifest m;
+    int read = manifest_read(dir, &m);
+    if (read == 0) return true;
+    if (read < 0 || n > MANIFEST_MAX_PENDING) return false;
+    m.pendings = 0;
+    for (int i = 0; i < n; ++i) {
+        manifest_file* f = &m.pending[m.pendings++];
+        if (!manifest_measure(dir, fresh[i], true, f)) return false;
+        std::snprintf(f->name, sizeof f->name, "%s", names[i]);
+    }
+    return manifest_write(dir, &m);
+}
+
+bool manifest_settle(const char* dir) {
+    manifest m;
+    if (manifest_read(dir, &m) != 1 || m.pendings == 0) return true;
+    for (int i = 0; i < m.pendings; ++i) {
+        int at = manifest_find(&m, m.pending[i].name);
+        if (at < 0) {
+            if (m.files == MANIFEST_MAX_FILES) return false;
+            at = m.files++;
+        }
+        m.file[at] = m.pending[i];
+    }
+    m.pendings = 0;
+    return manifest_write(dir, &m);
+}
+
+bool manifest_matches(const manifest* m, const manifest_file& seen, bool with_crc) {
+    auto same = [&](const manifest_file& want) {
+        return std::strcmp(want.name, seen.name) == 0 && want.size == seen.size && (!with_crc || want.crc == seen.crc);
+    };
+    for (int i = 0; i < m->files; ++i)
+        if (same(m->file[i])) return true;
+    for (int i = 0; i < m->pendings; ++i)
+        if (same(m->pending[i])) return true;
+    return false;
 }

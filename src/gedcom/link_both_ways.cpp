@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "db/manifest.h"
 #include "gedcom/gedcom.h"
 
 namespace {
@@ -167,6 +168,43 @@ void count_lost() {
     }
 }
 
+bool slot_free(int id) { return id == 0 || id == -1; }
+
+// The links left one-sided once the missing sides are added, by kind as the
+// manifest keeps them: each is one the other record had no room for.
+void count_one_sided(long counts[ONE_SIDED_KINDS]) {
+    std::fill(counts, counts + ONE_SIDED_KINDS, 0L);
+    for (int p = 1; p <= highest_person; ++p) {
+        if (!person_written(p)) continue;
+        int parents = parent_family(p);
+        if (family_written(parents)) {
+            bool listed = false;
+            for (int slot = 0; slot < FAMILY_CHILD_SLOTS; ++slot) listed |= child(parents, slot) == p;
+            counts[ONE_SIDED_PARENTS] += !listed;
+        }
+        for (int slot = 0; slot < PERSON_SPOUSE_SLOTS; ++slot) {
+            int f = spouse_family(p, slot);
+            if (family_written(f))
+                counts[ONE_SIDED_SPOUSE_FAMILY] +=
+                    partner(f, true) != p && partner(f, false) != p;
+        }
+    }
+    for (int f = 1; f <= highest_family; ++f) {
+        if (!family_written(f)) continue;
+        for (bool husband : {true, false}) {
+            int p = partner(f, husband);
+            if (!person_written(p)) continue;
+            bool listed = false;
+            for (int slot = 0; slot < PERSON_SPOUSE_SLOTS; ++slot) listed |= spouse_family(p, slot) == f;
+            counts[ONE_SIDED_FAMILY_SPOUSE] += !listed;
+        }
+        for (int slot = 0; slot < FAMILY_CHILD_SLOTS; ++slot) {
+            int c = child(f, slot);
+            if (person_written(c)) counts[ONE_SIDED_CHILD] += parent_family(c) != f && !slot_free(parent_family(c));
+        }
+    }
+}
+
 // Writes the link bytes of the changed records into their file, reading and
 // writing the stretch from one changed record to the last one that lies
 // within REWRITE_BYTES of it, so that neighbouring records cost one write.
@@ -265,6 +303,9 @@ void ged_links_work_out() {
 int ged_links_complete() {
     if (!t || preview_mode) return 1;
     if (!database_flush_appends()) return 0;
+    long one_sided[ONE_SIDED_KINDS];
+    count_one_sided(one_sided);
+    database_stage_note_one_sided(one_sided);
     bool written = rewrite_changed(indiv_file, INDIV_REC_SIZE, PERSON_LINKS_AT, PERSON_LINKS, t->person_at,
                                    t->person_changed, &t->person[0].links, sizeof(person_links));
     written = rewrite_changed(families_file, FAM_REC_SIZE, FAMILY_LINKS_AT, FAMILY_LINKS, t->family_at,

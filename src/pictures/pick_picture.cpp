@@ -126,24 +126,30 @@ int build_list(picture_list& l, index_entry& entry) {
     return 1;
 }
 
-// Removes the chosen picture's entry and clears the name in its record.
+// Removes the chosen picture's entry and clears the name in its record, in
+// copies of the two files that then take their places.
 void detach_entry(picture_list& l, int chosen, const char* file) {
+    picture_change change;
+    if (!picture_change_begin(&change)) {
+        sorry_box("Cannot write picture file.");
+        return;
+    }
     index_entry entry{};
     picture_key(entry.key, sizeof entry.key, shown_subject);
     entry.data = l.positions[chosen];
-    if (index_delete(&entry, &l.index) != 1) win_error_popup("Could not delete key!");
+    if (index_delete(&entry, &change.index) != 1) win_error_popup("Could not delete key!");
     long offset = l.positions[chosen];
     // The record is written back only when it was read whole, so nothing but its name changes.
-    if (std::fseek(l.records, offset, SEEK_SET) == 0 &&
-        std::fread(&picture_buffer, 1, PICTURE_REC_SIZE, l.records) == size_t(PICTURE_REC_SIZE)) {
+    if (std::fseek(change.records, offset, SEEK_SET) == 0 &&
+        std::fread(&picture_buffer, 1, PICTURE_REC_SIZE, change.records) == size_t(PICTURE_REC_SIZE)) {
         std::memset(picture_buffer.file_name, 0, sizeof picture_buffer.file_name);
-        if (std::fseek(l.records, offset, SEEK_SET) == 0) {
-            std::fwrite(&picture_buffer, 1, PICTURE_REC_SIZE, l.records);
-            std::fflush(l.records);
-        }
+        if (std::fseek(change.records, offset, SEEK_SET) == 0)
+            std::fwrite(&picture_buffer, 1, PICTURE_REC_SIZE, change.records);
     }
-    index_write_back(&l.index);
-    database_pictures_changed();
+    if (!picture_change_commit(&change)) {
+        sorry_box("Cannot write picture file.");
+        return;
+    }
     if (win_open(17, 20, 22, 59, 0, 112, 112)) {
         win_printf("  %s detached from \n", file);
         win_printf("  %s %s", subject_given, subject_surname);
@@ -190,8 +196,9 @@ int pick_picture(int detach) {
         goto done;
     }
     l.index_open = true;
-    // Viewing only reads, so that pictures on read-only media can be shown.
-    l.records = database_fopen(PICTURE_RECORD_PATH, detach ? "r+b" : "rb");
+    // The listing only reads (a detach writes copies), so that pictures on
+    // read-only media can be shown.
+    l.records = database_fopen(PICTURE_RECORD_PATH, "rb");
     if (!l.records) {
         sorry_box("No pictures have been assigned.");
         goto done;
