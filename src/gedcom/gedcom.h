@@ -18,8 +18,8 @@ void reader_window_close();
 // database was made (the reader's messages shown). preview_mode chooses the
 // mode; show_names shows the preview's list of names while it is still held.
 int read_gedcom_in_window(const char* path, void (*show_names)());
-// The same in a reader's window of its own, for a file named on the command
-// line rather than chosen.
+// The same in a reader's window of its own, for a file named rather than
+// chosen (on the command line, or the source of a database converted again).
 int read_gedcom_path(const char* path, void (*show_names)());
 // The preview's list of names in the reader's pick list.
 void show_preview_names();
