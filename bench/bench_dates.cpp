@@ -22,9 +22,11 @@ std::vector<std::string> generated_texts() {
     texts.reserve(TEXT_COUNT);
     char buf[64];
     for (int i = 0; i < TEXT_COUNT; ++i) {
-        int d = 1 + static_cast<int>(rng() % 31), m = static_cast<int>(rng() % 12), y = 1500 + static_cast<int>(rng() % 520);
+        int d = 1 + static_cast<int>(rng() % 31), m = static_cast<int>(rng() % 12),
+            y = 1500 + static_cast<int>(rng() % 520);
         switch (rng() % 6) {
-        case 0: case 1: snprintf(buf, sizeof buf, "%d %s %d", d, month_abbrevs[m], y); break;
+        case 0:
+        case 1: snprintf(buf, sizeof buf, "%d %s %d", d, month_abbrevs[m], y); break;
         case 2: snprintf(buf, sizeof buf, "%s %d %d", month_abbrevs[m], d, y); break;
         case 3: snprintf(buf, sizeof buf, "%d", y); break;
         case 4: snprintf(buf, sizeof buf, "d.y. %d/%d/%d", m + 1, d, y); break;
@@ -47,9 +49,8 @@ void parse_date_and_day_number_100k(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * TEXT_COUNT);
-    state.counters["ns_per_call"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * TEXT_COUNT,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(state.iterations()) * TEXT_COUNT,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(parse_date_and_day_number_100k)->Unit(benchmark::kMillisecond);
 

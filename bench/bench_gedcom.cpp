@@ -59,7 +59,10 @@ const bench_files& files() {
             write_utf16_copy(b.large, b.wide) != 0)
             std::fprintf(stderr, "cannot write the benchmark files in %s\n", b.dir.c_str());
         static std::string doomed = b.dir;
-        std::atexit([] { std::error_code ec; std::filesystem::remove_all(doomed, ec); });
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(doomed, ec);
+        });
         return b;
     }();
     return f;
@@ -242,7 +245,8 @@ void BM_subject_search_no_match(benchmark::State& state) {
         index_first(&ind_index);
         found = next_candidate(index_next(&person_entry, &ind_index), false, typed_words);
     }
-    if (found != 0 || records_read != 30000) state.SkipWithError("the search did not read every person without a match");
+    if (found != 0 || records_read != 30000)
+        state.SkipWithError("the search did not read every person without a match");
     state.counters["records"] = records_read;
     close_database(0);
     dos_chdir("\\");

@@ -21,9 +21,7 @@ namespace {
 constexpr int ID_COUNT = 30000;
 constexpr int SURNAME_COUNT = 5000;
 
-std::string bench_path(const char* name) {
-    return "/tmp/ks_bench_" + std::to_string(getpid()) + "_" + name;
-}
+std::string bench_path(const char* name) { return "/tmp/ks_bench_" + std::to_string(getpid()) + "_" + name; }
 
 index_entry make_entry(const char* key, int32_t data) {
     index_entry e;

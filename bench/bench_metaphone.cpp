@@ -13,9 +13,9 @@ constexpr int NAME_COUNT = 100000;
 
 // Surnames put together from syllables, some close to the searched key.
 std::vector<std::string> generated_names() {
-    const char* const syllables[] = {"SM", "ITH", "SCH", "MIDT", "JOHN", "SON", "PH", "ILL", "IPS", "THOM",
-                                     "P",  "WH",  "ITE", "KN",   "UTH",  "MAX", "WELL", "O'", "BRI", "EN",
-                                     "ca", "mp",  "bell", "GH",  "TON",  "X",   "AV",   "IER", "d",  "ge"};
+    const char* const syllables[] = {"SM", "ITH", "SCH",  "MIDT", "JOHN", "SON", "PH",   "ILL", "IPS", "THOM",
+                                     "P",  "WH",  "ITE",  "KN",   "UTH",  "MAX", "WELL", "O'",  "BRI", "EN",
+                                     "ca", "mp",  "bell", "GH",   "TON",  "X",   "AV",   "IER", "d",   "ge"};
     std::mt19937 rng(42);
     std::vector<std::string> names;
     names.reserve(NAME_COUNT);
@@ -37,9 +37,8 @@ void metaphone_compare_100k(benchmark::State& state) {
         benchmark::DoNotOptimize(matches);
     }
     state.SetItemsProcessed(state.iterations() * NAME_COUNT);
-    state.counters["ns_per_call"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * NAME_COUNT,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(state.iterations()) * NAME_COUNT,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(metaphone_compare_100k)->Unit(benchmark::kMillisecond);
 
@@ -51,9 +50,8 @@ void metaphone_generate_100k(benchmark::State& state) {
         benchmark::DoNotOptimize(key);
     }
     state.SetItemsProcessed(state.iterations() * NAME_COUNT);
-    state.counters["ns_per_call"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * NAME_COUNT,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(state.iterations()) * NAME_COUNT,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(metaphone_generate_100k)->Unit(benchmark::kMillisecond);
 

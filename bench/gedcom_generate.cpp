@@ -6,10 +6,10 @@ namespace {
 
 const char* const given_m[] = {"John", "William", "Thomas", "George", "James", "Henry", "Charles", "Arthur"};
 const char* const given_f[] = {"Mary", "Elizabeth", "Sarah", "Ann", "Emily", "Alice", "Jane", "Margaret"};
-const char* const stems[] = {"Hart", "Ash", "Crane", "Bright", "Wood", "Mill", "Brook", "Fen",
-                             "Marsh", "Lang", "Pike", "Stone", "Hill", "Dun", "Pen", "Whit"};
-const char* const ends[] = {"well", "by", "ford", "ton", "ley", "field", "more", "wick",
-                            "rose", "er", "son", "dale", "worth", "ham", "cote", "land"};
+const char* const stems[] = {"Hart",  "Ash",  "Crane", "Bright", "Wood", "Mill", "Brook", "Fen",
+                             "Marsh", "Lang", "Pike",  "Stone",  "Hill", "Dun",  "Pen",   "Whit"};
+const char* const ends[] = {"well", "by", "ford", "ton",  "ley",   "field", "more", "wick",
+                            "rose", "er", "son",  "dale", "worth", "ham",   "cote", "land"};
 const char* const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
 // Deterministic pseudo-random numbers, so every run reads the same file.
@@ -38,9 +38,10 @@ int generate_gedcom(const char* host_path, int persons, int families) {
     FILE* f = std::fopen(host_path, "wb");
     if (!f) return -1;
     state = 12345;
-    std::fprintf(f, "0 HEAD\r\n1 SOUR BENCH\r\n2 NAME Benchmark generator\r\n1 DATE 1 JAN 1995\r\n"
-                    "1 GEDC\r\n2 VERS 5.5\r\n2 FORM LINEAGE-LINKED\r\n1 CHAR ASCII\r\n1 SUBM @U1@\r\n"
-                    "0 @U1@ SUBM\r\n1 NAME Benchmark\r\n");
+    std::fprintf(f,
+                 "0 HEAD\r\n1 SOUR BENCH\r\n2 NAME Benchmark generator\r\n1 DATE 1 JAN 1995\r\n"
+                 "1 GEDC\r\n2 VERS 5.5\r\n2 FORM LINEAGE-LINKED\r\n1 CHAR ASCII\r\n1 SUBM @U1@\r\n"
+                 "0 @U1@ SUBM\r\n1 NAME Benchmark\r\n");
     // Family k (1-based) is husband 3k-2, wife 3k-1 and child 3k; persons past
     // 3 * families have no family.
     for (int p = 1; p <= persons; ++p) {
@@ -62,8 +63,9 @@ int generate_gedcom(const char* host_path, int persons, int families) {
             std::fprintf(f, "1 DEAT\r\n");
             date_line(f, year + 20 + static_cast<int>(next_random() % 60));
         }
-        std::fprintf(f, "1 OCCU Labourer\r\n1 NOTE Recorded in the parish register of a village\r\n"
-                        "2 CONT with other entries of the same year.\r\n");
+        std::fprintf(f,
+                     "1 OCCU Labourer\r\n1 NOTE Recorded in the parish register of a village\r\n"
+                     "2 CONT with other entries of the same year.\r\n");
         if (in_family && role < 2) std::fprintf(f, "1 FAMS @F%d@\r\n", family);
         if (in_family && role == 2) std::fprintf(f, "1 FAMC @F%d@\r\n", family);
     }

@@ -38,11 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memset(&e, 0, sizeof e);
     // A damaged file may hold a tree that shares blocks; walks are bounded.
     index_first(&h);
-    for (int i = 0; i < 5000 && index_next(&e, &h) == 1; i++) {
-    }
+    for (int i = 0; i < 5000 && index_next(&e, &h) == 1; i++) {}
     index_last(&h);
-    for (int i = 0; i < 5000 && index_prev(&e, &h) == 1; i++) {
-    }
+    for (int i = 0; i < 5000 && index_prev(&e, &h) == 1; i++) {}
     for (size_t at = 18; at < size && at < 18 + 8 * 97; at += 97) {
         key_from(&e, data, size, at);
         index_find(&e, &h);

@@ -20,9 +20,9 @@
 
 namespace {
 
-const int keys[] = {PC_UP,    PC_DOWN,  PC_LEFT,  PC_RIGHT, PC_HOME,  PC_END,   PC_PGUP, PC_PGDN,
-                    PC_ENTER, PC_ESC,   PC_F1,    PC_F2,    PC_F3,    PC_F4,    PC_F5,   PC_F6,
-                    PC_F7,    PC_F8,    PC_F9,    PC_F10,   'a',      'f',      'y',     'n'};
+const int keys[] = {PC_UP,    PC_DOWN, PC_LEFT, PC_RIGHT, PC_HOME, PC_END, PC_PGUP, PC_PGDN,
+                    PC_ENTER, PC_ESC,  PC_F1,   PC_F2,    PC_F3,   PC_F4,  PC_F5,   PC_F6,
+                    PC_F7,    PC_F8,   PC_F9,   PC_F10,   'a',     'f',    'y',     'n'};
 
 size_t take_length(const uint8_t*& data, size_t& size) {
     if (size < 2) return 0;
@@ -64,7 +64,8 @@ void index_pictures() {
     if (database_index_create("pics.idx", &h, 1) != 1) return;
     FILE* f = dos_fopen("assign.pic", "rb");
     picture_rec r;
-    for (long at = 0; f && at < 2000 * PICTURE_REC_SIZE && std::fread(&r, sizeof r, 1, f) == 1; at += PICTURE_REC_SIZE) {
+    for (long at = 0; f && at < 2000 * PICTURE_REC_SIZE && std::fread(&r, sizeof r, 1, f) == 1;
+         at += PICTURE_REC_SIZE) {
         index_entry e{};
         std::snprintf(e.key, sizeof e.key, "%d", picture_person(r));
         e.data = static_cast<int32_t>(at);

@@ -61,8 +61,7 @@ void run_headless(F&& part) {
     try {
         part();
     } catch (const headless_out_of_keys&) {
-    } catch (const headless_exit&) {
-    }
+    } catch (const headless_exit&) {}
 }
 
 }  // namespace fuzz

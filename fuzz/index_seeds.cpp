@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
         int count;
         int dups;
         int deletes;
-    } seeds[] = {{"empty", 0, 1, 0}, {"one", 8, 0, 0}, {"two", 40, 1, 0}, {"three", 600, 0, 450}, {"dups", 300, 1, 100}};
+    } seeds[] = {
+        {"empty", 0, 1, 0}, {"one", 8, 0, 0}, {"two", 40, 1, 0}, {"three", 600, 0, 450}, {"dups", 300, 1, 100}};
     for (const auto& s : seeds) {
         index_handle h;
         const std::string path = dir + "/" + s.name + ".idx";

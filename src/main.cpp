@@ -10,24 +10,17 @@ int main(int argc, char** argv) {
     command_line cl;
     parse_command_line(argc, argv, &cl);
     switch (cl.action) {
-    case RUN_HELP:
-        std::fputs(usage_text(), stdout);
-        return 0;
-    case RUN_VERSION:
-        std::printf("%s\n", version_text());
-        return 0;
+    case RUN_HELP: std::fputs(usage_text(), stdout); return 0;
+    case RUN_VERSION: std::printf("%s\n", version_text()); return 0;
     case RUN_USAGE_ERROR:
         std::fprintf(stderr, "kinscribe: %s\n", cl.error);
         std::fputs(usage_hint_text(), stderr);
         return 2;
     case RUN_CONVERT:
-    case RUN_PREVIEW:
-        return batch_read(cl.path, cl.into, cl.action == RUN_PREVIEW);
-    case RUN_CHECK:
-        return check_command(cl.path);
+    case RUN_PREVIEW: return batch_read(cl.path, cl.into, cl.action == RUN_PREVIEW);
+    case RUN_CHECK: return check_command(cl.path);
     case RUN_OPEN:
-    case RUN_MENU:
-        break;
+    case RUN_MENU: break;
     }
     dos_init();
     if (cl.action == RUN_OPEN && start_path_prepare(cl.path) != 0) return 1;

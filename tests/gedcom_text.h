@@ -32,8 +32,6 @@ inline std::string fam(int id, int husband, int wife, const std::vector<int>& ch
     return s;
 }
 // A whole file with its header and trailer, CR LF line ends.
-inline std::string gedcom(const std::string& records) {
-    return crlf("0 HEAD\n1 CHAR ASCII\n" + records + "0 TRLR\n");
-}
+inline std::string gedcom(const std::string& records) { return crlf("0 HEAD\n1 CHAR ASCII\n" + records + "0 TRLR\n"); }
 
 }  // namespace gedcom_text

@@ -37,8 +37,7 @@ struct small_disk {
         if (fd < 0) return;
         static const char block[4096] = {};
         for (size_t chunk = sizeof block; chunk > 0; chunk /= 2)
-            while (write(fd, block, chunk) == static_cast<ssize_t>(chunk)) {
-            }
+            while (write(fd, block, chunk) == static_cast<ssize_t>(chunk)) {}
         close(fd);
     }
     void unfill() { std::filesystem::remove(dir / "FILLER"); }

@@ -77,7 +77,8 @@ TEST_F(AllOrNothing, AStoppedConversionLeavesNoneOrTheWholeDatabase) {
     constexpr int STOPS = 16;
     int whole_seen = 0;
     for (int i = 0; i <= STOPS; ++i) {
-        SCOPED_TRACE("stopped after " + std::to_string(stop_time(micros, i, STOPS)) + " us of " + std::to_string(micros));
+        SCOPED_TRACE("stopped after " + std::to_string(stop_time(micros, i, STOPS)) + " us of " +
+                     std::to_string(micros));
         kill_after(convert_in_child("C:\\BIG.GED", "BIG0", false), stop_time(micros, i, STOPS));
         std::vector<std::string> seen = visible(root);
         if (fs::exists(root / "BIG0")) {

@@ -211,7 +211,8 @@ TEST_F(Batch, FilesThatCannotBeReadAreRefused) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.file);
         for (const char* option : {"--convert", "--preview"}) {
-            run_result got = run_program(std::string(option) + " " + e2e::quote(r.file) + " --into " + e2e::quote(into.string()), root);
+            run_result got = run_program(
+                std::string(option) + " " + e2e::quote(r.file) + " --into " + e2e::quote(into.string()), root);
             if (std::string(option) == "--preview") break;  // --into goes with --convert only
             EXPECT_EQ(got.status, 1);
             EXPECT_EQ(got.out, "");
@@ -223,8 +224,9 @@ TEST_F(Batch, FilesThatCannotBeReadAreRefused) {
         EXPECT_TRUE(fs::is_empty(into)) << "nothing written";
     }
     fs::copy_file(fs::path(KS_SOURCE_DIR) / "demo" / "DEMO.GED", root / "DEMO.GED");
-    run_result nowhere = run_program("--convert " + e2e::quote((root / "DEMO.GED").string()) + " --into " +
-                                         e2e::quote((root / "absent").string()), root);
+    run_result nowhere = run_program(
+        "--convert " + e2e::quote((root / "DEMO.GED").string()) + " --into " + e2e::quote((root / "absent").string()),
+        root);
     EXPECT_EQ(nowhere.status, 1);
     EXPECT_NE(nowhere.err.find("cannot make a database in"), std::string::npos) << nowhere.err;
     EXPECT_FALSE(fs::exists(root / "absent"));
@@ -240,7 +242,7 @@ TEST_F(Batch, FilesThatAreNotGedcomAreRefusedWithNothingMade) {
          {std::string("/etc/passwd"), (here / "empty.ged").string(), (here / "noise.ged").string()}) {
         SCOPED_TRACE(file);
         for (const std::string& option : {"--convert " + e2e::quote(file) + " --into " + e2e::quote(into.string()),
-                                         "--preview " + e2e::quote(file)}) {
+                                          "--preview " + e2e::quote(file)}) {
             run_result got = run_program(option, root);
             EXPECT_EQ(got.status, 1) << option;
             EXPECT_EQ(got.out, "") << option;
@@ -271,8 +273,9 @@ TEST_F(Batch, ACorpusFileOnAFullDiskIsAFailureWithNothingLeft) {
     if (!fs::is_directory(corpus_dir)) GTEST_SKIP() << "no shared corpus at " << corpus_dir;
     small_disk disk;
     if (!disk.mount_kib(64)) GTEST_SKIP() << disk.why_not;
-    run_result r = run_program("--convert " + e2e::quote((corpus_dir / "willis.ged").string()) + " --into " +
-                                   e2e::quote(disk.dir.string()), root);
+    run_result r = run_program(
+        "--convert " + e2e::quote((corpus_dir / "willis.ged").string()) + " --into " + e2e::quote(disk.dir.string()),
+        root);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "") << "what the reader showed goes to standard error";
     EXPECT_NE(r.err.find("kinscribe: Individuals:"), std::string::npos) << r.err;

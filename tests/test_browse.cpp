@@ -24,13 +24,13 @@ using namespace gedcom_text;
 // John (1): parents Adam (2) and Eve (3), sister Mary (4); wives Sarah (9)
 // and an unrecorded one; children Peter (10, married to Kate 11, son Jim 12)
 // and Lucy (13, married to nobody recorded).
-const std::string john = gedcom(
-    indi(1, "John /Smith/", 'M', famc(1) + fams(2) + fams(3)) + indi(2, "Adam /Smith/", 'M', fams(1)) +
-    indi(3, "Eve /Jones/", 'F', fams(1)) + indi(4, "Mary /Smith/", 'F', famc(1)) +
-    indi(9, "Sarah /White/", 'F', fams(2)) + indi(10, "Peter /Smith/", 'M', famc(2) + fams(8)) +
-    indi(11, "Kate /Green/", 'F', fams(8)) + indi(12, "Jim /Smith/", 'M', famc(8)) +
-    indi(13, "Lucy /Smith/", 'F', famc(3) + fams(9)) + fam(1, 2, 3, {4, 1}) + fam(2, 1, 9, {10}) +
-    fam(3, 1, 0, {13}) + fam(8, 10, 11, {12}) + fam(9, 0, 13, {}));
+const std::string john =
+    gedcom(indi(1, "John /Smith/", 'M', famc(1) + fams(2) + fams(3)) + indi(2, "Adam /Smith/", 'M', fams(1)) +
+           indi(3, "Eve /Jones/", 'F', fams(1)) + indi(4, "Mary /Smith/", 'F', famc(1)) +
+           indi(9, "Sarah /White/", 'F', fams(2)) + indi(10, "Peter /Smith/", 'M', famc(2) + fams(8)) +
+           indi(11, "Kate /Green/", 'F', fams(8)) + indi(12, "Jim /Smith/", 'M', famc(8)) +
+           indi(13, "Lucy /Smith/", 'F', famc(3) + fams(9)) + fam(1, 2, 3, {4, 1}) + fam(2, 1, 9, {10}) +
+           fam(3, 1, 0, {13}) + fam(8, 10, 11, {12}) + fam(9, 0, 13, {}));
 
 class Browse : public GedcomDrive {
 protected:
@@ -77,9 +77,7 @@ protected:
     int family_top() { return DEFAULT_FAMILY_TOP + (spouse_count > 1 ? spouse_count - 1 : 0); }
     std::string line(int r) { return headless_row(family_top() + 1 + r).substr(1, 78); }
     int line_attr(int r, int col) { return headless_attr(family_top() + 1 + r, 1 + col); }
-    void load_demo() {
-        convert_demo();
-    }
+    void load_demo() { convert_demo(); }
 };
 
 bool screen_has(const std::string& text) {
@@ -274,12 +272,12 @@ TEST_F(Browse, BrowseScrollsRowsBelowAndAbove) {
     EXPECT_EQ(line(15).substr(70, 6), "<more>");
     EXPECT_EQ(line(0).substr(70, 6), "      ");
 
-    run(1, std::initializer_list<int>{PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN,
-                                      PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN});
+    run(1, std::initializer_list<int>{PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN,
+                                      PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN});
     EXPECT_EQ(hl_line, 15);
     EXPECT_EQ(line(0).substr(0, 24), " SON Kid0 Big & Wife Kay");
-    run(1, std::initializer_list<int>{PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN,
-                                      PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN});
+    run(1, std::initializer_list<int>{PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN,
+                                      PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN});
     EXPECT_EQ(hl_row, 16);
     EXPECT_EQ(hl_line, 15);
     EXPECT_EQ(line(0).substr(0, 24), "   GRANDDAUGHTER Gk0 Big");

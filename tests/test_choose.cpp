@@ -202,7 +202,7 @@ TEST_F(ChooseFlow, DrivesAndDirectoriesComeBack) {
         int mode;
     } cases[] = {
         {{PC_ENTER, PC_ENTER, PC_RIGHT, PC_ENTER}, "D:\\*.PCX", 1},  // into D:\SUB, back up, then a file
-        {{PC_ENTER, PC_ESC}, "D:\\*.PCX", 1},                       // Esc inside D:\SUB
+        {{PC_ENTER, PC_ESC}, "D:\\*.PCX", 1},                        // Esc inside D:\SUB
         {{PC_ESC}, "C:\\GEN\\ALPHA\\*.PCX", 1},
         {{PC_ENTER}, "D:\\*.*", 0},
         {{}, "D:\\NOWHERE\\*.PCX", 1},
@@ -286,11 +286,11 @@ class GraphicsViewerFlow : public ChooseFlow {};
 
 TEST_F(GraphicsViewerFlow, PromptListsAndMessages) {
     esc_enabled = 0;
-    headless_keys({LOOK, '1',                                  // not a letter: asked again
-                   'e', HEADLESS_WAIT, LOOK, PC_ENTER,          // no picture on E:
-                   'q', HEADLESS_WAIT, LOOK, PC_ENTER,          // Q: is not ready
-                   'd', LOOK, PC_RIGHT, PC_ENTER, PC_ENTER,     // D:, its picture shown,
-                   PC_ESC,                                      // Esc in the list
+    headless_keys({LOOK, '1',                                // not a letter: asked again
+                   'e', HEADLESS_WAIT, LOOK, PC_ENTER,       // no picture on E:
+                   'q', HEADLESS_WAIT, LOOK, PC_ENTER,       // Q: is not ready
+                   'd', LOOK, PC_RIGHT, PC_ENTER, PC_ENTER,  // D:, its picture shown,
+                   PC_ESC,                                   // Esc in the list
                    PC_ESC});
     menu_graphics_viewer();
     EXPECT_EQ(headless_keys_left(), 0);

@@ -80,8 +80,8 @@ TEST(CommandLine, EachOptionAndEachRefusal) {
 TEST(CommandLine, VersionAndUsageTexts) {
     EXPECT_EQ(std::string(version_text()).rfind("kinscribe 2.0.", 0), 0u) << version_text();
     std::string usage = usage_text();
-    for (const char* part : {"--convert FILE.GED [--into DIR]", "--preview FILE.GED", "--check DATABASE-DIRECTORY", "--help", "--version",
-                             "KINSCRIBE_DRIVE_", "KINSCRIBE_PRINTER"})
+    for (const char* part : {"--convert FILE.GED [--into DIR]", "--preview FILE.GED", "--check DATABASE-DIRECTORY",
+                             "--help", "--version", "KINSCRIBE_DRIVE_", "KINSCRIBE_PRINTER"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
     // A wrong command line gets two lines, not the whole help: the usage in short and where to read more.
     const std::string hint = usage_hint_text();

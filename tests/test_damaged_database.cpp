@@ -100,7 +100,8 @@ TEST_F(DamagedDatabase, RecordOffsetsThatNameNoWholeRecordAreRefused) {
     EXPECT_EQ(get_person(2), 1);
     EXPECT_STREQ(cur_person.given_names, "Tom");
     ASSERT_EQ(lines_told.size(), 1u);
-    EXPECT_EQ(lines_told[0], "\n  ERROR WHILE READING FILE - Record Number " + std::to_string(INDIV_REC_SIZE + 1) + "\n");
+    EXPECT_EQ(lines_told[0],
+              "\n  ERROR WHILE READING FILE - Record Number " + std::to_string(INDIV_REC_SIZE + 1) + "\n");
 }
 
 // On read-only media the database opens for viewing; only what must write
@@ -167,8 +168,8 @@ TEST_F(DamagedDatabase, EveryDamageIsNamedOnOpen) {
             database_convert_again = convert_database_again;
             EXPECT_EQ(open_database_at("C:\\T1"), -2);
             EXPECT_EQ(headless_keys_left(), 0);
-            EXPECT_TRUE(screen_look::seen_has(std::string("The database T1 is damaged (") + file +
-                                              "): convert T.GED again"));
+            EXPECT_TRUE(
+                screen_look::seen_has(std::string("The database T1 is damaged (") + file + "): convert T.GED again"));
             EXPECT_TRUE(screen_look::seen_has("Convert it again now? (Y/N)"));
             char cwd[DOS_CWD_SIZE];
             ASSERT_EQ(dos_getcwd(cwd, sizeof cwd), 0);
@@ -448,7 +449,8 @@ TEST_F(DamagedDatabase, StoppedPictureChangesLeaveTheOldOrTheNewPictures) {
     const fs::path dir = root / "T1";
     auto snapshot = [&] {
         std::map<std::string, std::string> files;
-        for (const auto& e : fs::directory_iterator(dir)) files[e.path().filename().string()] = host_bytes("T1/" + e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dir))
+            files[e.path().filename().string()] = host_bytes("T1/" + e.path().filename().string());
         return files;
     };
     auto restore = [&](const std::map<std::string, std::string>& files) {
@@ -465,8 +467,10 @@ TEST_F(DamagedDatabase, StoppedPictureChangesLeaveTheOldOrTheNewPictures) {
         if (pid == 0) {
             stop_at_step = step;
             picture_change_step = stop_here;
-            if (detach) pick_picture(1);
-            else add_picture();
+            if (detach)
+                pick_picture(1);
+            else
+                add_picture();
             _exit(0);
         }
         int status = -1;
@@ -527,8 +531,9 @@ TEST_F(DamagedDatabase, OneSidedLinksBeyondTheConversionsCountAreDamage) {
     // listed too) naming F1 as parents', I20 naming F1 as a spouse's besides
     // its husband and wife, F8 naming I21 whose five marriages are taken, F1
     // listing I3 who names F2.
-    std::string text = "0 HEAD\n0 @I1@ INDI\n1 SEX M\n1 FAMS @F1@\n0 @I2@ INDI\n1 SEX F\n1 FAMS @F1@\n"
-                       "0 @I3@ INDI\n1 FAMC @F2@\n0 @I20@ INDI\n1 FAMS @F1@\n0 @I21@ INDI\n1 SEX M\n";
+    std::string text =
+        "0 HEAD\n0 @I1@ INDI\n1 SEX M\n1 FAMS @F1@\n0 @I2@ INDI\n1 SEX F\n1 FAMS @F1@\n"
+        "0 @I3@ INDI\n1 FAMC @F2@\n0 @I20@ INDI\n1 FAMS @F1@\n0 @I21@ INDI\n1 SEX M\n";
     for (int f = 3; f <= 7; ++f) text += "1 FAMS @F" + std::to_string(f) + "@\n";
     for (int c = 4; c <= 18; ++c) text += "0 @I" + std::to_string(c) + "@ INDI\n1 FAMC @F1@\n";
     text += "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n0 @F2@ FAM\n";
@@ -552,7 +557,8 @@ TEST_F(DamagedDatabase, OneSidedLinksBeyondTheConversionsCountAreDamage) {
     ASSERT_TRUE(manifest_update_file((root / "T1").c_str(), "indiv.dta"));
     report.clear();
     EXPECT_EQ(database_check_full((root / "T1").c_str(), &report), 1);
-    EXPECT_EQ(report.back(), "indiv.dta: 1 persons' spouses' families that do not name them, where the conversion left 0");
+    EXPECT_EQ(report.back(),
+              "indiv.dta: 1 persons' spouses' families that do not name them, where the conversion left 0");
 
     // The same manifest without the line, as written before the counts were kept.
     manifest m;

@@ -23,7 +23,9 @@ TEST_F(GedcomDrive, DatabaseNamesComeFromTheHostName) {
         {"x.y.z.ged", "XYZ0"},
         {"a~b~c.ged", "ABC0"},
         {"noext", "NOEXT0"},
-        {"Stra\xC3\x9F" "e.ged", "STRAE0"},
+        {"Stra\xC3\x9F"
+         "e.ged",
+         "STRAE0"},
         {"\xE5\xAE\xB6\xE6\x97\x8F.ged", "GEDCOM0"},
     };
     for (const auto& r : rows) {

@@ -78,9 +78,7 @@ TEST(DatesParse, Table) {
         int month = 99, day = 99, year = 99;
         date_as_text = 7;
         EXPECT_EQ(parse_date(c.text, &month, &day, &year), c.result);
-        if (c.result == 1) {
-            EXPECT_EQ(date_as_text, c.as_text);
-        }
+        if (c.result == 1) { EXPECT_EQ(date_as_text, c.as_text); }
         EXPECT_EQ(month, c.month);
         EXPECT_EQ(day, c.day);
         EXPECT_EQ(year, c.year);
@@ -91,9 +89,9 @@ TEST(DatesParse, Table) {
 // and give no day number.
 TEST(DatesParse, UnusableYearsParseAsText) {
     const parse_case cases[] = {
-        {"DEAD", 0, -1, -1, -1, 0},            // four characters, not four digits: no year 0
-        {"1 January 2000", 1, 1, 1, -1, 1},    // the rest of the month name stops the scan
-        {"12-JAN-1900", 1, 1, 12, -1900, 1},   // the hyphen reads as a minus sign
+        {"DEAD", 0, -1, -1, -1, 0},           // four characters, not four digits: no year 0
+        {"1 January 2000", 1, 1, 1, -1, 1},   // the rest of the month name stops the scan
+        {"12-JAN-1900", 1, 1, 12, -1900, 1},  // the hyphen reads as a minus sign
         {"0000", 1, 0, 1, 0, 1},
         {"12 JAN 10000", 1, 1, 12, 10000, 1},
         {"d.y. 1/2/0", 1, 1, 2, 0, 1},
@@ -154,8 +152,8 @@ TEST(DatesParse, HostileTexts) {
     // Random texts of up to 15 characters put together from what dates are made
     // of: numbers of any size and sign, month names, separators, the numeric
     // marker and stray bytes.
-    const char* const pieces[] = {"1", "29", "31", "0", "1900", "9999", "10000", "-", "+", "99999999999", " ",
-                                  "/", ".", "\t", "JAN", "feb", "Dec", "d.y.", "D.Y.", "x", "\xe9", "\x80"};
+    const char* const pieces[] = {"1", "29", "31", "0",   "1900", "9999", "10000", "-",    "+", "99999999999", " ",
+                                  "/", ".",  "\t", "JAN", "feb",  "Dec",  "d.y.",  "D.Y.", "x", "\xe9",        "\x80"};
     std::mt19937 rng(1234);
     int reckoned = 0;
     for (int round = 0; round < 200000; ++round) {
@@ -477,9 +475,9 @@ TEST(DatesShorten, FormsThatFitAndTextsThatAreNoDate) {
 }
 
 TEST(DatesShorten, EveryFormFitsAndIsItsOwnShortening) {
-    const char* const pieces[] = {"ABT", "bet", "AND", "FROM", "TO", "INT", "-", "(why)", "Saturday", "Sun,",
-                                  "23rd", "1st", "31", "0", "32", "March", "Sept", "jan.", "1901", "1712/13",
-                                  "19011", ",", "\xe9", " ", "  "};
+    const char* const pieces[] = {"ABT",  "bet",     "AND",   "FROM", "TO",   "INT", "-",     "(why)", "Saturday",
+                                  "Sun,", "23rd",    "1st",   "31",   "0",    "32",  "March", "Sept",  "jan.",
+                                  "1901", "1712/13", "19011", ",",    "\xe9", " ",   "  "};
     std::mt19937 rng(4321);
     int shortened = 0;
     for (int round = 0; round < 100000; ++round) {

@@ -115,12 +115,10 @@ TEST_F(Detail, DetailSentencesFollowTheRecordedDates) {
         {"christening only: baptised, and ages from it",
          indi(1, "Ann /Lee/", 'F', event("CHR", "2 FEB 1901") + fams(1)) + indi(2, "Ed /Ray/", 'M', fams(1)) +
              fam(1, 2, 1, {}, "1 MAR 1921"),
-         {" Ann Lee was baptised on Saturday February 2, 1901", " She married Ed Ray on Tuesday March 1, 1921 at age 20"},
+         {" Ann Lee was baptised on Saturday February 2, 1901",
+          " She married Ed Ray on Tuesday March 1, 1921 at age 20"},
          {}},
-        {"a bare year is written as recorded",
-         indi(1, "Al /Bee/", 'M', born("1900")),
-         {" Al Bee was born 1900"},
-         {}},
+        {"a bare year is written as recorded", indi(1, "Al /Bee/", 'M', born("1900")), {" Al Bee was born 1900"}, {}},
         {"a birth without a year is still written, and gives no ages",
          indi(1, "Al /Bee/", 'M', born("12 JAN") + fams(1)) + indi(2, "Di /Cox/", 'F', born("1 JAN 1901") + fams(1)) +
              fam(1, 1, 2, {}, "5 JUN 1926"),
@@ -148,8 +146,8 @@ TEST_F(Detail, DetailSentencesFollowTheRecordedDates) {
           " She died on Monday June 2, 1980 at age 80"},
          {"father"}},
         {"no death of her own: no losses told",
-         indi(1, "Flo /Bee/", 'F', born("1 JAN 1900") + famc(1)) + indi(3, "Ma /Bee/", 'F', died("3 MAR 1950") + fams(1)) +
-             fam(1, 0, 3, {1}),
+         indi(1, "Flo /Bee/", 'F', born("1 JAN 1900") + famc(1)) +
+             indi(3, "Ma /Bee/", 'F', died("3 MAR 1950") + fams(1)) + fam(1, 0, 3, {1}),
          {" Flo Bee was born on Monday January 1, 1900"},
          {"mother", "died"}},
         {"a birth the reader does not accept is written as recorded and gives no ages",
@@ -167,8 +165,9 @@ TEST_F(Detail, DetailSentencesFollowTheRecordedDates) {
          {"at age"}},
         {"first and last child by their birth dates, an undated one aside",
          indi(1, "Al /Bee/", 'M', born("1920") + fams(1)) + indi(2, "Di /Cox/", 'F', fams(1)) +
-             indi(3, "K1 /Bee/", 'M') + indi(4, "K2 /Bee/", 'M', born("1952")) + indi(5, "K3 /Bee/", 'M', born("1948")) +
-             indi(6, "K4 /Bee/", 'F', born("1950")) + fam(1, 1, 2, {3, 4, 5, 6}),
+             indi(3, "K1 /Bee/", 'M') + indi(4, "K2 /Bee/", 'M', born("1952")) +
+             indi(5, "K3 /Bee/", 'M', born("1948")) + indi(6, "K4 /Bee/", 'F', born("1950")) +
+             fam(1, 1, 2, {3, 4, 5, 6}),
          {" He married Di Cox", "   Had first of 4 children 1948 at age 28", "   Had last child 1952 at age 32"},
          {"Had 4 children"}},
         {"a death recorded as a year",
@@ -201,8 +200,8 @@ TEST_F(Detail, DetailSpouseAgeComparison) {
     convert(gedcom(indi(1, "Al /Bee/", 'M', born("1 JAN 1900") + fams(1) + fams(2) + fams(3)) +
                    indi(2, "Old /One/", 'F', born("27 NOV 1898") + fams(1)) +
                    indi(3, "Young /Two/", 'F', born("12 MAR 1902") + fams(2)) +
-                   indi(4, "Same /Three/", 'F', born("1 JAN 1899") + fams(3)) + fam(1, 1, 2, {}) +
-                   fam(2, 1, 3, {}) + fam(3, 1, 4, {})));
+                   indi(4, "Same /Three/", 'F', born("1 JAN 1899") + fams(3)) + fam(1, 1, 2, {}) + fam(2, 1, 3, {}) +
+                   fam(3, 1, 4, {})));
     lines got = report(1);
     EXPECT_EQ(got, (lines{
                        " Al Bee was born on Monday January 1, 1900",
@@ -222,12 +221,13 @@ TEST_F(Detail, DetailSpouseAgeComparison) {
 // Three marriages with children and losses make a report longer than its
 // window: it shows the first page, and the scrolling keys reach every line.
 TEST_F(Detail, DetailLongerThanItsWindowScrolls) {
-    std::string records = indi(1, "Al /Bee/", 'M', born("1 JAN 1900") + died("1 JAN 1990") + fams(1) + fams(2) + fams(3));
+    std::string records =
+        indi(1, "Al /Bee/", 'M', born("1 JAN 1900") + died("1 JAN 1990") + fams(1) + fams(2) + fams(3));
     for (int k = 0; k < 3; ++k) {
         int wife = 10 + k;
-        records += indi(wife, "Wife" + std::to_string(k) + " /Cox/", 'F',
-                        born("1 JAN 190" + std::to_string(k + 1)) + died("1 JAN 19" + std::to_string(30 + 10 * k)) +
-                            fams(1 + k));
+        records += indi(
+            wife, "Wife" + std::to_string(k) + " /Cox/", 'F',
+            born("1 JAN 190" + std::to_string(k + 1)) + died("1 JAN 19" + std::to_string(30 + 10 * k)) + fams(1 + k));
         std::vector<int> kids = {20 + 2 * k, 21 + 2 * k};
         for (int kid : kids) records += indi(kid, "Kid /Bee/", 'M', born("1 JAN 19" + std::to_string(kid)));
         records += fam(1 + k, 1, wife, kids, "1 JUN 192" + std::to_string(k));
@@ -378,9 +378,7 @@ TEST_F(Detail, CorpusBirthsAreWrittenAsRecorded) {
             ++recorded;
             unparsed += !parses;
             EXPECT_EQ(line.rfind(mark + birth, 0), 0u) << line;
-            if (!parses) {
-                EXPECT_EQ(line.find("Age:"), std::string::npos) << line;
-            }
+            if (!parses) { EXPECT_EQ(line.find("Age:"), std::string::npos) << line; }
         }
     }
     EXPECT_GT(recorded, 500);

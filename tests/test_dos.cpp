@@ -30,9 +30,8 @@ static std::map<std::string, std::string> names_of(const std::vector<std::string
 }
 
 TEST(DosNames, ShortNamesForHostNames) {
-    auto m = names_of({"a.ged", "A.GED", "photo.pcx", "LongFileName.ged", "LongFileName2.ged",
-                       "my photo.pcx", "picture.jpeg", "archive.tar.gz", "NAME.", "Ünïcode.txt",
-                       "LONGFI~1.GED", "noext_but_long"});
+    auto m = names_of({"a.ged", "A.GED", "photo.pcx", "LongFileName.ged", "LongFileName2.ged", "my photo.pcx",
+                       "picture.jpeg", "archive.tar.gz", "NAME.", "Ünïcode.txt", "LONGFI~1.GED", "noext_but_long"});
     EXPECT_EQ(m["A.GED"], "A.GED");
     EXPECT_EQ(m["a.ged"], "A~1.GED");
     EXPECT_EQ(m["photo.pcx"], "PHOTO.PCX");
@@ -54,8 +53,8 @@ TEST(DosNames, ShortNamesForHostNames) {
 }
 
 TEST(DosNames, NamesDoNotDependOnListingOrder) {
-    std::vector<std::string> hosts = {"Family Tree.ged", "family tree 2.ged", "FAMILY~1.GED", "family.ged",
-                                      "Family.GED", "a long picture name.pcx", "a long picture.pcx"};
+    std::vector<std::string> hosts = {"Family Tree.ged", "family tree 2.ged",       "FAMILY~1.GED",      "family.ged",
+                                      "Family.GED",      "a long picture name.pcx", "a long picture.pcx"};
     auto first = names_of(hosts);
     std::mt19937 rng(7);
     for (int i = 0; i < 20; i++) {
@@ -70,12 +69,24 @@ TEST(DosNames, MaskMatching) {
         const char* name;
         bool match;
     } cases[] = {
-        {"*.*", "TEST.EXE", true},   {"*.*", "TEST", true},       {"*", "TEST", true},
-        {"*", "TEST.EXE", false},    {"*.PCX", "PHOTO.PCX", true}, {"*.pcx", "PHOTO.PCX", true},
-        {"*.PCX", "PHOTO.PC", false}, {"*.PCX", "PCX", false},      {"P?OTO.*", "PHOTO.PCX", true},
-        {"P?OTO.*", "PHOTOS.PCX", false}, {"PH*.GED", "PHOTO.GED", true}, {"*.GE?", "A.GE", true},
-        {"*.*", ".", true},          {"*.*", "..", true},         {"*.PCX", "..", false},
-        {"A.GED", "A.GED", true},    {"A.GED", "B.GED", false},   {"*.*", "", false},
+        {"*.*", "TEST.EXE", true},
+        {"*.*", "TEST", true},
+        {"*", "TEST", true},
+        {"*", "TEST.EXE", false},
+        {"*.PCX", "PHOTO.PCX", true},
+        {"*.pcx", "PHOTO.PCX", true},
+        {"*.PCX", "PHOTO.PC", false},
+        {"*.PCX", "PCX", false},
+        {"P?OTO.*", "PHOTO.PCX", true},
+        {"P?OTO.*", "PHOTOS.PCX", false},
+        {"PH*.GED", "PHOTO.GED", true},
+        {"*.GE?", "A.GE", true},
+        {"*.*", ".", true},
+        {"*.*", "..", true},
+        {"*.PCX", "..", false},
+        {"A.GED", "A.GED", true},
+        {"A.GED", "B.GED", false},
+        {"*.*", "", false},
     };
     for (auto& c : cases) EXPECT_EQ(dos_mask_match(c.mask, c.name), c.match) << c.mask << " ~ " << c.name;
 }
@@ -237,7 +248,7 @@ TEST_F(DosDrives, DrivesAndCurrentDirectories) {
     char buf[DOS_CWD_SIZE];
     ASSERT_EQ(dos_getcwd_drive(2, buf, sizeof buf), 0);
     EXPECT_STREQ(buf, "C:\\GEN\\DEEP");
-    EXPECT_EQ(dos_getcwd_drive(2, buf, 5), -1);  // too small: refused, not overrun
+    EXPECT_EQ(dos_getcwd_drive(2, buf, 5), -1);      // too small: refused, not overrun
     EXPECT_EQ(dos_chdir("C:\\GEN\\SMITH.GED"), -1);  // a file is no directory
     EXPECT_EQ(dos_chdir("\\NOWHERE"), -1);
     EXPECT_EQ(cwd(), "D:\\PICS");

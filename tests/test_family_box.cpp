@@ -32,8 +32,8 @@ const std::string three_circles = gedcom(
     indi(18, "Carl /Smith/", 'M', famc(10)) + indi(20, "Rose /Jones/", 'F', famc(6) + fams(12)) +
     indi(22, "Hugh /Bell/", 'M', fams(12)) + indi(23, "Tess /Bell/", 'F', famc(12)) +
     indi(21, "Dan /White/", 'M', famc(11)) + fam(1, 2, 3, {4, 1}) + fam(2, 1, 9, {10}) + fam(3, 1, 0, {13}) +
-    fam(4, 2, 8, {7}) + fam(5, 14, 15, {2, 16}) + fam(6, 0, 0, {3, 20}) + fam(7, 5, 4, {6}) +
-    fam(8, 10, 11, {12}) + fam(9, 0, 13, {}) + fam(10, 16, 17, {18}) + fam(11, 0, 0, {9, 21}) + fam(12, 22, 20, {23}));
+    fam(4, 2, 8, {7}) + fam(5, 14, 15, {2, 16}) + fam(6, 0, 0, {3, 20}) + fam(7, 5, 4, {6}) + fam(8, 10, 11, {12}) +
+    fam(9, 0, 13, {}) + fam(10, 16, 17, {18}) + fam(11, 0, 0, {9, 21}) + fam(12, 22, 20, {23}));
 
 struct row_want {
     const char* text;
@@ -80,9 +80,7 @@ protected:
             EXPECT_EQ(r.left_id, want[i].left_id);
             EXPECT_EQ(text.substr(r.left_col, r.left_width), want[i].left_name);
             EXPECT_EQ(r.right_id, want[i].right_id);
-            if (want[i].right_name) {
-                EXPECT_EQ(text.substr(r.right_col, r.right_width), want[i].right_name);
-            }
+            if (want[i].right_name) { EXPECT_EQ(text.substr(r.right_col, r.right_width), want[i].right_name); }
             // Visible rows are drawn in the row's attribute.
             if (static_cast<int>(i) <= box_last_row) {
                 EXPECT_EQ(line(static_cast<int>(i)).substr(0, text.size()), text);
@@ -170,8 +168,8 @@ TEST_F(FamilyBox, FamilyBoxSiblingsThroughTheMotherAlone) {
     // and the marriage to the father is not listed twice.
     convert(gedcom(indi(1, "Ida /Hill/", 'F', famc(1)) + indi(2, "Ben /Hill/", 'M', famc(1)) +
                    indi(6, "Al /Hill/", 'M', fams(1)) + indi(3, "Joan /Hill/", 'F', fams(1) + fams(2)) +
-                   indi(4, "Rob /Kay/", 'M', fams(2)) + indi(5, "Zoe /Kay/", 'F', famc(2)) +
-                   fam(1, 6, 3, {1, 2}) + fam(2, 4, 3, {5})));
+                   indi(4, "Rob /Kay/", 'M', fams(2)) + indi(5, "Zoe /Kay/", 'F', famc(2)) + fam(1, 6, 3, {1, 2}) +
+                   fam(2, 4, 3, {5})));
     fill(1, BOX_SIBLINGS);
     expect_rows({
         {" BROTHER Ben Hill", 31, 2, "Ben Hill", -1, nullptr},
@@ -185,9 +183,8 @@ TEST_F(FamilyBox, FamilyBoxOneRowPerMarriage) {
     convert(gedcom(indi(1, "Sam /Lee/", 'M', famc(1)) + indi(2, "Dad /Lee/", 'M', fams(1) + fams(2)) +
                    indi(3, "Ned /Lee/", 'M', famc(2) + fams(3) + fams(4)) + indi(4, "Amy /Fox/", 'F', fams(3)) +
                    indi(5, "Bea /Ray/", 'F', fams(4)) + indi(6, "Kim /Lee/", 'F', famc(4) + fams(5) + fams(6)) +
-                   indi(7, "Hal /Orr/", 'M', fams(5)) + indi(8, "Ian /Orr/", 'M', fams(6)) +
-                   fam(1, 2, 0, {1}) + fam(2, 2, 0, {3}) + fam(3, 3, 4, {}) + fam(4, 3, 5, {6}) +
-                   fam(5, 7, 6, {}) + fam(6, 8, 6, {})));
+                   indi(7, "Hal /Orr/", 'M', fams(5)) + indi(8, "Ian /Orr/", 'M', fams(6)) + fam(1, 2, 0, {1}) +
+                   fam(2, 2, 0, {3}) + fam(3, 3, 4, {}) + fam(4, 3, 5, {6}) + fam(5, 7, 6, {}) + fam(6, 8, 6, {})));
     fill(1, BOX_SIBLINGS);
     expect_rows({
         {" HALF-BROTHER Ned Lee & Amy Fox", 31, 3, "Ned Lee", 4, "Amy Fox"},
@@ -229,8 +226,8 @@ TEST_F(FamilyBox, FamilyBoxStoresRowsBeyondTheWindow) {
     std::string long_name = "Abcdefghijklmnopqrstuvwxyzabcd /Abcdefghijklmnopqrst/";
     convert(gedcom(indi(1, "Me /X/", 'M', famc(1)) + indi(2, "Pa /X/", 'M', famc(2) + fams(1)) +
                    indi(3, "Gp /X/", 'M', fams(2)) + indi(4, long_name, 'M', famc(2) + fams(3)) +
-                   indi(5, long_name, 'F', fams(3)) + indi(6, "Next /Row/", 'M', famc(2)) +
-                   fam(1, 2, 0, {1}) + fam(2, 3, 0, {2, 4, 6}) + fam(3, 4, 5, {})));
+                   indi(5, long_name, 'F', fams(3)) + indi(6, "Next /Row/", 'M', famc(2)) + fam(1, 2, 0, {1}) +
+                   fam(2, 3, 0, {2, 4, 6}) + fam(3, 4, 5, {})));
     fill(1, BOX_UNCLES);
     ASSERT_EQ(box_rows, 2);
     const box_row_t& r = box_row[0];
@@ -252,9 +249,7 @@ TEST_F(FamilyBox, FamilyBoxDemoFamilyRowsAreConsistent) {
                 int len = static_cast<int>(std::strlen(r.text));
                 ASSERT_GT(r.left_id, 0) << id << " " << mode << " " << r.text;
                 ASSERT_LE(r.left_col + r.left_width, len);
-                if (r.right_id != -1) {
-                    ASSERT_LE(r.right_col + r.right_width, len);
-                }
+                if (r.right_id != -1) { ASSERT_LE(r.right_col + r.right_width, len); }
                 ASSERT_NE(r.left_id, id) << "the subject is not among the relatives: " << r.text;
             }
             filled += box_rows;

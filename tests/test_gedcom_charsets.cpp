@@ -52,23 +52,39 @@ TEST(GedcomCharsets, EachSetDecodesToPcText) {
         std::string want;  // the last line, in PC codes
         long unreadable;
     } cases[] = {
-        {"UTF-8 letters of the PC set", head_utf8 + "1 NAME Gr\xC3\xBC" "ber /Gar\xC3\xA7on/", "UTF-8", "1 NAME Gr\x81" "ber /Gar\x87on/", 0},
+        {"UTF-8 letters of the PC set",
+         head_utf8 + "1 NAME Gr\xC3\xBC"
+                     "ber /Gar\xC3\xA7on/",
+         "UTF-8",
+         "1 NAME Gr\x81"
+         "ber /Gar\x87on/",
+         0},
         {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + head_utf8 + "2 NAME \xC3\x9F", "UTF-8", "2 NAME \xE1", 0},
-        {"UTF-8 letters the PC set lacks", head_utf8 + "1 NAME \xC5\x81owenst\xC4\x97in \xC3\xB8 \xC5\x92 \xC5\x99 \xE2\x80\x9Cq\xE2\x80\x9D",
-         "UTF-8", "1 NAME Lowenstein o OE r \"q\"", 0},
-        {"UTF-8 letters and combining marks", head_utf8 + "1 NAME e\xCC\x81 n\xCC\x83 r\xCC\x8C", "UTF-8", "1 NAME \x82 \xA4 r", 0},
+        {"UTF-8 letters the PC set lacks",
+         head_utf8 + "1 NAME \xC5\x81owenst\xC4\x97in \xC3\xB8 \xC5\x92 \xC5\x99 \xE2\x80\x9Cq\xE2\x80\x9D", "UTF-8",
+         "1 NAME Lowenstein o OE r \"q\"", 0},
+        {"UTF-8 letters and combining marks", head_utf8 + "1 NAME e\xCC\x81 n\xCC\x83 r\xCC\x8C", "UTF-8",
+         "1 NAME \x82 \xA4 r", 0},
         {"UTF-8 of other scripts", head_utf8 + "1 NAME \xD0\x96 \xCE\xB1 \xD7\x90", "UTF-8", "1 NAME Zh \xE0 ?", 0},
-        {"Cyrillic romanised", head_utf8 + "1 NAME \xD0\x97\xD1\x8B\xD0\xBA\xD0\xBE\xD0\xB2 /\xD0\xA9\xD1\x83\xD0\xBA\xD0\xB8\xD0\xBD/ \xD0\xAA\xD1\x8C",
+        {"Cyrillic romanised",
+         head_utf8 + "1 NAME \xD0\x97\xD1\x8B\xD0\xBA\xD0\xBE\xD0\xB2 /\xD0\xA9\xD1\x83\xD0\xBA\xD0\xB8\xD0\xBD/ "
+                     "\xD0\xAA\xD1\x8C",
          "UTF-8", "1 NAME Zykov /Shchukin/ ", 0},
-        {"invalid UTF-8", head_utf8 + "1 NAME a\xC3(b\xC0\xAF" "c\xFF" "d\xE2\x82", "UTF-8", "1 NAME a?(b??c?d??", 6},
-        {"UTF-16 LE without a byte order mark", utf16le("0 HEAD\r\n1 CHAR UNICODE\r\n1 NAME Gar") + "\xE7" + std::string(1, '\0') + utf16le("on"),
-         "UTF-16", "1 NAME Gar\x87on", 0},
+        {"invalid UTF-8",
+         head_utf8 + "1 NAME a\xC3(b\xC0\xAF"
+                     "c\xFF"
+                     "d\xE2\x82",
+         "UTF-8", "1 NAME a?(b??c?d??", 6},
+        {"UTF-16 LE without a byte order mark",
+         utf16le("0 HEAD\r\n1 CHAR UNICODE\r\n1 NAME Gar") + "\xE7" + std::string(1, '\0') + utf16le("on"), "UTF-16",
+         "1 NAME Gar\x87on", 0},
         {"UTF-16 BE with a byte order mark, a lone surrogate",
-         std::string("\xFE\xFF", 2) + [] {
-             std::string le = utf16le("0 HEAD\n1 NAME x") + std::string("\x00\xD8", 2) + utf16le("y");
-             for (size_t i = 0; i + 1 < le.size(); i += 2) std::swap(le[i], le[i + 1]);
-             return le;
-         }(),
+         std::string("\xFE\xFF", 2) +
+             [] {
+                 std::string le = utf16le("0 HEAD\n1 NAME x") + std::string("\x00\xD8", 2) + utf16le("y");
+                 for (size_t i = 0; i + 1 < le.size(); i += 2) std::swap(le[i], le[i + 1]);
+                 return le;
+             }(),
          "UTF-16", "1 NAME x?y", 1},
         {"UTF-16 BE without a byte order mark, a blank before the level",
          [] {
@@ -78,7 +94,11 @@ TEST(GedcomCharsets, EachSetDecodesToPcText) {
          }(),
          "UTF-16", "1 NAME Gar\x87on", 0},
         {"ANSI", "0 HEAD\r\n1 CHAR ANSI\r\n1 NAME \xE9\x8C\x80\x81", "ANSI", "1 NAME \x82OEEUR?", 1},
-        {"ANSEL, marks before their letter", "0 HEAD\r\n1 CHAR ANSEL\r\n1 NAME \xE2" "e \xF0" "c \xE8u \xA1owenst\xE7" "ein \xB2 \xE2\xE8u \xAF.",
+        {"ANSEL, marks before their letter",
+         "0 HEAD\r\n1 CHAR ANSEL\r\n1 NAME \xE2"
+         "e \xF0"
+         "c \xE8u \xA1owenst\xE7"
+         "ein \xB2 \xE2\xE8u \xAF.",
          "ANSEL", "1 NAME \x82 \x87 \x81 Lowenstein o \xA3 ?.", 1},
         {"MACINTOSH", "0 HEAD\r\n1 CHAR MACINTOSH\r\n1 NAME \x8E\x9F", "MACINTOSH", "1 NAME \x82\x81", 0},
         {"IBM PC bytes as they stand", "0 HEAD\r\n1 CHAR IBMPC\r\n1 NAME \x81\xFF", "IBM PC", "1 NAME \x81\xFF", 0},
@@ -111,7 +131,10 @@ TEST(GedcomCharsets, LinesAreCutAtPcCharactersAndLongFilesStayWhole) {
     for (const char* set : {"UTF-8", "UNICODE", "ANSEL"}) {
         SCOPED_TRACE(set);
         std::string body = std::string("0 HEAD\n1 CHAR ") + set + "\n";
-        std::string letter = std::strcmp(set, "ANSEL") == 0 ? "\xE2" "e" : std::strcmp(set, "UTF-8") == 0 ? "\xC3\xA9" : "\xE9";
+        std::string letter = std::strcmp(set, "ANSEL") == 0   ? "\xE2"
+                                                                "e"
+                             : std::strcmp(set, "UTF-8") == 0 ? "\xC3\xA9"
+                                                              : "\xE9";
         std::string line = "1 NAME " + letter + "\n";
         while (body.size() < 3 * GED_INPUT_BUFFER) body += line;
         std::string bytes = std::strcmp(set, "UNICODE") == 0 ? utf16le(body) : body;
@@ -130,9 +153,10 @@ std::string wide_text(const std::u32string& text, bool utf16) {
     for (char32_t c : text) {
         if (!utf16)
             out += c < 0x80 ? std::string(1, static_cast<char>(c))
-                 : c < 0x800 ? std::string{static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))}
-                             : std::string{static_cast<char>(0xF0 | c >> 18), static_cast<char>(0x80 | (c >> 12 & 0x3F)),
-                                           static_cast<char>(0x80 | (c >> 6 & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+                   : c < 0x800
+                       ? std::string{static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))}
+                       : std::string{static_cast<char>(0xF0 | c >> 18), static_cast<char>(0x80 | (c >> 12 & 0x3F)),
+                                     static_cast<char>(0x80 | (c >> 6 & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
         else if (c < 0x10000)
             unit(c);
         else
@@ -148,8 +172,8 @@ std::string wide_text(const std::u32string& text, bool utf16) {
 TEST(GedcomCharsets, LongRunsOfLettersAreReadWholeInPieces) {
     std::u32string run;
     for (int i = 0; i < 5000; ++i) run += i % 50 ? U'\U0001D400' : U'\u00E9';
-    const std::u32string text = U"0 HEAD\n1 CHAR UTF-8\n1 NAME " + run + U"\n1 NAME Rene\u0301e\n1 NAME " + run +
-                                U"x\n0 TRLR\n";
+    const std::u32string text =
+        U"0 HEAD\n1 CHAR UTF-8\n1 NAME " + run + U"\n1 NAME Rene\u0301e\n1 NAME " + run + U"x\n0 TRLR\n";
     const decoded utf8 = decode(wide_text(text, false));
     const decoded utf16 = decode(wide_text(text, true));
     EXPECT_EQ(utf16.charset, "UTF-16");
@@ -158,7 +182,9 @@ TEST(GedcomCharsets, LongRunsOfLettersAreReadWholeInPieces) {
     EXPECT_EQ(utf16.lines, utf8.lines);
     ASSERT_EQ(utf16.lines.size(), 6u);
     EXPECT_EQ(utf16.lines[2].size(), static_cast<size_t>(GED_LINE_MAX));
-    EXPECT_EQ(utf16.lines[3], "1 NAME Ren\x82" "e");
+    EXPECT_EQ(utf16.lines[3],
+              "1 NAME Ren\x82"
+              "e");
     EXPECT_EQ(utf16.lines[5], "0 TRLR");
 }
 
@@ -217,8 +243,19 @@ TEST_F(GedcomCorpusCharsets, UnicodeAndUtf8FilesGiveTheSameRecords) {
 
 TEST_F(GedcomCorpusCharsets, FilesGiveTheNamesTheyMean) {
     convert_corpus("utf8_cr_nobom.ged", "U8");
-    const char* const surnames[] = {"Gr\x81" "ber", "H\x91germann", "Sm\x8Cth", "Gro\xE1mann", "N\x93rden",
-                                    "J\x86" "ckson", "Cuar\xA2n", "Gar\x87on", "Lowenstein", "Ulrich"};
+    const char* const surnames[] = {
+        "Gr\x81"
+        "ber",
+        "H\x91germann",
+        "Sm\x8Cth",
+        "Gro\xE1mann",
+        "N\x93rden",
+        "J\x86"
+        "ckson",
+        "Cuar\xA2n",
+        "Gar\x87on",
+        "Lowenstein",
+        "Ulrich"};
     for (int id = 1; id <= 10; ++id) EXPECT_EQ(surname(id), surnames[id - 1]) << id;
     EXPECT_EQ(ged_unreadable_found, 0);
 
@@ -234,7 +271,12 @@ TEST_F(GedcomCorpusCharsets, FilesGiveTheNamesTheyMean) {
         if (ansel.lines[i].find("code: E8") == std::string::npos) continue;
         diaeresis_seen = true;
         const std::string& lower = ansel.lines[i + 4];  // 1 BIRT, 2 PLAC, 1 DEAT, 2 PLAC
-        EXPECT_EQ(lower, "2 PLAC \x84" "b" "c" "d\x89" "fgh\x8Bjklmn\x94pqrst\x81vwx\x98z");
+        EXPECT_EQ(lower,
+                  "2 PLAC \x84"
+                  "b"
+                  "c"
+                  "d\x89"
+                  "fgh\x8Bjklmn\x94pqrst\x81vwx\x98z");
     }
     EXPECT_TRUE(diaeresis_seen);
     convert_corpus("ANSEL.GED", "ANSEL");

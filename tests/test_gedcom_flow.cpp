@@ -30,9 +30,7 @@ bool run_menu(std::initializer_list<int> keys) {
     headless_keys(keys);
     try {
         start_up(0, nullptr);
-    } catch (const headless_out_of_keys&) {
-        return true;
-    }
+    } catch (const headless_out_of_keys&) { return true; }
     return false;
 }
 
@@ -144,8 +142,8 @@ TEST_F(GedcomFlow, GedcomNoFilesAndUnreadableFileMessages) {
     std::filesystem::create_directories(root / "empty");
     ASSERT_EQ(dos_mount(3, (root / "empty").c_str()), 0);
     // An empty drive, and a letter that names no drive at all.
-    for (auto [letter, message] : {std::pair{'d', " No 'GED' files or subdirectories found."},
-                                   std::pair{'q', " Drive Q: is not ready."}}) {
+    for (auto [letter, message] :
+         {std::pair{'d', " No 'GED' files or subdirectories found."}, std::pair{'q', " Drive Q: is not ready."}}) {
         ASSERT_TRUE(run_menu({'c', letter, HEADLESS_WAIT}));
         EXPECT_TRUE(screen_has(message)) << message;
         EXPECT_TRUE(screen_has("[ Sorry ]"));
@@ -212,8 +210,9 @@ TEST_F(GedcomFlow, GedcomPreviewOfAFileWithoutLastNames) {
 }
 
 TEST_F(GedcomFlow, GedcomRenumberedRecordsAreReported) {
-    write_host("GRAMPS.GED", "0 HEAD\n0 @I0@ INDI\n1 NAME Zero /Null/\n0 @I1@ INDI\n1 NAME One /Null/\n"
-                             "0 @F0@ FAM\n1 HUSB @I0@\n0 TRLR\n");
+    write_host("GRAMPS.GED",
+               "0 HEAD\n0 @I0@ INDI\n1 NAME Zero /Null/\n0 @I1@ INDI\n1 NAME One /Null/\n"
+               "0 @F0@ FAM\n1 HUSB @I0@\n0 TRLR\n");
     ASSERT_TRUE(run_menu({'c', 'c', PC_ENTER}));
     EXPECT_EQ(text_at(18, 17, 35), "    2 records given new numbers.   ");
     EXPECT_EQ(text_at(19, 17, 38), "    Finished reading, press any key...");
@@ -257,8 +256,10 @@ TEST_F(GedcomFlow, GedcomWhatWasNotKeptIsSaidOneRowEach) {
 }
 
 TEST_F(GedcomFlow, GedcomCharacterSetFoundIsShown) {
-    write_host("UTF8.GED", "\xEF\xBB\xBF" "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Michael /Gar\xC3\xA7on/\n"
-                           "0 @I2@ INDI\n1 NAME Bad\xFF\xFE /Bytes\xC3/\n0 TRLR\n");
+    write_host("UTF8.GED",
+               "\xEF\xBB\xBF"
+               "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Michael /Gar\xC3\xA7on/\n"
+               "0 @I2@ INDI\n1 NAME Bad\xFF\xFE /Bytes\xC3/\n0 TRLR\n");
     for (int key : {'p', 'c'}) {  // preview first: the conversion's directory comes first in the list
         SCOPED_TRACE(key);
         ASSERT_TRUE(run_menu({key, 'c', PC_ENTER}));
@@ -287,16 +288,15 @@ TEST_F(GedcomFlow, GedcomCharacterSetSettledByALatinByteIsNamedWhole) {
 // file) or only when the record files are closed (a small one): the reader
 // says so instead of "Finished reading", and no half-made database is left.
 TEST_F(GedcomFlow, GedcomFullDiskMakesNoDatabase) {
-    const struct {
-        int persons, disk_kib;
-    } cases[] = {{1500, 96}, {12, 16}};
+    const struct { int persons, disk_kib; } cases[] = {{1500, 96}, {12, 16}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.persons);
         small_disk disk;
         if (!disk.mount_kib(c.disk_kib)) GTEST_SKIP() << disk.why_not;
         std::string records;
         for (int i = 1; i <= c.persons; ++i)
-            records += gedcom_text::indi(i, "Given" + std::to_string(i) + " /Name" + std::to_string(i % 300) + "/", 'M');
+            records +=
+                gedcom_text::indi(i, "Given" + std::to_string(i) + " /Name" + std::to_string(i % 300) + "/", 'M');
         std::ofstream(disk.dir / "BIG.GED", std::ios::binary) << gedcom_text::gedcom(records);
         // The database is made in the current directory: C:\ on the small disk.
         ASSERT_EQ(dos_mount(2, disk.dir.c_str()), 0);

@@ -97,15 +97,29 @@ TEST(GedcomLines, IdentifierNumbers) {
         bool is_link;
         long number;
     } cases[] = {
-        {"@I123@", true, 123},  {"@F7@", true, 7},        {"@I0@", true, 0},
-        {"@PERSON1@", true, 0}, {"@I40000@", true, 40000}, {"@I12X@", true, 12},
-        {"@I-5@", true, 0},     {"@@", false, 0},          {"F7", false, 0},
-        {"@F7", false, 0},      {"@I99999999999999@", true, 999999999},
+        {"@I123@", true, 123},
+        {"@F7@", true, 7},
+        {"@I0@", true, 0},
+        {"@PERSON1@", true, 0},
+        {"@I40000@", true, 40000},
+        {"@I12X@", true, 12},
+        {"@I-5@", true, 0},
+        {"@@", false, 0},
+        {"F7", false, 0},
+        {"@F7", false, 0},
+        {"@I99999999999999@", true, 999999999},
         // Long enough to be read eight bytes at a time; the first byte that is
         // no digit, just below "0", just above "9" or above 127, ends the number.
-        {"@I12345678@", true, 12345678}, {"@I123456789@", true, 123456789}, {"@I1234567@ ", true, 1234567},
-        {"@I0012345678@", true, 12345678}, {"@I123/5678@", true, 123}, {"@I123:5678@", true, 123},
-        {"@I12\xB5" "45678@", true, 12}, {"@I1234567\x80@", true, 1234567},
+        {"@I12345678@", true, 12345678},
+        {"@I123456789@", true, 123456789},
+        {"@I1234567@ ", true, 1234567},
+        {"@I0012345678@", true, 12345678},
+        {"@I123/5678@", true, 123},
+        {"@I123:5678@", true, 123},
+        {"@I12\xB5"
+         "45678@",
+         true, 12},
+        {"@I1234567\x80@", true, 1234567},
     };
     for (const auto& c : cases) {
         int len = 0;
@@ -120,8 +134,14 @@ TEST(GedcomLines, IdentifierNumbers) {
 }
 
 TEST(GedcomLines, OnlyAFileThatStartsWithItsHeaderIsGedcom) {
-    const std::string utf16le("\xFF\xFE" "0\0 \0H\0E\0A\0D\0\r\0\n\0", 18);
-    const std::string utf16be_unmarked("\0" "0\0 \0H\0E\0A\0D\0\n", 14);
+    const std::string utf16le(
+        "\xFF\xFE"
+        "0\0 \0H\0E\0A\0D\0\r\0\n\0",
+        18);
+    const std::string utf16be_unmarked(
+        "\0"
+        "0\0 \0H\0E\0A\0D\0\n",
+        14);
     const struct {
         const char* name;
         std::string bytes;

@@ -35,9 +35,8 @@ TEST_F(GedcomDrive, GedcomWhatTheRecordsCannotHoldIsCounted) {
                indi(4, thirty + " /Short/", 'M') + indi(5, "Given /Abcdefghijklmnopqrstu/", 'M') +
                indi(6, thirty.substr(0, 30) + "    /Abcdefghijklmnopqrst/", 'M') +
                indi(7, "Later /Abcdefghijklmnopqrstuvwxyz/", 'M', "1 NAME " + thirty + thirty + "\n") +
-               indi(8, thirty + thirty, 'F') +
-               fam(1, 1, 2, sixteen) + fam(2, 0, 0, seventeen) + fam(3, 0, 0, {1, 2, 3}) +
-               "0 @F4@ FAM\n1 CHIL @I0@\n");
+               indi(8, thirty + thirty, 'F') + fam(1, 1, 2, sixteen) + fam(2, 0, 0, seventeen) +
+               fam(3, 0, 0, {1, 2, 3}) + "0 @F4@ FAM\n1 CHIL @I0@\n");
     const std::vector<std::string> want = {
         "    2 families had more than 15 children: 3 not kept.",
         "    2 persons had more than 5 marriages: 3 not kept.",
@@ -109,16 +108,25 @@ TEST_F(GedcomDrive, GedcomPartnersFillBothSlotsAndOnlyAThirdIsLost) {
         {"two WIFE lines, both named by FAMS", women + "0 @F1@ FAM\n1 WIFE @I1@\n1 WIFE @I2@\n", 2, 1, {}},
         {"two HUSB lines without FAMS", men + "0 @F1@ FAM\n1 HUSB @I1@\n1 HUSB @I2@\n", 1, 2, {}},
         {"the same HUSB line twice", men + "0 @F1@ FAM\n1 HUSB @I1@\n1 HUSB @I1@\n", 1, 0, {}},
-        {"three HUSB lines without FAMS", men + "0 @F1@ FAM\n1 HUSB @I1@\n1 HUSB @I2@\n1 HUSB @I3@\n", 1, 2,
+        {"three HUSB lines without FAMS",
+         men + "0 @F1@ FAM\n1 HUSB @I1@\n1 HUSB @I2@\n1 HUSB @I3@\n",
+         1,
+         2,
          {"    1 family had more than 2 spouses: 1 not kept."}},
         {"three WIFE lines, all named by FAMS",
-         women + indi(3, "Cat /Three/", 'F', fams(1)) + "0 @F1@ FAM\n1 WIFE @I1@\n1 WIFE @I2@\n1 WIFE @I3@\n", 2, 1,
+         women + indi(3, "Cat /Three/", 'F', fams(1)) + "0 @F1@ FAM\n1 WIFE @I1@\n1 WIFE @I2@\n1 WIFE @I3@\n",
+         2,
+         1,
          {"    1 family had more than 2 spouses: 1 not kept."}},
-        {"a second man named by FAMS only", indi(1, "Al /One/", 'M') + indi(2, "Bo /Two/", 'M', fams(1)) +
-                                                "0 @F1@ FAM\n1 HUSB @I1@\n",
-         1, 2, {}},
+        {"a second man named by FAMS only",
+         indi(1, "Al /One/", 'M') + indi(2, "Bo /Two/", 'M', fams(1)) + "0 @F1@ FAM\n1 HUSB @I1@\n",
+         1,
+         2,
+         {}},
         {"a third woman named by FAMS only",
-         women + indi(3, "Cat /Three/", 'F', fams(1)) + "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n", 1, 2,
+         women + indi(3, "Cat /Three/", 'F', fams(1)) + "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n",
+         1,
+         2,
          {"    1 family had more than 2 spouses: 1 not kept."}},
     };
     int n = 0;

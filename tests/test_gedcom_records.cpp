@@ -63,7 +63,8 @@ TEST_F(GedcomDrive, GedcomRecordsOfASmallFamily) {
     EXPECT_EQ(host_bytes("T0/indiv.dta").size(), 3u * INDIV_REC_SIZE);
     EXPECT_EQ(host_bytes("T0/families.dta").size(), 1u * FAM_REC_SIZE);
     database_close_files();
-    for (const char* idx : {"ind.idx", "fam.idx"}) EXPECT_EQ(index_check_file((root / "T0" / idx).c_str(), 1), "") << idx;
+    for (const char* idx : {"ind.idx", "fam.idx"})
+        EXPECT_EQ(index_check_file((root / "T0" / idx).c_str(), 1), "") << idx;
     EXPECT_EQ(index_check_file((root / "T0" / "lnames.idx").c_str(), 0), "");
 }
 
@@ -132,8 +133,10 @@ TEST_F(GedcomDrive, GedcomNamesAndValuesWithExtraBlanks) {
 }
 
 TEST_F(GedcomDrive, GedcomFileWithoutTrailerKeepsItsLastRecords) {
-    convert(ged("0 @I1@ INDI\n1 NAME A /One/\n0 @I2@ INDI\n1 NAME B /Two/\n0 @F1@ FAM\n1 HUSB @I1@\n"
-                "0 @F2@ FAM\n1 HUSB @I2@\n1 MARR\n2 DATE 1900", "\n"));
+    convert(
+        ged("0 @I1@ INDI\n1 NAME A /One/\n0 @I2@ INDI\n1 NAME B /Two/\n0 @F1@ FAM\n1 HUSB @I1@\n"
+            "0 @F2@ FAM\n1 HUSB @I2@\n1 MARR\n2 DATE 1900",
+            "\n"));
     EXPECT_EQ(count_individuals, 2);
     EXPECT_EQ(count_families, 2);
     EXPECT_EQ(surname(2), "Two");
@@ -143,22 +146,22 @@ TEST_F(GedcomDrive, GedcomFileWithoutTrailerKeepsItsLastRecords) {
 }
 
 TEST_F(GedcomDrive, GedcomTagsActOnlyAsWholeWordsOfTheirOwnRecords) {
-    convert(ged(
-        "0 HEAD\n1 SOUR X\n2 NAME Header /Program/\n1 DATE 1 JAN 1990\n"
-        "0 @I1@ INDI\n1 NAME Ann /Lee/\n1 SEX F\n"
-        "1 NOTE She kept SEX M and BIRT DATE 1 JAN 1800 in her diary\n2 CONT 1 SEX M\n"
-        "1 CHRA\n2 DATE 4 APR 1850\n"
-        "1 RESI\n2 PLAC CHRISTCHURCH\n2 DATE 5 MAY 1851\n"
-        "1 BIRT\n2 PLAC DEATH VALLEY\n2 DATE 6 JUN 1830\n"
-        "1 BURI\n2 DATE 7 JUL 1899\n"
-        "1 FAMS F1\n1 FAMS @F1@\n"
-        "0 @I2@ INDI\n1 NAME Bob /Lee/\n1 BIRT\n1 BURI\n2 DATE 8 AUG 1890\n1 CHAN\n2 DATE 9 SEP 1995\n"
-        "1 DEAT\n2 SOUR @S1@\n3 DATA\n4 DATE 1 JAN 1999\n2 DATE 2 FEB 1900\n"
-        "0 @S1@ SOUR\n1 TITL Register\n1 DATE 1 JAN 1700\n"
-        "0 @R1@ REPO\n1 NAME County /Archive/\n1 SEX M\n"
-        "0 @F1@ FAM\n1 HUSB @I2@\n2 AGE 40\n1 WIFE @I1@\n1 MARR\n2 HUSB\n3 AGE 30\n"
-        "1 BIRT\n2 DATE 3 MAR 1800\n1 NAME Fam /Name/\n1 FAMC @F9@\n"
-        "0 @N1@ NOTE A note on @I1@ INDI with NAME /X/\n1 CONT 1 HUSB @I7@\n0 TRLR\n"));
+    convert(
+        ged("0 HEAD\n1 SOUR X\n2 NAME Header /Program/\n1 DATE 1 JAN 1990\n"
+            "0 @I1@ INDI\n1 NAME Ann /Lee/\n1 SEX F\n"
+            "1 NOTE She kept SEX M and BIRT DATE 1 JAN 1800 in her diary\n2 CONT 1 SEX M\n"
+            "1 CHRA\n2 DATE 4 APR 1850\n"
+            "1 RESI\n2 PLAC CHRISTCHURCH\n2 DATE 5 MAY 1851\n"
+            "1 BIRT\n2 PLAC DEATH VALLEY\n2 DATE 6 JUN 1830\n"
+            "1 BURI\n2 DATE 7 JUL 1899\n"
+            "1 FAMS F1\n1 FAMS @F1@\n"
+            "0 @I2@ INDI\n1 NAME Bob /Lee/\n1 BIRT\n1 BURI\n2 DATE 8 AUG 1890\n1 CHAN\n2 DATE 9 SEP 1995\n"
+            "1 DEAT\n2 SOUR @S1@\n3 DATA\n4 DATE 1 JAN 1999\n2 DATE 2 FEB 1900\n"
+            "0 @S1@ SOUR\n1 TITL Register\n1 DATE 1 JAN 1700\n"
+            "0 @R1@ REPO\n1 NAME County /Archive/\n1 SEX M\n"
+            "0 @F1@ FAM\n1 HUSB @I2@\n2 AGE 40\n1 WIFE @I1@\n1 MARR\n2 HUSB\n3 AGE 30\n"
+            "1 BIRT\n2 DATE 3 MAR 1800\n1 NAME Fam /Name/\n1 FAMC @F9@\n"
+            "0 @N1@ NOTE A note on @I1@ INDI with NAME /X/\n1 CONT 1 HUSB @I7@\n0 TRLR\n"));
     ASSERT_EQ(get_person(1), 1);
     EXPECT_STREQ(cur_person.given_names, "Ann");
     EXPECT_STREQ(cur_person.surname, "Lee");
@@ -214,16 +217,17 @@ TEST_F(GedcomDrive, GedcomSameIdentifierTwiceKeepsBothAndFindsTheLater) {
 TEST_F(GedcomDrive, GedcomUnusableNumbersAreReplacedAndLinksFollow) {
     // Kept: I1, I3, F2, and I5 (first of the two fives). Renumbered in file
     // order: I0 -> 2, PERSONX -> 4, P5 -> 6, I40000 -> 7; F0 -> 1.
-    convert(ged("0 @I1@ INDI\n1 NAME One /Kept/\n1 FAMS @F0@\n"
-                "0 @I0@ INDI\n1 NAME Zero /Gramps/\n1 FAMS @F0@\n"
-                "0 @I5@ INDI\n1 NAME Five /First/\n1 FAMC @F2@\n"
-                "0 @PERSONX@ INDI\n1 NAME Torture /Test/\n1 FAMC @F0@\n"
-                "0 @P5@ INDI\n1 NAME Five /Second/\n1 FAMC @F0@\n"
-                "0 @I3@ INDI\n1 NAME Three /Kept/\n"
-                "0 @I40000@ INDI\n1 NAME Big /Service/\n1 FAMC @F2@\n"
-                "0 @F0@ FAM\n1 HUSB @I1@\n1 WIFE @I0@\n1 CHIL @PERSONX@\n1 CHIL @P5@\n1 CHIL @I9@\n"
-                "1 CHIL @NOBODY@\n1 CHIL @I77777@\n"
-                "0 @F2@ FAM\n1 HUSB @I40000@\n1 CHIL @I5@\n0 TRLR\n"));
+    convert(
+        ged("0 @I1@ INDI\n1 NAME One /Kept/\n1 FAMS @F0@\n"
+            "0 @I0@ INDI\n1 NAME Zero /Gramps/\n1 FAMS @F0@\n"
+            "0 @I5@ INDI\n1 NAME Five /First/\n1 FAMC @F2@\n"
+            "0 @PERSONX@ INDI\n1 NAME Torture /Test/\n1 FAMC @F0@\n"
+            "0 @P5@ INDI\n1 NAME Five /Second/\n1 FAMC @F0@\n"
+            "0 @I3@ INDI\n1 NAME Three /Kept/\n"
+            "0 @I40000@ INDI\n1 NAME Big /Service/\n1 FAMC @F2@\n"
+            "0 @F0@ FAM\n1 HUSB @I1@\n1 WIFE @I0@\n1 CHIL @PERSONX@\n1 CHIL @P5@\n1 CHIL @I9@\n"
+            "1 CHIL @NOBODY@\n1 CHIL @I77777@\n"
+            "0 @F2@ FAM\n1 HUSB @I40000@\n1 CHIL @I5@\n0 TRLR\n"));
     EXPECT_EQ(count_renumbered, 5);
     EXPECT_EQ(given(1), "One");
     EXPECT_EQ(given(2), "Zero");
@@ -270,9 +274,10 @@ TEST_F(GedcomDrive, GedcomLongIdentifiersAreToldApartByTheirWholeText) {
 }
 
 TEST_F(GedcomDrive, GedcomLastNamesInConversionAndPreview) {
-    const std::string smith_first = ged("0 @I1@ INDI\n1 NAME A /Smith/\n0 @I2@ INDI\n1 NAME B /Smithson/\n"
-                                        "0 @I3@ INDI\n1 NAME C /smith/\n0 @I4@ INDI\n1 NAME D /Smith/\n"
-                                        "0 @I5@ INDI\n1 NAME E /Adams/\n0 @I6@ INDI\n1 NAME F\n0 TRLR\n");
+    const std::string smith_first =
+        ged("0 @I1@ INDI\n1 NAME A /Smith/\n0 @I2@ INDI\n1 NAME B /Smithson/\n"
+            "0 @I3@ INDI\n1 NAME C /smith/\n0 @I4@ INDI\n1 NAME D /Smith/\n"
+            "0 @I5@ INDI\n1 NAME E /Adams/\n0 @I6@ INDI\n1 NAME F\n0 TRLR\n");
     convert(smith_first);
     EXPECT_EQ(count_last_names, 4);
     std::vector<std::string> keys;

@@ -52,10 +52,10 @@ bool operator==(const outcome& a, const outcome& b) {
 std::ostream& operator<<(std::ostream& os, const outcome& o) {
     char text[320];
     std::snprintf(text, sizeof text,
-                  "{0x%016" PRIx64 "ull, 0x%016" PRIx64 "ull, 0x%016" PRIx64 "ull, 0x%016" PRIx64
-                  "ull, 0x%016" PRIx64 "ull, %d, %d, %d, %d, 0x%016" PRIx64 "ull, %d}",
-                  o.indiv_dta, o.families_dta, o.ind_idx, o.fam_idx, o.lnames_idx, o.persons, o.families,
-                  o.last_names, o.renumbered, o.preview_list, o.preview_names);
+                  "{0x%016" PRIx64 "ull, 0x%016" PRIx64 "ull, 0x%016" PRIx64 "ull, 0x%016" PRIx64 "ull, 0x%016" PRIx64
+                  "ull, %d, %d, %d, %d, 0x%016" PRIx64 "ull, %d}",
+                  o.indiv_dta, o.families_dta, o.ind_idx, o.fam_idx, o.lnames_idx, o.persons, o.families, o.last_names,
+                  o.renumbered, o.preview_list, o.preview_names);
     return os << text;
 }
 
@@ -244,12 +244,12 @@ std::string odd_bytes_file(int persons) {
         "birthx"s,
     };
     const std::string links[] = {
-        "@F1@"s, "@F2@ trailing"s, "\t@F3@"s, "@@"s, "@F"s, "@F\0002@"s, "@F0004@"s, "@F-3@"s,
-        "@F99999999999999@"s, "@FAMILY@"s, "F5"s, "@F5@\v"s, "@@F6@"s, ""s,
+        "@F1@"s,  "@F2@ trailing"s,     "\t@F3@"s,   "@@"s, "@F"s,     "@F\0002@"s, "@F0004@"s,
+        "@F-3@"s, "@F99999999999999@"s, "@FAMILY@"s, "F5"s, "@F5@\v"s, "@@F6@"s,    ""s,
     };
     const std::string person_tags[] = {
-        "NAME"s, "NAMEX"s, "NAM"s, "name"s, "GIVN"s, "NSFX"s, "SEX"s, "SEXY"s, "BIRT"s, "CHR"s, "CHRA"s,
-        "DEAT"s, "DATE"s, "DAT"s, "DATEX"s, "FAMS"s, "FAMC"s, "PEDI"s, "PLAC"s, "\vNAME"s, "NA\0ME"s,
+        "NAME"s, "NAMEX"s, "NAM"s, "name"s,  "GIVN"s, "NSFX"s, "SEX"s,  "SEXY"s, "BIRT"s,   "CHR"s,    "CHRA"s,
+        "DEAT"s, "DATE"s,  "DAT"s, "DATEX"s, "FAMS"s, "FAMC"s, "PEDI"s, "PLAC"s, "\vNAME"s, "NA\0ME"s,
     };
     const std::string levels[] = {"1"s, "2"s, "3"s, "01"s, " 2"s, "\t1"s, "002"s, "1\t"s, "2  "s, "x"s, "1000"s, ""s};
     std::string out = "0 HEAD\r\n1 CHAR ASCII\r\n";
@@ -265,7 +265,8 @@ std::string odd_bytes_file(int persons) {
             std::string value = linking ? links[next(k, std::size(links), 1)] : values[next(v, std::size(values), 1)];
             if (tag == "NAME" && p % 3 == 0) value = "Given /Name" + std::to_string(p % 40) + "/";
             std::string id = p % 11 == 0 && line == 3 ? "@X" + std::to_string(p) + "@ " : "";
-            out += level + (level.empty() ? "" : " ") + id + tag + (value.empty() && line % 2 ? "" : " ") + value + "\r\n";
+            out +=
+                level + (level.empty() ? "" : " ") + id + tag + (value.empty() && line % 2 ? "" : " ") + value + "\r\n";
         }
         if (p % 13 == 0) out += "0 @N" + std::to_string(p) + "@ NOTE\r\n1 NAME Not /Kept/\r\n";
     }
@@ -274,8 +275,9 @@ std::string odd_bytes_file(int persons) {
         out += (f % 9 ? "0 @F" : "0 @F0") + std::to_string(f) + (f % 4 ? "@ FAM\n" : "@ FAMX\n");
         for (int line = 0; line < 8; ++line) {
             const std::string& tag = family_tags[next(t, std::size(family_tags), 1)];
-            std::string value = tag == "DATE" || tag == "MARR" ? values[next(v, std::size(values), 1)]
-                                                                : "@I" + std::to_string(1 + (f * 7 + line) % persons) + "@";
+            std::string value = tag == "DATE" || tag == "MARR"
+                                    ? values[next(v, std::size(values), 1)]
+                                    : "@I" + std::to_string(1 + (f * 7 + line) % persons) + "@";
             if (line == 5) value = "@I" + std::string(1, static_cast<char>(line)) + "@";
             out += (tag == "DATE" ? "2 " : "1 ") + tag + " " + value + "\n";
         }
@@ -376,25 +378,35 @@ TEST_F(GedcomOutput, CorpusFilesGiveTheSameDatabases) {
         // fields, stored in their short standard form since (the tests of the corpus and of
         // the losses show them); only their record files changed.
         {"ANSEL.GED",
-         {0x38471bc46a9e62f2ull, 0x269e3789eca9a204ull, 0x4be8ef0b92f2f02cull, 0x185b63a499c94ff3ull, 0x9091386134b56749ull, 35, 1, 35, 36, 0x6893bf5640a4a1a5ull, 35}},
+         {0x38471bc46a9e62f2ull, 0x269e3789eca9a204ull, 0x4be8ef0b92f2f02cull, 0x185b63a499c94ff3ull,
+          0x9091386134b56749ull, 35, 1, 35, 36, 0x6893bf5640a4a1a5ull, 35}},
         {"Harry_Potter.ged",
-         {0xf5d3eb051089f0bbull, 0x86f02289a08a97dcull, 0xbe6cbe8665a9a9aeull, 0xb6202e155eee29c7ull, 0x385436a5a271a6a7ull, 23, 7, 7, 0, 0x7545641a92bf18f7ull, 7}},
+         {0xf5d3eb051089f0bbull, 0x86f02289a08a97dcull, 0xbe6cbe8665a9a9aeull, 0xb6202e155eee29c7ull,
+          0x385436a5a271a6a7ull, 23, 7, 7, 0, 0x7545641a92bf18f7ull, 7}},
         {"TGC55CLF.ged",
-         {0x9145c4aa7012b583ull, 0x2352ab35d9db0be2ull, 0x36798a277ed9631aull, 0xf3882025c5137f37ull, 0xa3c52caff967cdb8ull, 15, 7, 7, 12, 0xf83f4652d72ce3f3ull, 7}},
+         {0x9145c4aa7012b583ull, 0x2352ab35d9db0be2ull, 0x36798a277ed9631aull, 0xf3882025c5137f37ull,
+          0xa3c52caff967cdb8ull, 15, 7, 7, 12, 0xf83f4652d72ce3f3ull, 7}},
         {"a31486.ged",
-         {0xeb0317be829904cfull, 0xce2568dbae37e4e2ull, 0x7cd4b0ce455f4381ull, 0x40b0b62a6ac50e21ull, 0x573d92c9875cd172ull, 64, 17, 7, 0, 0x8a65f8a895ee8f3full, 7}},
+         {0xeb0317be829904cfull, 0xce2568dbae37e4e2ull, 0x7cd4b0ce455f4381ull, 0x40b0b62a6ac50e21ull,
+          0x573d92c9875cd172ull, 64, 17, 7, 0, 0x8a65f8a895ee8f3full, 7}},
         {"gramps-sample.ged",
-         {0x0ce011daa8d571bdull, 0x144502877095fc11ull, 0x6c1ee2473c7a850dull, 0x304079283c9794abull, 0xc3fd35370f2842bfull, 42, 15, 15, 2, 0x58d68a58e8a5619aull, 15}},
+         {0x0ce011daa8d571bdull, 0x144502877095fc11ull, 0x6c1ee2473c7a850dull, 0x304079283c9794abull,
+          0xc3fd35370f2842bfull, 42, 15, 15, 2, 0x58d68a58e8a5619aull, 15}},
         {"issue32.ged",
-         {0x5d774b47cc037b0full, 0x11eb11b7c9cb3e26ull, 0x4ed8eb9af0d97a87ull, 0x87914c1a1abd9de0ull, 0x01044860edce131bull, 10, 4, 4, 0, 0xc31d3ee16cf3b18aull, 4}},
+         {0x5d774b47cc037b0full, 0x11eb11b7c9cb3e26ull, 0x4ed8eb9af0d97a87ull, 0x87914c1a1abd9de0ull,
+          0x01044860edce131bull, 10, 4, 4, 0, 0xc31d3ee16cf3b18aull, 4}},
         {"sample551.ged",
-         {0xe3d2ec87c4a679f5ull, 0xd9c8402b25866f4bull, 0x2186cb093f299072ull, 0x3b2beaa73dc74b71ull, 0xca85b6cf00b8b0f8ull, 845, 271, 200, 0, 0x7a4ee5567d306f67ull, 200}},
+         {0xe3d2ec87c4a679f5ull, 0xd9c8402b25866f4bull, 0x2186cb093f299072ull, 0x3b2beaa73dc74b71ull,
+          0xca85b6cf00b8b0f8ull, 845, 271, 200, 0, 0x7a4ee5567d306f67ull, 200}},
         {"utf8_cr_nobom.ged",
-         {0xce5aa45939a4de7full, 0x11eb11b7c9cb3e26ull, 0x4ed8eb9af0d97a87ull, 0x87914c1a1abd9de0ull, 0x05deaf2058e59168ull, 10, 4, 10, 0, 0xc1add101a73c836aull, 10}},
+         {0xce5aa45939a4de7full, 0x11eb11b7c9cb3e26ull, 0x4ed8eb9af0d97a87ull, 0x87914c1a1abd9de0ull,
+          0x05deaf2058e59168ull, 10, 4, 10, 0, 0xc1add101a73c836aull, 10}},
         {"willis-unicode-littleendian.ged",
-         {0x770c4d9f3196dff6ull, 0xd8d093752d9e926dull, 0x7e33c9fa8cc98f66ull, 0x6d4697578cd397e7ull, 0x85d5343714022769ull, 761, 293, 195, 0, 0x47905d1d61c0cecbull, 195}},
+         {0x770c4d9f3196dff6ull, 0xd8d093752d9e926dull, 0x7e33c9fa8cc98f66ull, 0x6d4697578cd397e7ull,
+          0x85d5343714022769ull, 761, 293, 195, 0, 0x47905d1d61c0cecbull, 195}},
         {"willis.ged",
-         {0x839c2875e7a9fee4ull, 0x92cee45058269794ull, 0xe8accbeacbe99143ull, 0xae608e61f57acfd8ull, 0xea9a816cd5bcfc54ull, 761, 293, 195, 0, 0x47905d1d61c0cecbull, 195}},
+         {0x839c2875e7a9fee4ull, 0x92cee45058269794ull, 0xe8accbeacbe99143ull, 0xae608e61f57acfd8ull,
+          0xea9a816cd5bcfc54ull, 761, 293, 195, 0, 0x47905d1d61c0cecbull, 195}},
     };
     for (const auto& c : cases) {
         std::ifstream in(shared_corpus / c.file, std::ios::binary);
@@ -408,28 +420,48 @@ TEST_F(GedcomOutput, DemoAndGeneratedFilesGiveTheSameDatabases) {
     ASSERT_TRUE(in) << "demo/DEMO.GED is part of the project";
     const std::string demo(std::istreambuf_iterator<char>(in), {});
     EXPECT_EQ(convert_and_preview(demo),
-              (outcome{0x43d4919cf7a948c0ull, 0x471de293ebafba51ull, 0xde42fbeb862d72c9ull, 0x4182bbb77a0e0c9aull, 0xe62f9293eaa7fac5ull, 62, 21, 19, 0, 0x4649d0dc293e6b5dull, 19}))
+              (outcome{0x43d4919cf7a948c0ull, 0x471de293ebafba51ull, 0xde42fbeb862d72c9ull, 0x4182bbb77a0e0c9aull,
+                       0xe62f9293eaa7fac5ull, 62, 21, 19, 0, 0x4649d0dc293e6b5dull, 19}))
         << "demo";
     EXPECT_EQ(convert_and_preview(plain_file(3000, 1000)),
-              (outcome{0x66d91ef8f923ccf0ull, 0xb65285f2a981424cull, 0x19ab9953b0aa4f8bull, 0xdf0a8be02a227a76ull, 0xd380c9ca69670a27ull, 3000, 1000, 400, 0, 0x235042ed59f7a2b7ull, 400}))
+              (outcome{0x66d91ef8f923ccf0ull, 0xb65285f2a981424cull, 0x19ab9953b0aa4f8bull, 0xdf0a8be02a227a76ull,
+                       0xd380c9ca69670a27ull, 3000, 1000, 400, 0, 0x235042ed59f7a2b7ull, 400}))
         << "plain";
     const struct {
         uint32_t seed;
         int persons, families;
         outcome expected;
     } cases[] = {
-        {1, 2000, 700,
-         {0x15a2621e38c7454full, 0x8b7fa76550df7077ull, 0xad075717edd8dc1dull, 0xb5afca3305d159b8ull, 0x71231fe1b4524ba5ull, 2000, 700, 299, 362, 0x59f06bbdaac7ca5dull, 299}},
-        {2, 2000, 700,
-         {0xb2dd229e88455972ull, 0x138812d92c145703ull, 0xa6fd8957ed7fc4dbull, 0xe833fab0da9c4e55ull, 0xdaaa609b2b18967dull, 2000, 700, 301, 337, 0x8794e982f7832b5aull, 301}},
-        {3, 2000, 700,
-         {0x8120496c26e55f24ull, 0x861138c8ce82a2a0ull, 0x8ce868b0105786e0ull, 0x3a23ea2dbf7b9ad7ull, 0xa82a032aa511f79aull, 2000, 700, 300, 380, 0x8e48c67f476e8691ull, 300}},
-        {4, 2000, 700,
-         {0xc80aede884a1fd25ull, 0xf9c48a47c9eefdaaull, 0x3523dffc1f1c0117ull, 0xa27a7a59456271e6ull, 0x9ac85e6fa368fa42ull, 2000, 700, 301, 396, 0x8794e982f7832b5aull, 301}},
-        {5, 300, 3000,
-         {0xc8502b75c80b62a5ull, 0x04bf0e1f8869d612ull, 0x38076d4b1cd2884dull, 0x22ce8a5f06a18441ull, 0x62f4157142c906d0ull, 300, 3000, 172, 376, 0xc7c30580f3ddf66cull, 172}},
-        {6, 40, 10,
-         {0x27fb936779ec235eull, 0x9def1042564cc8d8ull, 0x7b84e8dc334109c4ull, 0xe772e6a03c5a9c6full, 0x6fc7efb0b126cec4ull, 40, 10, 31, 6, 0x577a18978cfdc2a2ull, 31}},
+        {1,
+         2000,
+         700,
+         {0x15a2621e38c7454full, 0x8b7fa76550df7077ull, 0xad075717edd8dc1dull, 0xb5afca3305d159b8ull,
+          0x71231fe1b4524ba5ull, 2000, 700, 299, 362, 0x59f06bbdaac7ca5dull, 299}},
+        {2,
+         2000,
+         700,
+         {0xb2dd229e88455972ull, 0x138812d92c145703ull, 0xa6fd8957ed7fc4dbull, 0xe833fab0da9c4e55ull,
+          0xdaaa609b2b18967dull, 2000, 700, 301, 337, 0x8794e982f7832b5aull, 301}},
+        {3,
+         2000,
+         700,
+         {0x8120496c26e55f24ull, 0x861138c8ce82a2a0ull, 0x8ce868b0105786e0ull, 0x3a23ea2dbf7b9ad7ull,
+          0xa82a032aa511f79aull, 2000, 700, 300, 380, 0x8e48c67f476e8691ull, 300}},
+        {4,
+         2000,
+         700,
+         {0xc80aede884a1fd25ull, 0xf9c48a47c9eefdaaull, 0x3523dffc1f1c0117ull, 0xa27a7a59456271e6ull,
+          0x9ac85e6fa368fa42ull, 2000, 700, 301, 396, 0x8794e982f7832b5aull, 301}},
+        {5,
+         300,
+         3000,
+         {0xc8502b75c80b62a5ull, 0x04bf0e1f8869d612ull, 0x38076d4b1cd2884dull, 0x22ce8a5f06a18441ull,
+          0x62f4157142c906d0ull, 300, 3000, 172, 376, 0xc7c30580f3ddf66cull, 172}},
+        {6,
+         40,
+         10,
+         {0x27fb936779ec235eull, 0x9def1042564cc8d8ull, 0x7b84e8dc334109c4ull, 0xe772e6a03c5a9c6full,
+          0x6fc7efb0b126cec4ull, 40, 10, 31, 6, 0x577a18978cfdc2a2ull, 31}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(convert_and_preview(rough_file(c.seed, c.persons, c.families)), c.expected) << "seed " << c.seed;
@@ -441,9 +473,11 @@ TEST_F(GedcomOutput, OddBytesInWordsAndValuesGiveTheSameDatabases) {
         outcome expected;
     } cases[] = {
         {300,
-         {0x09db84db176c65ecull, 0xfed5083000c97cd0ull, 0xeca90e59faf680faull, 0x089d23cc9697cd9aull, 0x174d7cf4828d7463ull, 300, 75, 42, 0, 0xc6652883c7f29d48ull, 42}},
+         {0x09db84db176c65ecull, 0xfed5083000c97cd0ull, 0xeca90e59faf680faull, 0x089d23cc9697cd9aull,
+          0x174d7cf4828d7463ull, 300, 75, 42, 0, 0xc6652883c7f29d48ull, 42}},
         {301,
-         {0x1b583eb617da9ad7ull, 0xe324424782ebbc8cull, 0x341a797ec2b31443ull, 0x089d23cc9697cd9aull, 0x174d7cf4828d7463ull, 301, 75, 42, 0, 0xc6652883c7f29d48ull, 42}},
+         {0x1b583eb617da9ad7ull, 0xe324424782ebbc8cull, 0x341a797ec2b31443ull, 0x089d23cc9697cd9aull,
+          0x174d7cf4828d7463ull, 301, 75, 42, 0, 0xc6652883c7f29d48ull, 42}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(convert_and_preview(odd_bytes_file(c.persons)), c.expected) << c.persons << " persons";

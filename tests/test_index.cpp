@@ -23,10 +23,6 @@ index_entry make_entry(const std::string& key, int32_t data = 0) { return index_
 using index_test::file_bytes;
 using index_test::file_size;
 
-
-
-
-
 int32_t le32_at(const std::vector<uint8_t>& b, size_t off) { return ix_get32(b.data() + off); }
 int le16_at(const std::vector<uint8_t>& b, size_t off) { return ix_get16(b.data() + off); }
 
@@ -58,11 +54,11 @@ TEST(IndexFormat, NewIndexIsHeaderOnly) {
     ASSERT_EQ(index_create(path.c_str(), &h, 1), 1);
     const auto b = file_bytes(path);
     ASSERT_EQ(b.size(), 1030u);
-    EXPECT_EQ(le32_at(b, 0), 0);     // root self
-    EXPECT_EQ(le16_at(b, 4), 0);     // used
-    EXPECT_EQ(le32_at(b, 6), -1);    // left
-    EXPECT_EQ(le32_at(b, 1024), -1); // free_head
-    EXPECT_EQ(le16_at(b, 1028), 1);  // height
+    EXPECT_EQ(le32_at(b, 0), 0);      // root self
+    EXPECT_EQ(le16_at(b, 4), 0);      // used
+    EXPECT_EQ(le32_at(b, 6), -1);     // left
+    EXPECT_EQ(le32_at(b, 1024), -1);  // free_head
+    EXPECT_EQ(le16_at(b, 1028), 1);   // height
     EXPECT_EQ(index_close(&h), 1);
     EXPECT_EQ(file_size(path), 1030);
     EXPECT_EQ(index_check_file(path.c_str()), "");
@@ -86,9 +82,9 @@ TEST(IndexFormat, FirstRootSplitPlacesBothHalves) {
     ASSERT_EQ(index_close(&h), 1);
     const auto b = file_bytes(path);
     const int entry = 9 + 60;
-    EXPECT_EQ(le16_at(b, 4), entry);     // the root holds one entry
-    EXPECT_EQ(le32_at(b, 6), 2054);      // left: the old root's left half
-    EXPECT_EQ(le32_at(b, 10), 1030);     // the entry's link: the right half
+    EXPECT_EQ(le16_at(b, 4), entry);  // the root holds one entry
+    EXPECT_EQ(le32_at(b, 6), 2054);   // left: the old root's left half
+    EXPECT_EQ(le32_at(b, 10), 1030);  // the entry's link: the right half
     EXPECT_EQ(le32_at(b, 1024), -1);
     EXPECT_EQ(le16_at(b, 1028), 2);
     for (size_t off : {size_t{1030}, size_t{2054}}) {
@@ -201,11 +197,11 @@ TEST(IndexKeyCompare, Table) {
         const char* b;
         int sign;
     } rows[] = {
-        {"9", "10", -1},     {"10", "100", -1},  {"100", "9", 1},      {"9", "9", 0},
-        {"0", " 3", 1},      // 0 is not a number: compared as text, blank first
-        {"00", "0", 1},      {"0", "0", 0},      {"SMITH", "Smith", -1}, {"Smith", "SMITH", 1},
-        {"3RD", "12TH", -1}, {"12TH", "3RD", 1}, {"7", "007", 0},      {"12TH", "12", 0},
-        {"-3", "2", -1},     {" 42", "5", 1},    {"5", "ADAMS", -1},   {"ADAMS", "ADAM", 1},
+        {"9", "10", -1},     {"10", "100", -1},    {"100", "9", 1},        {"9", "9", 0},
+        {"0", " 3", 1},  // 0 is not a number: compared as text, blank first
+        {"00", "0", 1},      {"0", "0", 0},        {"SMITH", "Smith", -1}, {"Smith", "SMITH", 1},
+        {"3RD", "12TH", -1}, {"12TH", "3RD", 1},   {"7", "007", 0},        {"12TH", "12", 0},
+        {"-3", "2", -1},     {" 42", "5", 1},      {"5", "ADAMS", -1},     {"ADAMS", "ADAM", 1},
         {"", "A", -1},       {"70000", "4464", 0},  // read as 16-bit numbers
     };
     for (const row& r : rows) {
@@ -217,10 +213,35 @@ TEST(IndexKeyCompare, Table) {
 // The number of a search key read eight bytes at once is the one read byte by
 // byte, whatever follows the key in its buffer.
 TEST(IndexKeyCompare, SearchKeyOfAnEntryReadsItsNumber) {
-    const char* const keys[] = {"",        "0",        "7",         "07",       "12",      "32767",   "32768",
-                                "65535",   "65536",    "99999",     "123456",   "1234567", "12345678", "123456789",
-                                "0000001", "9999999x", "12TH",      "7 ",       " 7",      "+7",      "-7",
-                                "12\xFA",  ("12\xFF" "3"), "\xFF",     "1/",       "1:",      "SMITH",   "2\x80"};
+    const char* const keys[] = {"",
+                                "0",
+                                "7",
+                                "07",
+                                "12",
+                                "32767",
+                                "32768",
+                                "65535",
+                                "65536",
+                                "99999",
+                                "123456",
+                                "1234567",
+                                "12345678",
+                                "123456789",
+                                "0000001",
+                                "9999999x",
+                                "12TH",
+                                "7 ",
+                                " 7",
+                                "+7",
+                                "-7",
+                                "12\xFA",
+                                ("12\xFF"
+                                 "3"),
+                                "\xFF",
+                                "1/",
+                                "1:",
+                                "SMITH",
+                                "2\x80"};
     for (const char* k : keys) {
         for (const char fill : {'\0', '9', '\xFF'}) {
             index_entry e;

@@ -20,8 +20,6 @@ namespace {
 std::string temp_path(const std::string& name) { return index_test::temp_path("ks_index_damage_", name); }
 using index_test::make_entry;
 
-
-
 using bytes = std::vector<uint8_t>;
 
 bytes read_file(const std::string& path) { return index_test::file_bytes(path); }
@@ -29,9 +27,7 @@ bytes read_file(const std::string& path) { return index_test::file_bytes(path); 
 void write_file(const std::string& path, const bytes& b) {
     FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
-    if (!b.empty()) {
-        ASSERT_EQ(std::fwrite(b.data(), 1, b.size(), f), b.size());
-    }
+    if (!b.empty()) { ASSERT_EQ(std::fwrite(b.data(), 1, b.size(), f), b.size()); }
     std::fclose(f);
 }
 
@@ -217,7 +213,8 @@ bytes deep_file(int levels, int entries, int leaf_entries) {
             const size_t e = off + 10 + static_cast<size_t>(i) * 108;
             put32(b, e, child);
             put32(b, e + 4, level * 100 + i);
-            std::string key = std::string(1, static_cast<char>('B' + 2 * i)) + std::string(98, static_cast<char>('a' + level));
+            std::string key =
+                std::string(1, static_cast<char>('B' + 2 * i)) + std::string(98, static_cast<char>('a' + level));
             std::memcpy(b.data() + e + 8, key.c_str(), 100);
         }
     }

@@ -23,11 +23,8 @@
 namespace {
 
 std::string temp_path(const std::string& name) { return index_test::temp_path("ks_index_fast_", name); }
-using index_test::make_entry;
 using index_test::file_bytes;
-
-
-
+using index_test::make_entry;
 
 // ---- which keys are plain ids ----
 
@@ -37,11 +34,10 @@ TEST(IndexFast, PlainIdsAreTheKeysOfOneToFiveDigitsFromOneTo32767) {
         int value;
     };
     const key_case cases[] = {
-        {"1", 1},      {"9", 9},     {"10", 10},   {"12345", 12345}, {"32767", 32767}, {"32768", 0},
-        {"65535", 0},  {"65536", 0}, {"65543", 0}, {"99999", 0},     {"123456", 0},    {"0", 0},
-        {"00", 0},     {"01", 0},    {"007", 0},   {" 7", 0},        {"\t7", 0},       {"+7", 0},
-        {"-7", 0},     {"7 ", 0},    {"7x", 0},    {"12TH", 0},      {"", 0},          {"SMITH", 0},
-        {"\xe9", 0},   {"3.5", 0},
+        {"1", 1},     {"9", 9},     {"10", 10},   {"12345", 12345}, {"32767", 32767}, {"32768", 0}, {"65535", 0},
+        {"65536", 0}, {"65543", 0}, {"99999", 0}, {"123456", 0},    {"0", 0},         {"00", 0},    {"01", 0},
+        {"007", 0},   {" 7", 0},    {"\t7", 0},   {"+7", 0},        {"-7", 0},        {"7 ", 0},    {"7x", 0},
+        {"12TH", 0},  {"", 0},      {"SMITH", 0}, {"\xe9", 0},      {"3.5", 0},
     };
     for (const key_case& c : cases) EXPECT_EQ(plain_id_value(c.key), c.value) << '"' << c.key << '"';
 }
@@ -63,8 +59,8 @@ TEST(IndexFast, AmongPlainIdsKeyOrderIsNumericOrder) {
             ASSERT_EQ(key_compare(ka.c_str(), kb.c_str()), a - b) << ka << " vs " << kb;
         }
     }
-    const char* const searches[] = {"7", "007", " 7", "\t12", "+5", "-7", "7x", "12TH", "3RD",
-                                    "65543", "99999", "40000", "32768", "65535", "-32768", "+32767"};
+    const char* const searches[] = {"7",   "007",   " 7",    "\t12",  "+5",    "-7",    "7x",     "12TH",
+                                    "3RD", "65543", "99999", "40000", "32768", "65535", "-32768", "+32767"};
     for (const char* s : searches) {
         const search_key k = search_key_of(s);
         ASSERT_NE(k.number, 0) << s;
@@ -363,9 +359,7 @@ void disordered_work(recorder& rec, index_handle* hs, const std::vector<std::str
         index_entry g = make_entry(k);
         rec.note("find_ge", index_find_ge(&g, h), &g, h);
     }
-    if (index_fast_search) {
-        EXPECT_GT(index_stats.plain_searches, halvings);
-    }
+    if (index_fast_search) { EXPECT_GT(index_stats.plain_searches, halvings); }
 }
 
 TEST(IndexFast, PlainIdsOutOfOrderInAFileAreWalkedEntryByEntry) {

@@ -117,9 +117,7 @@ trace run_side_by_side(const std::string& tag, bool in_memory, std::vector<std::
     for (int i = 0; i < 3; ++i) {
         paths[i] = temp_path(tag + std::to_string(i) + ".idx");
         EXPECT_EQ(index_create(paths[i].c_str(), &h[i], i < 2 ? 1 : 0), 1);
-        if (in_memory) {
-            EXPECT_EQ(index_build_in_memory(&h[i]), 1);
-        }
+        if (in_memory) { EXPECT_EQ(index_build_in_memory(&h[i]), 1); }
     }
     std::mt19937 rng(3);
     for (int n = 1; n <= 5000; ++n) {
@@ -153,9 +151,7 @@ one_file_run run_one(workload w, int dups, bool in_memory, const std::string& ta
     const std::string path = temp_path(tag);
     index_handle h;
     EXPECT_EQ(index_create(path.c_str(), &h, dups), 1);
-    if (in_memory) {
-        EXPECT_EQ(index_build_in_memory(&h), 1);
-    }
+    if (in_memory) { EXPECT_EQ(index_build_in_memory(&h), 1); }
     const index_file_calls before = index_calls;
     w(&h, r.seen);
     EXPECT_EQ(index_close(&h), 1);

@@ -187,9 +187,7 @@ TEST(IndexModel, RandomAddsAndDeletesInTwoIndexes) {
                 index_entry e = make_entry(k, d);
                 const int added = t.m.add(k, d);
                 ASSERT_EQ(index_add(&e, &t.h), added) << where << " add " << k;
-                if (added) {
-                    ASSERT_EQ(e.link, -1);
-                }
+                if (added) { ASSERT_EQ(e.link, -1); }
             } else {
                 std::string k;
                 int32_t d;

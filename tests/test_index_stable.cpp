@@ -25,13 +25,9 @@
 namespace {
 
 std::string temp_path(const std::string& name) { return index_test::temp_path("ks_index_stable_", name); }
-using index_test::make_entry;
 using index_test::file_bytes;
 using index_test::file_size;
-
-
-
-
+using index_test::make_entry;
 
 // FNV-1a over everything fed to it.
 struct digest {
@@ -83,9 +79,9 @@ void fold(digest& d, const char* op, int result, const index_entry* e, const ind
 // values beyond 16 bits). Some of these make the key order inconsistent,
 // which is part of what this test pins down.
 std::string workload_key(std::mt19937& rng, int mix) {
-    static const char* const odd[] = {"0",     "00",  "-3",  "+4",     " 5",     "\t6",     "65536", "65537",
-                                      "40000", "-0",  "12abc", "3RD",  "12TH",   "",        "-",     "+",
-                                      "007",   "9",   "10",  "100",    "SMITH",  "Smith",   "\xe9t\xe9"};
+    static const char* const odd[] = {"0",     "00", "-3",    "+4",  " 5",    "\t6",   "65536",    "65537",
+                                      "40000", "-0", "12abc", "3RD", "12TH",  "",      "-",        "+",
+                                      "007",   "9",  "10",    "100", "SMITH", "Smith", "\xe9t\xe9"};
     const unsigned kind = mix == 0 ? 0 : rng() % 4;
     if (kind == 0) return std::to_string(1 + rng() % 3000);
     if (kind == 1) return odd[rng() % (sizeof odd / sizeof odd[0])];
@@ -202,7 +198,8 @@ TEST(IndexStable, MixedWorkloadGivesTheSameDigests) {
     for (const workload& w : cases) {
         SCOPED_TRACE("seed " + std::to_string(w.seed));
         char got[32];
-        std::snprintf(got, sizeof got, "0x%016llxull", static_cast<unsigned long long>(run_workload(w.seed, w.ops, w.mix)));
+        std::snprintf(got, sizeof got, "0x%016llxull",
+                      static_cast<unsigned long long>(run_workload(w.seed, w.ops, w.mix)));
         char want[32];
         std::snprintf(want, sizeof want, "0x%016llxull", static_cast<unsigned long long>(w.expected));
         EXPECT_STREQ(got, want);
@@ -295,10 +292,10 @@ TEST(IndexStable, TwoGrowingFilesKeepTheirOwnLengths) {
 // key_compare's for every pair, odd keys included. A key's number is the
 // standard decimal conversion's, cut to 16 bits.
 TEST(IndexStable, SearchKeyOrderIsKeyCompare) {
-    const char* const keys[] = {"",     "0",     "00",   "7",     "07",   " 7",    "\t7",   "+7",  "-7",
-                                "-0",   "-",     "+",    "7x",    "12",   "12TH",  "3RD",   "9",   "10",
-                                "100",  "32767", "32768", "40000", "65535", "65536", "65543", "99999", "A",
-                                "SMITH", "Smith", ":",    "/",     "\x80",  "\xe9t\xe9", " ",   "  12"};
+    const char* const keys[] = {"",      "0",     "00",    "7",     "07",    " 7",        "\t7",   "+7",    "-7",
+                                "-0",    "-",     "+",     "7x",    "12",    "12TH",      "3RD",   "9",     "10",
+                                "100",   "32767", "32768", "40000", "65535", "65536",     "65543", "99999", "A",
+                                "SMITH", "Smith", ":",     "/",     "\x80",  "\xe9t\xe9", " ",     "  12"};
     for (const char* a : keys) {
         const search_key k = search_key_of(a);
         EXPECT_EQ(k.number, static_cast<int16_t>(std::strtol(a, nullptr, 10))) << a;

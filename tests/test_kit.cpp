@@ -32,7 +32,8 @@ struct string_list {
 string_list names() {
     std::vector<std::string> t;
     for (char letter : {'A', 'B', 'C'})
-        for (int i = 0; i < 20; ++i) t.push_back(std::string(1, letter) + (i < 10 ? "0" : "") + std::to_string(i) + "xyz");
+        for (int i = 0; i < 20; ++i)
+            t.push_back(std::string(1, letter) + (i < 10 ? "0" : "") + std::to_string(i) + "xyz");
     return string_list(t);
 }
 
@@ -46,8 +47,7 @@ std::string bar_entry_after(std::initializer_list<int> keys, int initial = 0) {
     string_list list = names();
     try {
         pick_string(5, 10, 10, 39, 0, 112, 112, BAR, list.items(), initial, nullptr);
-    } catch (const headless_out_of_keys&) {
-    }
+    } catch (const headless_out_of_keys&) {}
     for (int r = 6; r <= 9; ++r)
         for (int c = 11; c <= 38; ++c)
             if (headless_attr(r, c) == BAR) return headless_row(r).substr(static_cast<size_t>(c), 6);
@@ -108,7 +108,11 @@ TEST(KitWindows, TextIsCutAtTheBorderScrollsAndBackspaces) {
     headless_start();
     win_open(0, 0, 3, 6, 0, 7, 7);  // interior 2 rows x 5 columns
     win_puts("abcdefg");
-    EXPECT_EQ(headless_row(1).substr(0, 7), "\xB3" "abcde" "\xB3") << "cut at the border";
+    EXPECT_EQ(headless_row(1).substr(0, 7),
+              "\xB3"
+              "abcde"
+              "\xB3")
+        << "cut at the border";
     EXPECT_EQ(headless_row(2).substr(1, 5), "     ") << "nothing went on in the next row";
     win_puts("hij\nxy");
     EXPECT_EQ(headless_row(1).substr(1, 5), "abcde") << "a line feed after the cut starts the next row";
@@ -125,7 +129,10 @@ TEST(KitWindows, TextIsCutAtTheBorderScrollsAndBackspaces) {
     // The formatted write and a write at a position are cut the same way.
     win_goto(0, 3);
     win_printf("%s", "1234567");
-    EXPECT_EQ(headless_row(1).substr(0, 7), "\xB3" "xy 12" "\xB3");
+    EXPECT_EQ(headless_row(1).substr(0, 7),
+              "\xB3"
+              "xy 12"
+              "\xB3");
     EXPECT_EQ(win_open(20, 0, 30, 10, 0, 7, 7), 0) << "off the screen";
 }
 
@@ -136,7 +143,7 @@ TEST(KitWindows, AFlowingWindowBreaksBetweenWords) {
         const char* rows[3];  // interior rows, 10 columns each
     } cases[] = {
         {"one two three four", {"one two   ", "three four", "          "}},
-        {"exactly10!", {"exactly10!", "          ", "          "}},  // a full row alone does not wrap
+        {"exactly10!", {"exactly10!", "          ", "          "}},       // a full row alone does not wrap
         {"abcdefghijklmno", {"abcdefghij", "klmno     ", "          "}},  // one word longer than the row
         {"ten chars. next", {"ten chars.", "next      ", "          "}},  // the blank at the break is dropped
         {"a b\ncd efghijk lm", {"a b       ", "cd efghijk", "lm        "}},
@@ -244,8 +251,7 @@ TEST(KitPick, LayoutAndBarStart) {
     string_list list = names();
     try {
         pick_string(5, 10, 10, 39, 0, 112, 112, BAR, list.items(), 0, nullptr);
-    } catch (const headless_out_of_keys&) {
-    }
+    } catch (const headless_out_of_keys&) {}
     EXPECT_EQ(headless_row(6).substr(11, 28), "   A00xyz  A01xyz  A02xyz   ");
     EXPECT_EQ(headless_row(9).substr(14, 6), "A09xyz");
     EXPECT_EQ(bar_entry_after({}, -5), "A00xyz");
@@ -272,17 +278,20 @@ TEST(KitPick, KeysMoveTheBar) {
         {{PC_LEFT}, 0, "A00xyz", "A00xyz"},
         {{PC_DOWN, PC_DOWN, PC_DOWN, PC_DOWN}, 0, "A12xyz", "A03xyz"},  // scrolls by one row
         {{PC_UP}, 31, "B08xyz", "B07xyz"},
-        {{PC_LEFT}, 30, "B09xyz", "B07xyz"},                            // first shown: page goes back a row
+        {{PC_LEFT}, 30, "B09xyz", "B07xyz"},  // first shown: page goes back a row
         {{PC_PGDN}, 1, "A13xyz", "A12xyz"},
-        {{PC_PGDN, PC_PGDN, PC_PGDN, PC_PGDN, PC_PGDN, PC_PGDN}, 1, "C09xyz", "C08xyz"},  // the last page keeps the offset
+        {{PC_PGDN, PC_PGDN, PC_PGDN, PC_PGDN, PC_PGDN, PC_PGDN},
+         1,
+         "C09xyz",
+         "C08xyz"},  // the last page keeps the offset
         {{PC_PGUP}, 1, "A01xyz", "A00xyz"},
         {{PC_PGDN, PC_PGUP}, 1, "A01xyz", "A00xyz"},
         {{PC_END}, 0, "C19xyz", "C08xyz"},
         {{PC_END, PC_HOME}, 0, "A00xyz", "A00xyz"},
-        {{'b'}, 0, "B00xyz", "A18xyz"},   // off the page: its row comes first
+        {{'b'}, 0, "B00xyz", "A18xyz"},  // off the page: its row comes first
         {{'b', 'B'}, 0, "B01xyz", "A18xyz"},
-        {{'A'}, 59, "A00xyz", "A00xyz"},   // wraps to the start
-        {{'z'}, 4, "A04xyz", "A00xyz"},    // no entry begins with it
+        {{'A'}, 59, "A00xyz", "A00xyz"},  // wraps to the start
+        {{'z'}, 4, "A04xyz", "A00xyz"},   // no entry begins with it
     };
     for (const auto& c : cases) {
         EXPECT_EQ(bar_entry_after(c.keys, c.initial), c.bar) << "initial " << c.initial;
@@ -326,8 +335,14 @@ TEST(KitPick, ResultsAndErrors) {
     EXPECT_EQ(pick_string(2, 2, 10, 5, 0, 7, 7, BAR, list.items(), 0, nullptr), 2);
     EXPECT_EQ(kit_error, 0);
     ASSERT_EQ(screen_look::seen.size(), size_t(SCREEN_ROWS));
-    EXPECT_EQ(screen_look::seen[3].substr(2, 4), "\xB3" "on" "\xB3");
-    EXPECT_EQ(screen_look::seen[5].substr(2, 4), "\xB3" "th" "\xB3");
+    EXPECT_EQ(screen_look::seen[3].substr(2, 4),
+              "\xB3"
+              "on"
+              "\xB3");
+    EXPECT_EQ(screen_look::seen[5].substr(2, 4),
+              "\xB3"
+              "th"
+              "\xB3");
     EXPECT_EQ(headless_attr(5, 3), 7) << "window closed";
 
     // right = -1 fits the window to the longest entry, as far as the screen goes.

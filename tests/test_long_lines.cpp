@@ -125,12 +125,10 @@ TEST(DetailRows, BrokenBetweenWords) {
         const char* text;
         std::vector<std::string> rows;
     } cases[] = {
-        {"one two three", {"one two ", "three"}},
-        {"exactly10!\nnext", {"exactly10!", "next"}},
+        {"one two three", {"one two ", "three"}},    {"exactly10!\nnext", {"exactly10!", "next"}},
         {"exactly10! next", {"exactly10!", "next"}},  // the blank at the break goes
         {"abcdefghijklmn", {"abcdefghij", "klmn"}},   // one word wider than the row
-        {" He married X", {" He ", "married X"}},
-        {"", {""}},
+        {" He married X", {" He ", "married X"}},    {"", {""}},
     };
     for (const auto& c : cases) EXPECT_EQ(page_rows(c.text, 10), c.rows) << c.text;
 }
@@ -145,8 +143,7 @@ TEST_F(LongLines, TheRelationshipScreenCutsTheCommonAncestorsName) {
     try {
         menu_show_relationships();
         FAIL() << "returned before waiting for a key after the words";
-    } catch (const headless_out_of_keys&) {
-    }
+    } catch (const headless_out_of_keys&) {}
     EXPECT_EQ(headless_row(4), cut_row(" " + LEWIS + LEWIS_DATES));
     int pair_row = -1;
     for (int r = 7; r < 23; ++r)

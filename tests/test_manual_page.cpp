@@ -14,7 +14,7 @@
 namespace {
 // The page as the build makes it, its version filled in.
 const std::string page = KS_MANUAL_PAGE;
-}
+}  // namespace
 
 TEST(ManualPage, RendersWithoutWarnings) {
     if (std::system("command -v groff >/dev/null 2>&1") != 0) GTEST_SKIP() << "groff is not installed";
@@ -49,9 +49,9 @@ TEST(ManualPage, ItAndTheReadmeListTheNeutralWords) {
     ASSERT_TRUE(man_in && readme_in);
     std::string roff(std::istreambuf_iterator<char>(man_in), {});
     std::string readme(std::istreambuf_iterator<char>(readme_in), {});
-    for (const char* word : {"CHILD", "GRANDCHILD", "SIBLING", "HALF-SIBLING", "PARENT", "GRANDPARENT", "SPOUSE",
-                             "SIBLING'S CHILD", "PARENT'S SIBLING", "PARENT-IN-LAW", "CHILD-IN-LAW",
-                             "SIBLING-IN-LAW", "STEPCHILD", "STEPPARENT"}) {
+    for (const char* word :
+         {"CHILD", "GRANDCHILD", "SIBLING", "HALF-SIBLING", "PARENT", "GRANDPARENT", "SPOUSE", "SIBLING'S CHILD",
+          "PARENT'S SIBLING", "PARENT-IN-LAW", "CHILD-IN-LAW", "SIBLING-IN-LAW", "STEPCHILD", "STEPPARENT"}) {
         std::string in_roff = std::regex_replace(word, std::regex("'"), "\\(aq");
         EXPECT_NE(roff.find(in_roff), std::string::npos) << word;
         EXPECT_NE(readme.find(std::string("`") + word + "`"), std::string::npos) << word;

@@ -36,22 +36,64 @@ TEST(MetaphoneKey, KnownNames) {
         const char* name;
         const char* key;
     } cases[] = {
-        {"SMITH", "SMO"},        {"smith", "SMO"},         {"Smith", "SMO"},        {"SCHMIDT", "SKMTT"},
-        {"PHILLIPS", "FLPS"},    {"THOMPSON", "OMPSN"},    {"JOHNSON", "JNSN"},     {"CHRIS", "KRS"},
-        {"CHARLES", "XRLS"},     {"GEORGE", "JRJ"},        {"DODGE", "TJ"},         {"EDGAR", "ETKR"},
-        {"SCIENCE", "SNS"},      {"KNUTH", "NO"},          {"GNOME", "NM"},         {"WHITE", "WT"},
-        {"XAVIER", "SFR"},       {"AEBERSOLD", "EBRSLT"},  {"ACCEPT", "AKSPT"},     {"BECKER", "BKR"},
-        {"DUMB", "TM"},          {"THUMB", "OM"},          {"SIGN", "SN"},          {"CAMPBELL", "KMPBL"},
-        {"LAMBERT", "LMBRT"},    {"MAGNED", "MNT"},        {"BRIGHTON", "BRTN"},    {"MAXWELL", "MKWL"},
-        {"MAXINE", "MKIN"},      {"O'BRIEN", "O'BRN"},     {"van dyke", "FNTYK"},   {"  Van\tDyke \n", "FNTYK"},
+        {"SMITH", "SMO"},
+        {"smith", "SMO"},
+        {"Smith", "SMO"},
+        {"SCHMIDT", "SKMTT"},
+        {"PHILLIPS", "FLPS"},
+        {"THOMPSON", "OMPSN"},
+        {"JOHNSON", "JNSN"},
+        {"CHRIS", "KRS"},
+        {"CHARLES", "XRLS"},
+        {"GEORGE", "JRJ"},
+        {"DODGE", "TJ"},
+        {"EDGAR", "ETKR"},
+        {"SCIENCE", "SNS"},
+        {"KNUTH", "NO"},
+        {"GNOME", "NM"},
+        {"WHITE", "WT"},
+        {"XAVIER", "SFR"},
+        {"AEBERSOLD", "EBRSLT"},
+        {"ACCEPT", "AKSPT"},
+        {"BECKER", "BKR"},
+        {"DUMB", "TM"},
+        {"THUMB", "OM"},
+        {"SIGN", "SN"},
+        {"CAMPBELL", "KMPBL"},
+        {"LAMBERT", "LMBRT"},
+        {"MAGNED", "MNT"},
+        {"BRIGHTON", "BRTN"},
+        {"MAXWELL", "MKWL"},
+        {"MAXINE", "MKIN"},
+        {"O'BRIEN", "O'BRN"},
+        {"van dyke", "FNTYK"},
+        {"  Van\tDyke \n", "FNTYK"},
         // Rules the examples above leave unexercised.
-        {"WRIGHT", "RFT"},        {"PNEUMA", "NM"},         {"LAUGH", "LF"},         {"HUGH", "HF"},
+        {"WRIGHT", "RFT"},
+        {"PNEUMA", "NM"},
+        {"LAUGH", "LF"},
+        {"HUGH", "HF"},
         {"HLAUGH", "HL"},  // an H four back stops GH = F
-        {"NATION", "NXN"},       {"MARSHALL", "MRXL"},     {"PATRICIA", "PTRX"},    {"QUINCY", "KNSY"},
-        {"ZANE", "SN"},          {"YOUNG", "NK"},         {"BOYD", "BYT"},         {"HOWE", "HW"},
-        {"ROWLAND", "RWLNT"},     {"MATCH", "MX"},          {"SCHOOL", "SKL"},       {"ACHE", "AX"},
-        {"JACK", "JK"},          {"X", "S"},               {"E", "E"},              {"H", "H"},
-        {"WH", "W"},             {"1850", ""},             {"JOHN2", "JN"},         {"ST. JOHN", "ST.JN"},
+        {"NATION", "NXN"},
+        {"MARSHALL", "MRXL"},
+        {"PATRICIA", "PTRX"},
+        {"QUINCY", "KNSY"},
+        {"ZANE", "SN"},
+        {"YOUNG", "NK"},
+        {"BOYD", "BYT"},
+        {"HOWE", "HW"},
+        {"ROWLAND", "RWLNT"},
+        {"MATCH", "MX"},
+        {"SCHOOL", "SKL"},
+        {"ACHE", "AX"},
+        {"JACK", "JK"},
+        {"X", "S"},
+        {"E", "E"},
+        {"H", "H"},
+        {"WH", "W"},
+        {"1850", ""},
+        {"JOHN2", "JN"},
+        {"ST. JOHN", "ST.JN"},
         {"SMITH-JONES", "SMO-JNS"},
     };
     for (const auto& c : cases) EXPECT_EQ(key_of(c.name), c.key) << c.name;
@@ -64,9 +106,9 @@ TEST(MetaphoneKey, AccentedLettersKeyAsTheirBaseLetters) {
         const char* accented;
         const char* plain;
     } cases[] = {
-        {"Gar\x87on", "GARCON"},  {"Wei\xE1", "WEISS"},     {"M\x81ller", "MULLER"}, {"Mu\xA4oz", "MUNOZ"},
-        {"\x8Fngstr\x94m", "ANGSTROM"}, {"H\x91germann", "HAEGERMANN"}, {"\x92rlig", "AERLIG"},
-        {"\x90mile", "EMILE"},     {"Sm\x8Cth", "SMITH"},
+        {"Gar\x87on", "GARCON"}, {"Wei\xE1", "WEISS"},           {"M\x81ller", "MULLER"},
+        {"Mu\xA4oz", "MUNOZ"},   {"\x8Fngstr\x94m", "ANGSTROM"}, {"H\x91germann", "HAEGERMANN"},
+        {"\x92rlig", "AERLIG"},  {"\x90mile", "EMILE"},          {"Sm\x8Cth", "SMITH"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(key_of(c.accented), key_of(c.plain)) << c.plain;
@@ -79,18 +121,17 @@ TEST(MetaphoneKey, AccentedLettersKeyAsTheirBaseLetters) {
 // Every key above compares equal with itself, and unequal with a key one
 // character shorter or longer.
 TEST(MetaphoneKey, CompareModeAgainstGeneratedKeys) {
-    const char* names[] = {"SMITH",   "SCHMIDT", "PHILLIPS", "THOMPSON",  "JOHNSON", "CHRIS",    "CHARLES",
-                           "GEORGE",  "DODGE",   "EDGAR",    "SCIENCE",   "KNUTH",   "GNOME",    "WHITE",
-                           "XAVIER",  "AEBERSOLD", "ACCEPT", "BECKER",    "DUMB",    "THUMB",    "SIGN",
-                           "CAMPBELL", "LAMBERT", "MAGNED",  "BRIGHTON",  "MAXWELL", "MAXINE",   "O'BRIEN",
-                           "van dyke"};
+    const char* names[] = {"SMITH",    "SCHMIDT", "PHILLIPS", "THOMPSON", "JOHNSON", "CHRIS",    "CHARLES", "GEORGE",
+                           "DODGE",    "EDGAR",   "SCIENCE",  "KNUTH",    "GNOME",   "WHITE",    "XAVIER",  "AEBERSOLD",
+                           "ACCEPT",   "BECKER",  "DUMB",     "THUMB",    "SIGN",    "CAMPBELL", "LAMBERT", "MAGNED",
+                           "BRIGHTON", "MAXWELL", "MAXINE",   "O'BRIEN",  "van dyke"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         std::string key = key_of(name);
         ASSERT_GE(key.size(), 2u);
         EXPECT_EQ(compare(name, key.c_str()), 0);
         EXPECT_EQ(compare(name, key.substr(0, key.size() - 1).c_str()), -1);  // a proper prefix of the name's key
-        EXPECT_EQ(compare(name, (key + "S").c_str()), -1);                     // the name's key is a proper prefix
+        EXPECT_EQ(compare(name, (key + "S").c_str()), -1);                    // the name's key is a proper prefix
         std::string changed = key;
         changed[0] = changed[0] == 'Q' ? 'Z' : 'Q';
         EXPECT_EQ(compare(name, changed.c_str()), -1);
@@ -123,7 +164,7 @@ TEST(MetaphoneKey, Limits) {
     // Only the first 29 kept characters are coded: blanks do not count, and
     // what follows the 29th changes nothing.
     const std::string vowels28(28, 'A');  // doubled letters: only the first is coded
-    std::string name = vowels28 + "B";     // the B is the 29th
+    std::string name = vowels28 + "B";    // the B is the 29th
     EXPECT_EQ(key_of(name.c_str()), "AB");
     EXPECT_EQ(key_of((name + "CDFGHJ").c_str()), "AB");
     EXPECT_EQ(key_of((vowels28 + " B").c_str()), "AB");

@@ -13,7 +13,6 @@
 #include "printer_capture.h"
 #include "ui/output.h"
 
-
 namespace {
 
 struct OutputRouting : ::testing::Test {

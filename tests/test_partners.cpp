@@ -160,12 +160,14 @@ TEST_F(Partners, EachPartnerIsTheOthersSpouseOnEveryScreen) {
         box_mode = BOX_CHILDREN;
         shown_subject = -1;
         fill_family_box(901);
-        EXPECT_EQ(box_row_of(h, &right), std::string(" ") + c.husband_label + " " + husband_name(k) + " & " + wife_name(k));
+        EXPECT_EQ(box_row_of(h, &right),
+                  std::string(" ") + c.husband_label + " " + husband_name(k) + " & " + wife_name(k));
         EXPECT_EQ(right, w);
         EXPECT_EQ(box_row_of(child_of(k), &right), "   GRANDCHILD " + child_name(k)) << "no role: neutral";
         shown_subject = -1;
         fill_family_box(903);
-        EXPECT_EQ(box_row_of(w, &right), std::string(" ") + c.wife_label + " " + wife_name(k) + " & " + husband_name(k));
+        EXPECT_EQ(box_row_of(w, &right),
+                  std::string(" ") + c.wife_label + " " + wife_name(k) + " & " + husband_name(k));
         EXPECT_EQ(right, h);
 
         // The detail report of each: the spouse and the spouse's pronoun.
@@ -234,9 +236,9 @@ TEST_F(Partners, WithoutASexOrARoleThePersonTakesTheNeutralWords) {
         int first, second;
         const char* words;
     } words[] = {
-        {5, 3, " SIBLING "},           {10, 3, " HALF-SIBLING "}, {5, 14, " PARENT'S SIBLING "},
-        {14, 5, " SIBLING'S CHILD "},  {14, 1, " GRAND CHILD "},  {13, 3, " SIBLING-IN-LAW"},
-        {10, 2, " STEPCHILD"},         {6, 7, " HUSBAND"},
+        {5, 3, " SIBLING "},          {10, 3, " HALF-SIBLING "}, {5, 14, " PARENT'S SIBLING "},
+        {14, 5, " SIBLING'S CHILD "}, {14, 1, " GRAND CHILD "},  {13, 3, " SIBLING-IN-LAW"},
+        {10, 2, " STEPCHILD"},        {6, 7, " HUSBAND"},
     };
     for (const auto& w : words)
         EXPECT_TRUE(relationship(w.first, w.second)[3].starts_with(w.words))

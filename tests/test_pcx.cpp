@@ -96,14 +96,12 @@ TEST_F(PcxView, DecodesLikeNetpbmAndImageMagick) {
         int mode;
         int rows;  // scan lines the mode shows
     } cases[] = {
-        {"p16small.pcx", VIDEO_EGA_HI, 50},    // 4 planes, 100 x 50
-        {"p16full.pcx", VIDEO_EGA_HI, 315},    // 640 x 350, rows 5 to 319
-        {"p16large.pcx", VIDEO_EGA_HI, 315},   // 700 x 400, clipped right and below
-        {"p256sml.pcx", VIDEO_VGA_256, 50},  // one plane with the trailing palette
-        {"p256lrg.pcx", VIDEO_VGA_256, 200}, // 400 x 250, clipped to 320 x 200
-        {"im256sml.pcx", VIDEO_VGA_256, 80},
-        {"im256lrg.pcx", VIDEO_VGA_256, 200},
-        {"v3_256.pcx", VIDEO_VGA_256, 50},
+        {"p16small.pcx", VIDEO_EGA_HI, 50},   // 4 planes, 100 x 50
+        {"p16full.pcx", VIDEO_EGA_HI, 315},   // 640 x 350, rows 5 to 319
+        {"p16large.pcx", VIDEO_EGA_HI, 315},  // 700 x 400, clipped right and below
+        {"p256sml.pcx", VIDEO_VGA_256, 50},   // one plane with the trailing palette
+        {"p256lrg.pcx", VIDEO_VGA_256, 200},  // 400 x 250, clipped to 320 x 200
+        {"im256sml.pcx", VIDEO_VGA_256, 80}, {"im256lrg.pcx", VIDEO_VGA_256, 200}, {"v3_256.pcx", VIDEO_VGA_256, 50},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -182,9 +180,7 @@ TEST_F(PcxView, GeometryFrameAndCaptions) {
     // padding bits the picture rows then write over.
     for (int y = 138; y <= 191; y++) {
         EXPECT_EQ(video_pixel(260, y), 4) << y;
-        if (y < 140 || y >= 190) {
-            EXPECT_EQ(video_pixel(367, y), 4) << y;
-        }
+        if (y < 140 || y >= 190) { EXPECT_EQ(video_pixel(367, y), 4) << y; }
     }
     EXPECT_EQ(video_pixel(259, 138), 0);
     EXPECT_EQ(video_pixel(368, 191), 0);
@@ -270,8 +266,8 @@ TEST_F(PcxView, HeadlessFrameGoesToPng) {
     EXPECT_EQ(be32(20), 200);
     if (have_tool("pngtopnm") && have_tool("pcxtoppm")) {
         // The PNG shows the picture in the colours of its palette, 6 bits a colour.
-        std::ofstream(std::string(tmpl) + ".png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                                         std::streamsize(png.size()));
+        std::ofstream(std::string(tmpl) + ".png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
         rgb_image frame, want;
         ASSERT_TRUE(decode_with("pngtopnm '" + std::string(tmpl) + ".png'", &frame));
         ASSERT_TRUE(decode_with("pcxtoppm '" + FIXTURES + "/p256sml.pcx'", &want));
@@ -319,9 +315,7 @@ protected:
     int exit_status(const char* path) {
         try {
             show_pcx(path, nullptr);
-        } catch (const headless_exit& e) {
-            return e.status;
-        }
+        } catch (const headless_exit& e) { return e.status; }
         return 9999;
     }
 };
@@ -467,9 +461,15 @@ TEST_F(PcxDamaged, TruncatedAndAbsurdFilesDecodeSafely) {
     struct {
         int version, planes, bpl, x2, y2;
     } cases[] = {
-        {5, 255, 65535, 65535, 65535}, {5, 4, 65535, 65535, 65535}, {5, 1, 65535, 65535, 65535},
-        {2, 4, 65535, 65535, 65535},   {5, 4, 0, 65535, 65535},     {5, 0, 80, 639, 349},
-        {3, 1, 1, 0, 0},               {5, 1, 320, 319, 65535},     {2, 1, 90, 700, 300},
+        {5, 255, 65535, 65535, 65535},
+        {5, 4, 65535, 65535, 65535},
+        {5, 1, 65535, 65535, 65535},
+        {2, 4, 65535, 65535, 65535},
+        {5, 4, 0, 65535, 65535},
+        {5, 0, 80, 639, 349},
+        {3, 1, 1, 0, 0},
+        {5, 1, 320, 319, 65535},
+        {2, 1, 90, 700, 300},
     };
     for (auto& c : cases) {
         std::vector<uint8_t> file = header(c.version, c.planes, c.bpl, c.x2, c.y2);
@@ -524,14 +524,14 @@ TEST(PictureInTerminal, ProtocolFromTheSettingTmuxTheTerminalsAnswerAndTheEnviro
         int detected, protocol;
     } cases[] = {
         {nullptr, false, none, VIDEO_SYMBOLS, VIDEO_SYMBOLS},
-        {nullptr, false, sixel, VIDEO_SYMBOLS, VIDEO_SIXEL},   // xterm -ti vt340: only its answer says so
+        {nullptr, false, sixel, VIDEO_SYMBOLS, VIDEO_SIXEL},  // xterm -ti vt340: only its answer says so
         {nullptr, false, kitty, VIDEO_SYMBOLS, VIDEO_KITTY},
         {nullptr, false, none, VIDEO_ITERM, VIDEO_ITERM},
-        {nullptr, true, sixel, VIDEO_KITTY, VIDEO_SYMBOLS},    // tmux drops the protocols
-        {"sixel", true, none, VIDEO_SYMBOLS, VIDEO_SIXEL},     // the setting decides
+        {nullptr, true, sixel, VIDEO_KITTY, VIDEO_SYMBOLS},  // tmux drops the protocols
+        {"sixel", true, none, VIDEO_SYMBOLS, VIDEO_SIXEL},   // the setting decides
         {"KITTY", false, sixel, VIDEO_SYMBOLS, VIDEO_KITTY},
         {"symbols", false, kitty, VIDEO_KITTY, VIDEO_SYMBOLS},
-        {"other", false, sixel, VIDEO_SYMBOLS, VIDEO_SIXEL},   // an unknown setting is no setting
+        {"other", false, sixel, VIDEO_SYMBOLS, VIDEO_SIXEL},  // an unknown setting is no setting
     };
     for (const auto& c : cases)
         EXPECT_EQ(video_choose_protocol(c.setting, c.tmux, c.answer, c.detected), c.protocol)
@@ -542,12 +542,12 @@ TEST(PictureInTerminal, AreaKeepsTheFourToThreeShapeOfTheRealCells) {
     const struct {
         int cols, rows, cell_w, cell_h, w, h;
     } cases[] = {
-        {80, 24, 6, 13, 69, 24},    // xterm's default font: 414 x 312 pixels
-        {80, 24, 9, 18, 64, 24},    // 576 x 432
-        {80, 25, 8, 16, 67, 25},    // 533 x 400
-        {80, 25, 0, 0, 67, 25},     // cells unknown: twice as high as wide
-        {200, 60, 10, 20, 160, 60}, // a wide terminal: the height limits
-        {80, 60, 8, 16, 80, 30},    // a tall one: the width limits
+        {80, 24, 6, 13, 69, 24},     // xterm's default font: 414 x 312 pixels
+        {80, 24, 9, 18, 64, 24},     // 576 x 432
+        {80, 25, 8, 16, 67, 25},     // 533 x 400
+        {80, 25, 0, 0, 67, 25},      // cells unknown: twice as high as wide
+        {200, 60, 10, 20, 160, 60},  // a wide terminal: the height limits
+        {80, 60, 8, 16, 80, 30},     // a tall one: the width limits
         {1, 1, 8, 16, 1, 1},
     };
     for (const auto& c : cases) {

@@ -117,7 +117,8 @@ TEST_F(Pedigree, ArrowsAndEnterChooseTheSubject) {
         EXPECT_EQ(subject_id, c.subject);
         for (int r = 0; r < 25; ++r) EXPECT_EQ(headless_row(r).find("Pedigree of"), std::string::npos) << r;
         bool family_box = false;
-        for (int r = PEDIGREE_TOP; r < 24; ++r) family_box = family_box || headless_row(r).find("SON ") != std::string::npos;
+        for (int r = PEDIGREE_TOP; r < 24; ++r)
+            family_box = family_box || headless_row(r).find("SON ") != std::string::npos;
         EXPECT_TRUE(family_box) << "the family box of the new subject";
     }
     // The highlight sits on the box of the person Enter would choose.

@@ -34,8 +34,8 @@ TEST_F(GedcomDrive, WalkingReadsGiveWhatFetchesGive) {
     convert_path("C:\\W.GED");
     const long records = 3000;
     std::vector<long> order;
-    for (long i = 0; i < records; ++i) order.push_back(i);           // the walk of a search
-    for (long i = records - 1; i >= 0; i -= 7) order.push_back(i);  // backwards, in steps
+    for (long i = 0; i < records; ++i) order.push_back(i);                          // the walk of a search
+    for (long i = records - 1; i >= 0; i -= 7) order.push_back(i);                  // backwards, in steps
     for (long i = 0; i < records; i += 577) order.push_back((i * 1009) % records);  // jumps
     for (long i : order) {
         both_reads r = read_both(i * INDIV_REC_SIZE);
@@ -97,13 +97,11 @@ TEST_F(GedcomDrive, PeekedRecordsSettleAsReadOnes) {
     convert_path("C:\\W.GED");
     const long size = INDIV_REC_SIZE, end = 3000 * INDIV_REC_SIZE;
     const std::vector<std::vector<long>> walks = {
-        {0, size, 2 * size},
-        {0, 1000 * size},            // onward past the buffer
-        {2000 * size, 3 * size},     // back, out of file order
-        {9 * size, end},             // past the end
-        {5 * size, 5 * size + 1},    // no record's start
-        {7 * size, -size},
-        {end - size, end, 4 * size},
+        {0, size, 2 * size},      {0, 1000 * size},  // onward past the buffer
+        {2000 * size, 3 * size},                     // back, out of file order
+        {9 * size, end},                             // past the end
+        {5 * size, 5 * size + 1},                    // no record's start
+        {7 * size, -size},        {end - size, end, 4 * size},
     };
     for (const std::vector<long>& walk : walks) {
         SCOPED_TRACE(::testing::PrintToString(walk));

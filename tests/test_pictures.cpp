@@ -116,7 +116,8 @@ protected:
     picture_rec record(size_t i) {
         picture_rec r{};
         std::string bytes = records();
-        if (bytes.size() >= (i + 1) * PICTURE_REC_SIZE) std::memcpy(&r, bytes.data() + i * PICTURE_REC_SIZE, PICTURE_REC_SIZE);
+        if (bytes.size() >= (i + 1) * PICTURE_REC_SIZE)
+            std::memcpy(&r, bytes.data() + i * PICTURE_REC_SIZE, PICTURE_REC_SIZE);
         return r;
     }
     std::string index_fault() { return index_check_file((db / "pics.idx").c_str(), 1); }
@@ -410,8 +411,11 @@ TEST_F(Pictures, RefusalsAndTheirMessages) {
              ASSERT_EQ(database_index_create("pics.idx", &h, 1), 1);
              index_close(&h);
          },
-         [] { return pick_picture(0); }, "No pictures have been assigned.", {}},
-        {"pics.idx cannot be made", [this] {
+         [] { return pick_picture(0); },
+         "No pictures have been assigned.",
+         {}},
+        {"pics.idx cannot be made",
+         [this] {
              fs::remove(db / "pics.idx");
              fs::create_directory(db / "pics.idx");
          },
@@ -419,7 +423,8 @@ TEST_F(Pictures, RefusalsAndTheirMessages) {
              add_picture();
              return 0;
          },
-         "Could not open or create picture index.", {PC_ENTER}},  // the first picture in the chooser
+         "Could not open or create picture index.",
+         {PC_ENTER}},  // the first picture in the chooser
         {"assign.pic cannot be made",
          [this] {
              fs::remove(db / "pics.idx");
@@ -429,7 +434,8 @@ TEST_F(Pictures, RefusalsAndTheirMessages) {
              add_picture();
              return 0;
          },
-         "Cannot open or create picture file.", {PC_ENTER}},
+         "Cannot open or create picture file.",
+         {PC_ENTER}},
         {"no PCX file",
          [this] {
              for (const char* f : {"PHOTO.PCX", "CHURCH.PCX", "BETA.PCX"}) fs::remove(db / f);
@@ -438,7 +444,8 @@ TEST_F(Pictures, RefusalsAndTheirMessages) {
              add_picture();
              return 0;
          },
-         "No 'PCX' files found.", {}},
+         "No 'PCX' files found.",
+         {}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -548,9 +555,7 @@ TEST_F(Pictures, ViewingNeedsNoWrite) {
     EXPECT_EQ(pcx_u16(pcx_header, PCX_X2), 99) << "PHOTO, 100 x 50, was shown";
     EXPECT_EQ(vga_mode, VIDEO_TEXT_MODE);
     database_close_files();
-    if (disk.mounted) {
-        ASSERT_EQ(dos_mount(2, root.c_str()), 0);
-    }
+    if (disk.mounted) { ASSERT_EQ(dos_mount(2, root.c_str()), 0); }
     for (const auto& entry : fs::directory_iterator(db))
         fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
 }
@@ -699,7 +704,12 @@ TEST(PicturesReadLine, KeysOfTheMessageLine) {
         {"typed and Enter", {'a', 'b', 'c', PC_ENTER}, 1, READ_LINE_ENTER, "abc", "abc"},
         {"backspace at the start does nothing", {PC_BACKSPACE, 'x', PC_ENTER}, 1, 0, "x", "x"},
         {"backspace erases", {'a', 'b', PC_BACKSPACE, 'c', PC_ENTER}, 1, 0, "ac", "ac"},
-        {"controls and extended keys ignored", {0x1E01, 'q', PC_F5, PC_LEFT, 0x00E0 | 0x4800, PC_ENTER}, 1, 0, "q", "q"},
+        {"controls and extended keys ignored",
+         {0x1E01, 'q', PC_F5, PC_LEFT, 0x00E0 | 0x4800, PC_ENTER},
+         1,
+         0,
+         "q",
+         "q"},
         {"Esc", {'a', PC_ESC}, 1, READ_LINE_ESC, "", "a"},
         {"Esc while disabled", {'a', PC_ESC, 'b', PC_ENTER}, 0, 0, "ab", "ab"},
         {"Home", {'a', PC_HOME}, 1, READ_LINE_HOME, "", "a"},

@@ -56,50 +56,127 @@ std::string family_gedcom(const std::vector<person_def>& persons, const std::vec
 // second marriage (Pete and Zack), a stranger, and a line of eleven
 // generations (Top, P0 ... P9) with a side branch (Q1).
 const std::vector<person_def> kin_persons = {
-    {1, "Adam", "Old", 'M', 0},      {2, "Eve", "Old", 'F', 0},       {3, "Abel", "Old", 'M', 1},
-    {4, "Cain", "Old", 'M', 1},      {5, "Dina", "Old", 'F', 1},      {6, "Ada", "Wed", 'F', 0},
-    {7, "Zillah", "Wed", 'F', 0},    {8, "Lamech", "Wed", 'M', 0},    {9, "Mahal", "Wed", 'M', 0},
-    {10, "Enos", "Old", 'M', 2},     {11, "Irad", "Old", 'M', 2},     {12, "Jabal", "Old", 'M', 3},
-    {13, "Naamah", "Wed", 'F', 4},   {14, "Tubal", "Wed", 'M', 5},    {15, "Ruth", "Wed", 'F', 0},
-    {16, "Leah", "Wed", 'F', 0},     {17, "Kenan", "Old", 'M', 6},    {18, "Mara", "Old", 'F', 7},
-    {19, "Jared", "Old", 'M', 8},    {20, "Sela", "Wed", 'F', 0},     {21, "Noa", "Wed", 'F', 9},
-    {22, "Gad", "Wed", 'M', 0},      {30, "Stan", "Ger", 'M', 0},
-    {40, "Gf", "Aa", 'M', 0},        {41, "Gm", "Aa", 'F', 0},        {42, "Bill", "Aa", 'M', 20},
-    {43, "Bob", "Aa", 'M', 20},      {44, "Hf", "Bb", 'M', 0},        {45, "Hm", "Bb", 'F', 0},
-    {46, "Sue", "Bb", 'F', 21},      {47, "Sal", "Bb", 'F', 21},      {48, "Tom", "Aa", 'M', 22},
+    {1, "Adam", "Old", 'M', 0},
+    {2, "Eve", "Old", 'F', 0},
+    {3, "Abel", "Old", 'M', 1},
+    {4, "Cain", "Old", 'M', 1},
+    {5, "Dina", "Old", 'F', 1},
+    {6, "Ada", "Wed", 'F', 0},
+    {7, "Zillah", "Wed", 'F', 0},
+    {8, "Lamech", "Wed", 'M', 0},
+    {9, "Mahal", "Wed", 'M', 0},
+    {10, "Enos", "Old", 'M', 2},
+    {11, "Irad", "Old", 'M', 2},
+    {12, "Jabal", "Old", 'M', 3},
+    {13, "Naamah", "Wed", 'F', 4},
+    {14, "Tubal", "Wed", 'M', 5},
+    {15, "Ruth", "Wed", 'F', 0},
+    {16, "Leah", "Wed", 'F', 0},
+    {17, "Kenan", "Old", 'M', 6},
+    {18, "Mara", "Old", 'F', 7},
+    {19, "Jared", "Old", 'M', 8},
+    {20, "Sela", "Wed", 'F', 0},
+    {21, "Noa", "Wed", 'F', 9},
+    {22, "Gad", "Wed", 'M', 0},
+    {30, "Stan", "Ger", 'M', 0},
+    {40, "Gf", "Aa", 'M', 0},
+    {41, "Gm", "Aa", 'F', 0},
+    {42, "Bill", "Aa", 'M', 20},
+    {43, "Bob", "Aa", 'M', 20},
+    {44, "Hf", "Bb", 'M', 0},
+    {45, "Hm", "Bb", 'F', 0},
+    {46, "Sue", "Bb", 'F', 21},
+    {47, "Sal", "Bb", 'F', 21},
+    {48, "Tom", "Aa", 'M', 22},
     {49, "Tina", "Aa", 'F', 23},
-    {60, "Hal", "Cc", 'M', 0},       {61, "Mary", "Cc", 'F', 0},      {62, "Carl", "Dd", 'M', 0},
-    {63, "Zack", "Cc", 'M', 30},     {64, "Zeb", "Cc", 'M', 30},      {65, "Zoe", "Dd", 'F', 31},
-    {66, "Fred", "Cc", 'M', 32},     {67, "Moll", "Ee", 'F', 33},     {68, "Pete", "Cc", 'M', 34},
-    {69, "Zeb's wife", "Ff", 'F', 0}, {70, "Zoe's man", "Ee", 'M', 0},
+    {60, "Hal", "Cc", 'M', 0},
+    {61, "Mary", "Cc", 'F', 0},
+    {62, "Carl", "Dd", 'M', 0},
+    {63, "Zack", "Cc", 'M', 30},
+    {64, "Zeb", "Cc", 'M', 30},
+    {65, "Zoe", "Dd", 'F', 31},
+    {66, "Fred", "Cc", 'M', 32},
+    {67, "Moll", "Ee", 'F', 33},
+    {68, "Pete", "Cc", 'M', 34},
+    {69, "Zeb's wife", "Ff", 'F', 0},
+    {70, "Zoe's man", "Ee", 'M', 0},
     // Half, step and in-law kin (their families are told below).
-    {200, "Gus", "Kin", 'M', 0},     {201, "Gwen", "Kin", 'F', 0},    {202, "Al", "Kin", 'M', 200},
-    {203, "Bea", "Kin", 'F', 200},   {204, "Wyn", "Kin", 'F', 0},     {205, "Hank", "Kin", 'M', 201},
-    {206, "Ann", "Kin", 'F', 0},     {207, "Cal", "Kin", 'M', 202},   {208, "Hil", "Kin", 'F', 0},
-    {209, "Hugh", "Kin", 'M', 203},  {210, "Ben", "Kin", 'M', 0},     {211, "Dee", "Kin", 'F', 204},
-    {212, "Cy", "Kin", 'M', 205},    {213, "Cora", "Kin", 'F', 0},    {214, "Hex", "Kin", 'M', 206},
-    {215, "Hwen", "Kin", 'F', 0},    {216, "Hy", "Kin", 'F', 207},    {217, "Hyla", "Kin", 'F', 0},
-    {218, "Odd", "Kin", 'F', 208},   {219, "Ex", "Kin", 'M', 0},      {220, "Sten", "Kin", 'M', 209},
-    {100, "Top", "Line", 'M', 0},    {101, "P0", "Line", 'M', 40},    {102, "P1", "Line", 'M', 41},
-    {103, "P2", "Line", 'M', 42},    {104, "P3", "Line", 'M', 43},    {105, "P4", "Line", 'M', 44},
-    {106, "P5", "Line", 'M', 45},    {107, "P6", "Line", 'M', 46},    {108, "P7", "Line", 'F', 47},
-    {109, "P8", "Line", 'F', 48},    {110, "P9", "Line", 'M', 49},    {111, "Q1", "Line", 'M', 41},
+    {200, "Gus", "Kin", 'M', 0},
+    {201, "Gwen", "Kin", 'F', 0},
+    {202, "Al", "Kin", 'M', 200},
+    {203, "Bea", "Kin", 'F', 200},
+    {204, "Wyn", "Kin", 'F', 0},
+    {205, "Hank", "Kin", 'M', 201},
+    {206, "Ann", "Kin", 'F', 0},
+    {207, "Cal", "Kin", 'M', 202},
+    {208, "Hil", "Kin", 'F', 0},
+    {209, "Hugh", "Kin", 'M', 203},
+    {210, "Ben", "Kin", 'M', 0},
+    {211, "Dee", "Kin", 'F', 204},
+    {212, "Cy", "Kin", 'M', 205},
+    {213, "Cora", "Kin", 'F', 0},
+    {214, "Hex", "Kin", 'M', 206},
+    {215, "Hwen", "Kin", 'F', 0},
+    {216, "Hy", "Kin", 'F', 207},
+    {217, "Hyla", "Kin", 'F', 0},
+    {218, "Odd", "Kin", 'F', 208},
+    {219, "Ex", "Kin", 'M', 0},
+    {220, "Sten", "Kin", 'M', 209},
+    {100, "Top", "Line", 'M', 0},
+    {101, "P0", "Line", 'M', 40},
+    {102, "P1", "Line", 'M', 41},
+    {103, "P2", "Line", 'M', 42},
+    {104, "P3", "Line", 'M', 43},
+    {105, "P4", "Line", 'M', 44},
+    {106, "P5", "Line", 'M', 45},
+    {107, "P6", "Line", 'M', 46},
+    {108, "P7", "Line", 'F', 47},
+    {109, "P8", "Line", 'F', 48},
+    {110, "P9", "Line", 'M', 49},
+    {111, "Q1", "Line", 'M', 41},
 };
 const std::vector<family_def> kin_families = {
-    {1, 1, 2, {3, 4, 5}},  {2, 3, 6, {10, 11}},  {3, 4, 7, {12}},        {4, 8, 5, {13}},
-    {5, 9, 5, {14}},       {6, 10, 15, {17}},    {7, 12, 16, {18}},      {8, 17, 20, {19}},
-    {9, 22, 18, {21}},     {20, 40, 41, {42, 43}}, {21, 44, 45, {46, 47}}, {22, 42, 46, {48}},
-    {23, 43, 47, {49}},    {30, 60, 61, {63, 64}}, {31, 62, 61, {65}},   {32, 64, 69, {66}},
-    {33, 70, 65, {67}},    {34, 66, 67, {68}},
+    {1, 1, 2, {3, 4, 5}},
+    {2, 3, 6, {10, 11}},
+    {3, 4, 7, {12}},
+    {4, 8, 5, {13}},
+    {5, 9, 5, {14}},
+    {6, 10, 15, {17}},
+    {7, 12, 16, {18}},
+    {8, 17, 20, {19}},
+    {9, 22, 18, {21}},
+    {20, 40, 41, {42, 43}},
+    {21, 44, 45, {46, 47}},
+    {22, 42, 46, {48}},
+    {23, 43, 47, {49}},
+    {30, 60, 61, {63, 64}},
+    {31, 62, 61, {65}},
+    {32, 64, 69, {66}},
+    {33, 70, 65, {67}},
+    {34, 66, 67, {68}},
     // Gus has Al and Bea by Gwen, Hank by Wyn and Odd by nobody recorded;
     // Wyn has Sten by Ex. Al and Ann have Cal, who has Cy by Cora; Bea and
     // Ben have Dee; Hank's line goes Hugh, Hex, Hy.
-    {200, 200, 201, {202, 203}}, {201, 200, 204, {205}}, {202, 202, 206, {207}}, {203, 205, 208, {209}},
-    {204, 210, 203, {211}},      {205, 207, 213, {212}}, {206, 209, 215, {214}}, {207, 214, 217, {216}},
-    {208, 200, 0, {218}},        {209, 219, 204, {220}},
-    {40, 100, 0, {101}},   {41, 101, 0, {102, 111}}, {42, 102, 0, {103}}, {43, 103, 0, {104}},
-    {44, 104, 0, {105}},   {45, 105, 0, {106}},  {46, 106, 0, {107}},    {47, 107, 0, {108}},
-    {48, 0, 108, {109}},   {49, 0, 109, {110}},
+    {200, 200, 201, {202, 203}},
+    {201, 200, 204, {205}},
+    {202, 202, 206, {207}},
+    {203, 205, 208, {209}},
+    {204, 210, 203, {211}},
+    {205, 207, 213, {212}},
+    {206, 209, 215, {214}},
+    {207, 214, 217, {216}},
+    {208, 200, 0, {218}},
+    {209, 219, 204, {220}},
+    {40, 100, 0, {101}},
+    {41, 101, 0, {102, 111}},
+    {42, 102, 0, {103}},
+    {43, 103, 0, {104}},
+    {44, 104, 0, {105}},
+    {45, 105, 0, {106}},
+    {46, 106, 0, {107}},
+    {47, 107, 0, {108}},
+    {48, 0, 108, {109}},
+    {49, 0, 109, {110}},
 };
 
 std::string blanks(size_t n) { return std::string(n, ' '); }
@@ -187,14 +264,17 @@ TEST(RelateWords, DistancesGiveTheWords) {
         {2, 2, " FIRST COUSIN ", " FIRST COUSIN ", " FIRST COUSIN "},
         {3, 2, " FIRST COUSIN - ONCE REMOVED ", " FIRST COUSIN - ONCE REMOVED ", " FIRST COUSIN - ONCE REMOVED "},
         {2, 4, " FIRST COUSIN - TWICE REMOVED ", " FIRST COUSIN - TWICE REMOVED ", " FIRST COUSIN - TWICE REMOVED "},
-        {2, 6, " FIRST COUSIN - FOUR TIMES REMOVED ", " FIRST COUSIN - FOUR TIMES REMOVED ", " FIRST COUSIN - FOUR TIMES REMOVED "},
+        {2, 6, " FIRST COUSIN - FOUR TIMES REMOVED ", " FIRST COUSIN - FOUR TIMES REMOVED ",
+         " FIRST COUSIN - FOUR TIMES REMOVED "},
         {3, 3, " SECOND COUSIN ", " SECOND COUSIN ", " SECOND COUSIN "},
         {3, 5, " SECOND COUSIN - TWICE REMOVED ", " SECOND COUSIN - TWICE REMOVED ", " SECOND COUSIN - TWICE REMOVED "},
         {4, 4, " THIRD COUSIN ", " THIRD COUSIN ", " THIRD COUSIN "},
         {5, 4, " THIRD COUSIN - ONCE REMOVED ", " THIRD COUSIN - ONCE REMOVED ", " THIRD COUSIN - ONCE REMOVED "},
-        {4, 7, " THIRD COUSIN - THREE TIMES REMOVED ", " THIRD COUSIN - THREE TIMES REMOVED ", " THIRD COUSIN - THREE TIMES REMOVED "},
+        {4, 7, " THIRD COUSIN - THREE TIMES REMOVED ", " THIRD COUSIN - THREE TIMES REMOVED ",
+         " THIRD COUSIN - THREE TIMES REMOVED "},
         {8, 8, " SEVENTH COUSIN ", " SEVENTH COUSIN ", " SEVENTH COUSIN "},
-        {2, 8, " FIRST COUSIN - SIX TIMES REMOVED ", " FIRST COUSIN - SIX TIMES REMOVED ", " FIRST COUSIN - SIX TIMES REMOVED "},
+        {2, 8, " FIRST COUSIN - SIX TIMES REMOVED ", " FIRST COUSIN - SIX TIMES REMOVED ",
+         " FIRST COUSIN - SIX TIMES REMOVED "},
         {0, 0, " SAME PERSON", " SAME PERSON", " SAME PERSON"},
     };
     char path[] = "/tmp/ks_relate_words_XXXXXX";
@@ -213,7 +293,9 @@ TEST(RelateWords, DistancesGiveTheWords) {
             printer_close();
             std::ifstream in(path, std::ios::binary);
             std::string text((std::istreambuf_iterator<char>(in)), {});
-            EXPECT_EQ(text, words == WORDS_MALE ? c.male : words == WORDS_FEMALE ? c.female : c.neutral)
+            EXPECT_EQ(text, words == WORDS_MALE     ? c.male
+                            : words == WORDS_FEMALE ? c.female
+                                                    : c.neutral)
                 << "distances " << c.a << ", " << c.b << ", words " << words;
         }
     }
@@ -227,8 +309,9 @@ TEST(RelateWords, DistancesGiveTheWords) {
         name_relationship(3, 2, RELATE_DETAIL);
         printer_close();
         std::ifstream in(path, std::ios::binary);
-        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}),
-                  words == WORDS_FEMALE ? ", her FIRST COUSIN - ONCE REMOVED " : ", their FIRST COUSIN - ONCE REMOVED ");
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), words == WORDS_FEMALE
+                                                                             ? ", her FIRST COUSIN - ONCE REMOVED "
+                                                                             : ", their FIRST COUSIN - ONCE REMOVED ");
     }
     output_route = 0;
     unsetenv("KINSCRIBE_PRINTER");
@@ -265,8 +348,8 @@ TEST_F(RelateKin, DetailFormOverTheFamily) {
         {109, 100, ""},  // nine generations above: beyond the search
         {100, 109, ""},
         {110, 111, ""},
-        {3, 30, ""},     // a stranger
-        {6, 3, ""},      // a wife is no blood relative
+        {3, 30, ""},  // a stranger
+        {6, 3, ""},   // a wife is no blood relative
         {3, 3, " SAME PERSON"},
     };
     for (const kin_case& c : cases) EXPECT_EQ(words(c.first, c.second), c.words) << c.first << " and " << c.second;
@@ -301,12 +384,12 @@ TEST_F(RelateKin, OneMarriageAwayOnTheScreen) {
         {206, 200, " DAUGHTER-IN-LAW"},  // a child's spouse
         {200, 206, " FATHER-IN-LAW"},    // a spouse's parent
         {201, 206, " MOTHER-IN-LAW"},
-        {210, 202, " BROTHER-IN-LAW"},   // a sibling's spouse
-        {202, 210, " BROTHER-IN-LAW"},   // a spouse's sibling
+        {210, 202, " BROTHER-IN-LAW"},  // a sibling's spouse
+        {202, 210, " BROTHER-IN-LAW"},  // a spouse's sibling
         {206, 203, " SISTER-IN-LAW"},
-        {220, 200, " STEPSON"},          // a spouse's child by another marriage
+        {220, 200, " STEPSON"},  // a spouse's child by another marriage
         {205, 219, " STEPSON"},
-        {200, 220, " STEPFATHER"},       // a parent's spouse, not a parent
+        {200, 220, " STEPFATHER"},  // a parent's spouse, not a parent
         {204, 202, " STEPMOTHER"},
         {213, 211, " WIFE OF FIRST COUSIN"},
         {211, 213, " FIRST COUSIN OF HUSBAND"},
@@ -325,13 +408,13 @@ TEST_F(RelateKin, OneMarriageAwayOnTheScreen) {
     }
     win_clear(30);
     relate_persons(206, 200, RELATE_SCREEN);
-    EXPECT_EQ(window_rows(), (std::vector<std::string>{"", "   Ann Kin is the:", "", " DAUGHTER-IN-LAW", "", "  Ann Kin", "",
-                                                       "    is NOT a blood relative", " of Gus Kin."}));
+    EXPECT_EQ(window_rows(),
+              (std::vector<std::string>{"", "   Ann Kin is the:", "", " DAUGHTER-IN-LAW", "", "  Ann Kin", "",
+                                        "    is NOT a blood relative", " of Gus Kin."}));
     // Two marriages away (a stepbrother) is no relationship here.
     win_clear(30);
     relate_persons(220, 202, RELATE_SCREEN);
-    EXPECT_EQ(window_rows(),
-              (std::vector<std::string>{"", "  Sten Kin", "", "    is NOT a relative", " of Al Kin."}));
+    EXPECT_EQ(window_rows(), (std::vector<std::string>{"", "  Sten Kin", "", "    is NOT a relative", " of Al Kin."}));
     // The detail report's short form names blood relatives only.
     EXPECT_EQ(words(206, 200), "");
 }
@@ -340,8 +423,8 @@ TEST_F(RelateKin, OneMarriageAwayOnPaper) {
     output_route = 2;
     relate_persons(213, 211, RELATE_PRINT);
     EXPECT_EQ(printed(), "\r\n\r\n   Cora Kin is the:\r\n       WIFE OF FIRST COUSIN\r\n   of Dee Kin.\r\n\r\n");
-    EXPECT_EQ(window_rows(), (std::vector<std::string>{"", "", "  Cora Kin", "", "    is NOT a blood relative",
-                                                       " of Dee Kin."}));
+    EXPECT_EQ(window_rows(),
+              (std::vector<std::string>{"", "", "  Cora Kin", "", "    is NOT a blood relative", " of Dee Kin."}));
     // Double first cousins: the double line ends the printout too.
     relate_persons(48, 49, RELATE_PRINT);
     std::string paper = printed();
@@ -362,8 +445,8 @@ TEST_F(RelateKin, ScreenShowsEveryLineWithGenerationsAndAncestor) {
         << "double first cousins: once through each grandfather, never through a grandmother";
     win_clear(30);
     relate_persons(3, 1, RELATE_SCREEN);
-    EXPECT_EQ(window_rows(), (std::vector<std::string>{"", "   Abel Old is the:", "", " SON" + blanks(35) + "(2-1)   Adam Old",
-                                                       " of Adam Old."}));
+    EXPECT_EQ(window_rows(), (std::vector<std::string>{"", "   Abel Old is the:", "",
+                                                       " SON" + blanks(35) + "(2-1)   Adam Old", " of Adam Old."}));
     win_clear(30);
     relate_persons(1, 3, RELATE_SCREEN);
     EXPECT_EQ(window_rows()[3], " FATHER" + blanks(32) + "(2-1)   Adam Old");
@@ -380,7 +463,8 @@ TEST_F(RelateKin, ScreenShowsEveryLineWithGenerationsAndAncestor) {
               (std::vector<std::string>{"", "  Abel Old", "", "    is NOT a relative", " of Stan Ger."}));
     win_clear(30);
     relate_persons(3, 3, RELATE_SCREEN);
-    EXPECT_EQ(window_rows(), (std::vector<std::string>{"", "   Abel Old is the:", "", " SAME PERSON", " of Abel Old."}));
+    EXPECT_EQ(window_rows(),
+              (std::vector<std::string>{"", "   Abel Old is the:", "", " SAME PERSON", " of Abel Old."}));
 }
 
 TEST_F(RelateKin, RelatedTwoWaysThroughAWomanAfterTheFirstLine) {
@@ -403,19 +487,26 @@ TEST_F(RelateKin, RelatedTwoWaysThroughAWomanAfterTheFirstLine) {
 TEST_F(RelateKin, PrintoutHasTheChartOfBothLines) {
     output_route = 2;
     relate_persons(4, 10, RELATE_PRINT);
-    EXPECT_EQ(printed(), "\r\n\r\n               Adam Old"
-                         "\r\nCain Old" + blanks(33) + "Abel Old"
-                         "\r\n " + blanks(40) + "Enos Old"
-                         "\r\n\r\n   Cain Old is the:\r\n"
-                         "       UNCLE (2-3)"
-                         "\r\n   of Enos Old.\r\n\r\n");
+    EXPECT_EQ(printed(),
+              "\r\n\r\n               Adam Old"
+              "\r\nCain Old" +
+                  blanks(33) +
+                  "Abel Old"
+                  "\r\n " +
+                  blanks(40) +
+                  "Enos Old"
+                  "\r\n\r\n   Cain Old is the:\r\n"
+                  "       UNCLE (2-3)"
+                  "\r\n   of Enos Old.\r\n\r\n");
     EXPECT_TRUE(window_rows().empty()) << "a printout writes nothing into the window";
 
     // Every relationship gets its own chart and heading on paper.
     relate_persons(48, 49, RELATE_PRINT);
     std::string paper = printed();
-    EXPECT_NE(paper.find("               Gf Aa\r\nBill Aa" + blanks(34) + "Bob Aa\r\nTom Aa"), std::string::npos) << paper;
-    EXPECT_NE(paper.find("               Hf Bb\r\nSue Bb" + blanks(35) + "Sal Bb\r\nTom Aa"), std::string::npos) << paper;
+    EXPECT_NE(paper.find("               Gf Aa\r\nBill Aa" + blanks(34) + "Bob Aa\r\nTom Aa"), std::string::npos)
+        << paper;
+    EXPECT_NE(paper.find("               Hf Bb\r\nSue Bb" + blanks(35) + "Sal Bb\r\nTom Aa"), std::string::npos)
+        << paper;
     size_t first = paper.find("   Tom Aa is the:\r\n       FIRST COUSIN  (3-3)\r\n   of Tina Aa.\r\n\r\n");
     ASSERT_NE(first, std::string::npos) << paper;
     EXPECT_NE(paper.find("   Tom Aa is the:", first + 1), std::string::npos) << paper;
@@ -425,7 +516,9 @@ TEST_F(RelateKin, PrintoutHasTheChartOfBothLines) {
 // each line of descent stops at the repeat, so the ancestor list and the
 // printed relationship stay short.
 TEST_F(RelateKin, CycleOfLinksStopsEachLineAtTheRepeat) {
-    convert(family_gedcom({{1, "Abe", "Loop", 'M', 1}, {2, "Bob", "Loop", 'M', 2}, {3, "Cat", "Loop", 'F', 0},
+    convert(family_gedcom({{1, "Abe", "Loop", 'M', 1},
+                           {2, "Bob", "Loop", 'M', 2},
+                           {3, "Cat", "Loop", 'F', 0},
                            {4, "Dan", "Loop", 'M', 1}},
                           {{1, 2, 3, {1, 4}}, {2, 1, 0, {2}}}));
     output_route = 2;
@@ -662,9 +755,10 @@ TEST_F(RelateOracle, CorpusHalfSiblingsAndParentsInLaw) {
 class RelateDamaged : public GedcomDrive {};
 
 TEST_F(RelateDamaged, OwnAncestorEnds) {
-    convert("0 @I1@ INDI\n1 NAME Ouro /Boros/\n1 SEX M\n1 FAMC @F1@\n1 FAMS @F1@\n"
-            "0 @I2@ INDI\n1 NAME Kid /Boros/\n1 SEX F\n1 FAMC @F1@\n"
-            "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I1@\n1 CHIL @I2@\n0 TRLR\n");
+    convert(
+        "0 @I1@ INDI\n1 NAME Ouro /Boros/\n1 SEX M\n1 FAMC @F1@\n1 FAMS @F1@\n"
+        "0 @I2@ INDI\n1 NAME Kid /Boros/\n1 SEX F\n1 FAMC @F1@\n"
+        "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I1@\n1 CHIL @I2@\n0 TRLR\n");
     char printer[] = "/tmp/ks_relate_loop_XXXXXX";
     int fd = mkstemp(printer);
     ASSERT_GE(fd, 0);

@@ -66,9 +66,7 @@ protected:
     bool run_until_out_of_keys() {
         try {
             menu_show_relationships();
-        } catch (const headless_out_of_keys&) {
-            return true;
-        }
+        } catch (const headless_out_of_keys&) { return true; }
         return false;
     }
     // The database chosen, Ruth found by name, Nell by id.
@@ -108,12 +106,17 @@ TEST_F(RelateFlow, PrintoutGoesToPaperWithItsFormFeed) {
     headless_keys({'y'});
     ASSERT_TRUE(run_until_out_of_keys());
     std::string paper = printed();
-    EXPECT_EQ(paper, "\r\n\r\n               Walter Greave"
-                     "\r\nHugh Greave" + std::string(30, ' ') + "Owen Greave"
-                     "\r\nRuth Greave" + std::string(30, ' ') + "Nell Greave"
-                     "\r\n\r\n   Ruth Greave is the:\r\n"
-                     "       FIRST COUSIN  (3-3)"
-                     "\r\n   of Nell Greave.\r\n\r\n\f");
+    EXPECT_EQ(paper,
+              "\r\n\r\n               Walter Greave"
+              "\r\nHugh Greave" +
+                  std::string(30, ' ') +
+                  "Owen Greave"
+                  "\r\nRuth Greave" +
+                  std::string(30, ' ') +
+                  "Nell Greave"
+                  "\r\n\r\n   Ruth Greave is the:\r\n"
+                  "       FIRST COUSIN  (3-3)"
+                  "\r\n   of Nell Greave.\r\n\r\n\f");
     EXPECT_EQ(inside(8), "") << "the window stays empty";
     EXPECT_EQ(output_route, 0);
 }

@@ -55,11 +55,13 @@ std::string reports_gedcom() {
     for (int c = 20; c < 35; ++c) g << "1 CHIL @I" << c << "@\n";  // a family holds 15 children
     g << "0 @F5@ FAM\n1 HUSB @I12@\n1 WIFE @I5@\n";
     for (int c = 35; c < 40; ++c) g << "1 CHIL @I" << c << "@\n";
-    for (int f = 40; f <= 49; ++f) g << "0 @F" << f << "@ FAM\n1 HUSB @I" << f + 60 << "@\n1 CHIL @I" << f + 61 << "@\n";
+    for (int f = 40; f <= 49; ++f)
+        g << "0 @F" << f << "@ FAM\n1 HUSB @I" << f + 60 << "@\n1 CHIL @I" << f + 61 << "@\n";
     // A family of its own with letters beyond ASCII, in UTF-8.
     g << "0 @I13@ INDI\n1 NAME Zo\xC3\xAB /Wei\xC3\x9F/\n1 SEX F\n1 FAMS @F6@\n"
          "0 @I14@ INDI\n1 NAME Michael /Gar\xC3\xA7on/\n1 SEX M\n1 FAMS @F6@\n"
-         "0 @I15@ INDI\n1 NAME Ren\xC3\xA9" "e /Gar\xC3\xA7on/\n1 SEX F\n1 FAMC @F6@\n"
+         "0 @I15@ INDI\n1 NAME Ren\xC3\xA9"
+         "e /Gar\xC3\xA7on/\n1 SEX F\n1 FAMC @F6@\n"
          "0 @F6@ FAM\n1 HUSB @I14@\n1 WIFE @I13@\n1 CHIL @I15@\n";
     g << "0 TRLR\n";
     return g.str();
@@ -95,9 +97,7 @@ protected:
         output_route = 0;
         return printed();
     }
-    static std::string heading(int g) {
-        return "\r\n" + rule + " Generation " + std::to_string(g) + " " + rule;
-    }
+    static std::string heading(int g) { return "\r\n" + rule + " Generation " + std::to_string(g) + " " + rule; }
     // The family screen with a subject shown, as the browser leaves it.
     void browse(int subject, int mode) {
         subject_window = win_open(0, 0, DEFAULT_SUBJECT_BOTTOM, 79, 0, 23, 23);
@@ -298,7 +298,10 @@ TEST_F(RelateReports, PrintoutOfAFamilyWithAccentsIsUtf8) {
     EXPECT_EQ(full_family_report(), 0);
     std::string paper = printed();
     EXPECT_NE(paper.find("SUBJECT: Michael Gar\xC3\xA7on"), std::string::npos) << paper;
-    EXPECT_NE(paper.find("Ren\xC3\xA9" "e Gar\xC3\xA7on"), std::string::npos) << paper;
+    EXPECT_NE(paper.find("Ren\xC3\xA9"
+                         "e Gar\xC3\xA7on"),
+              std::string::npos)
+        << paper;
     EXPECT_NE(paper.find("Zo\xC3\xAB Wei\xC3\x9F"), std::string::npos) << paper;
     EXPECT_EQ(paper.find('\x87'), std::string::npos) << "no PC byte left as it was";
     // The C library's decoder takes every byte of it as UTF-8.
@@ -308,7 +311,8 @@ TEST_F(RelateReports, PrintoutOfAFamilyWithAccentsIsUtf8) {
     char* in = paper.data();
     char* out = wide.data();
     size_t in_left = paper.size(), out_left = wide.size();
-    EXPECT_NE(iconv(cd, &in, &in_left, &out, &out_left), static_cast<size_t>(-1)) << "invalid at " << paper.size() - in_left;
+    EXPECT_NE(iconv(cd, &in, &in_left, &out, &out_left), static_cast<size_t>(-1))
+        << "invalid at " << paper.size() - in_left;
     EXPECT_EQ(in_left, 0u);
     iconv_close(cd);
 

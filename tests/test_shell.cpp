@@ -23,13 +23,13 @@ namespace {
 bool run_until_keys_run_out() {
     try {
         start_up(0, nullptr);
-    } catch (const headless_out_of_keys&) {
-        return true;
-    }
+    } catch (const headless_out_of_keys&) { return true; }
     return false;
 }
 
-std::string text_at(int row, int col, int len) { return headless_row(row).substr(static_cast<size_t>(col), static_cast<size_t>(len)); }
+std::string text_at(int row, int col, int len) {
+    return headless_row(row).substr(static_cast<size_t>(col), static_cast<size_t>(len));
+}
 
 void expect_attr_run(int row, int col, int len, int attr) {
     for (int c = col; c < col + len; ++c) EXPECT_EQ(headless_attr(row, c), attr) << "row " << row << " col " << c;
@@ -53,8 +53,8 @@ TEST(ShellStartup, TitleWindowMenuAndHintBar) {
     EXPECT_EQ(headless_char(10, 28), 201);
     EXPECT_EQ(headless_char(19, 52), 188);
     EXPECT_EQ(headless_attr(10, 28), 112);
-    const char* items[] = {"View families", "Show Relationships", "Preview GEDCOM file",
-                           "Convert GEDCOM file", "Graphics viewer", "Quit"};
+    const char* items[] = {"View families",       "Show Relationships", "Preview GEDCOM file",
+                           "Convert GEDCOM file", "Graphics viewer",    "Quit"};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(text_at(12 + i, 31, static_cast<int>(strlen(items[i]))), items[i]);
     // The bar (7) on the first item; the others in 112 with their letter in 117.
     expect_attr_run(12, 31, 13, 7);
@@ -119,9 +119,7 @@ TEST(ShellStartup, QuitWritesClosingNoticeAndExitsZero) {
         int status = -1;
         try {
             start_up(0, nullptr);
-        } catch (const headless_exit& e) {
-            status = e.status;
-        }
+        } catch (const headless_exit& e) { status = e.status; }
         EXPECT_EQ(status, 0);
         std::string out = headless_stdout();
         EXPECT_EQ(out.rfind("\n\n\n\nappreciated.\n\nChecks may be sent to:\n\n     ", 0), 0u) << out;
@@ -172,7 +170,7 @@ TEST(ShellHelp, HelpsClosedByAnyKeyAndEscOnly) {
         void (*help)();
         int key;
         bool closes;
-    } cases[] = {{browser_help, PC_ENTER, false}, {browser_help, PC_ESC, true},   {name_entry_help, 'a', true},
+    } cases[] = {{browser_help, PC_ENTER, false}, {browser_help, PC_ESC, true},  {name_entry_help, 'a', true},
                  {name_entry_help, PC_ESC, true}, {detail_help, PC_ENTER, true}, {main_help, 'a', false}};
     for (const auto& c : cases) {
         headless_start();
@@ -180,13 +178,9 @@ TEST(ShellHelp, HelpsClosedByAnyKeyAndEscOnly) {
         bool closed = true;
         try {
             c.help();
-        } catch (const headless_out_of_keys&) {
-            closed = false;
-        }
+        } catch (const headless_out_of_keys&) { closed = false; }
         EXPECT_EQ(closed, c.closes);
-        if (closed) {
-            EXPECT_EQ(headless_char(2, 3), ' ');
-        }
+        if (closed) { EXPECT_EQ(headless_char(2, 3), ' '); }
     }
 }
 
@@ -226,11 +220,19 @@ TEST(ShellMessages, AskYesNoAnswers) {
         int result;
         char echo;
     } cases[] = {
-        {{PC_ENTER, 'x', 'y'}, 0, NONE, 1, 'y'}, {{'N'}, 0, NONE, 0, 'N'},       {{PC_ESC}, 1, NONE, -1, ' '},
-        {{PC_PGDN, 'n'}, 0, NONE, 0, 'n'},       {{PC_PGDN}, 1, NONE, -81, ' '}, {{PC_HOME}, 1, NONE, -71, ' '},
-        {{PC_END}, 1, NONE, -79, ' '},           {{PC_PGUP}, 1, NONE, -73, ' '},
+        {{PC_ENTER, 'x', 'y'}, 0, NONE, 1, 'y'},
+        {{'N'}, 0, NONE, 0, 'N'},
+        {{PC_ESC}, 1, NONE, -1, ' '},
+        {{PC_PGDN, 'n'}, 0, NONE, 0, 'n'},
+        {{PC_PGDN}, 1, NONE, -81, ' '},
+        {{PC_HOME}, 1, NONE, -71, ' '},
+        {{PC_END}, 1, NONE, -79, ' '},
+        {{PC_PGUP}, 1, NONE, -73, ' '},
         // A question that shows its default in capitals takes it on Enter.
-        {{PC_ENTER}, 0, 0, 0, 'N'}, {{PC_ENTER}, 0, 1, 1, 'Y'}, {{'x', 'y'}, 0, 0, 1, 'y'}, {{PC_ESC}, 0, 0, -1, ' '},
+        {{PC_ENTER}, 0, 0, 0, 'N'},
+        {{PC_ENTER}, 0, 1, 1, 'Y'},
+        {{'x', 'y'}, 0, 0, 1, 'y'},
+        {{PC_ESC}, 0, 0, -1, ' '},
     };
     for (const auto& c : cases) {
         headless_start();

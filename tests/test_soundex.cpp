@@ -11,10 +11,22 @@ TEST(Soundex, PublishedExamplesAndThisSystemsNames) {
         const char* code;
     };
     const code_case cases[] = {
-        {"Robert", "R163"},   {"Rupert", "R163"},    {"Rubin", "R150"},   {"Ashcraft", "A261"},
-        {"Ashcroft", "A261"}, {"Tymczak", "T522"},   {"Pfister", "P236"}, {"Honeyman", "H555"},
-        {"SMITH", "S530"},    {"smyth", "S530"},     {"Lee", "L000"},     {"Jackson", "J250"},
-        {"O'Brien", "O165"},  {"de la Rue", "D460"}, {"", ""},           {"1850", ""},
+        {"Robert", "R163"},
+        {"Rupert", "R163"},
+        {"Rubin", "R150"},
+        {"Ashcraft", "A261"},
+        {"Ashcroft", "A261"},
+        {"Tymczak", "T522"},
+        {"Pfister", "P236"},
+        {"Honeyman", "H555"},
+        {"SMITH", "S530"},
+        {"smyth", "S530"},
+        {"Lee", "L000"},
+        {"Jackson", "J250"},
+        {"O'Brien", "O165"},
+        {"de la Rue", "D460"},
+        {"", ""},
+        {"1850", ""},
         {"  ", ""},
         // The PC set's accented letters are no letters to the code: the name
         // line types none, so a stored Weiss with a sharp s meets a typed Wei.

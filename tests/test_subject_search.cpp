@@ -112,9 +112,7 @@ protected:
         for (int k : keys) headless_keys({k});
         try {
             return find_subject();
-        } catch (const headless_out_of_keys&) {
-            return OUT_OF_KEYS;
-        }
+        } catch (const headless_out_of_keys&) { return OUT_OF_KEYS; }
     }
     static std::string end_message() { return text_at(frow(12), 21, 45); }
 };
@@ -252,7 +250,8 @@ TEST_F(SubjectSearch, NameEntryHelpOnF1) {
     EXPECT_TRUE(seen_has("Enter the name of the person you wish displayed"));
     // What else can be typed, on the window's last rows.
     EXPECT_NE(seen[20].find("la Rue.  A year after the name (John Smith 1850)"), std::string::npos);
-    EXPECT_NE(seen[22].find(" Names that only sound alike are offered last, marked (sounds alike)."), std::string::npos);
+    EXPECT_NE(seen[22].find(" Names that only sound alike are offered last, marked (sounds alike)."),
+              std::string::npos);
     EXPECT_FALSE(screen_has("Enter the name of the person you wish displayed"));
 }
 
@@ -362,16 +361,17 @@ class SubjectSearchBeyond : public SubjectSearchDatabase {
 protected:
     void SetUp() override {
         SubjectSearchDatabase::SetUp();
-        convert("0 HEAD\n"
-                "0 @I1@ INDI\n1 NAME John /Smith/\n1 BIRT\n2 DATE 1850\n"
-                "0 @I2@ INDI\n1 NAME John /Smith/\n1 BIRT\n2 DATE 12 MAR 1880\n"
-                "0 @I3@ INDI\n1 NAME John /Smith/\n"
-                "0 @I4@ INDI\n1 NAME John /Smyth/\n1 CHR\n2 DATE 1852\n"
-                "0 @I5@ INDI\n1 NAME Leonard /de la Rue/\n"
-                "0 @I6@ INDI\n1 NAME Mary /Smith/\n1 BIRT\n2 DATE ABT 1847\n"
-                "0 @I7@ INDI\n1 NAME Jon /Smithe/\n1 BIRT\n2 DATE 1900\n"
-                "0 @I8@ INDI\n1 NAME Ann /Rule/\n"
-                "0 TRLR\n");
+        convert(
+            "0 HEAD\n"
+            "0 @I1@ INDI\n1 NAME John /Smith/\n1 BIRT\n2 DATE 1850\n"
+            "0 @I2@ INDI\n1 NAME John /Smith/\n1 BIRT\n2 DATE 12 MAR 1880\n"
+            "0 @I3@ INDI\n1 NAME John /Smith/\n"
+            "0 @I4@ INDI\n1 NAME John /Smyth/\n1 CHR\n2 DATE 1852\n"
+            "0 @I5@ INDI\n1 NAME Leonard /de la Rue/\n"
+            "0 @I6@ INDI\n1 NAME Mary /Smith/\n1 BIRT\n2 DATE ABT 1847\n"
+            "0 @I7@ INDI\n1 NAME Jon /Smithe/\n1 BIRT\n2 DATE 1900\n"
+            "0 @I8@ INDI\n1 NAME Ann /Rule/\n"
+            "0 TRLR\n");
         start_screen();
     }
 };
@@ -382,10 +382,10 @@ TEST_F(SubjectSearchBeyond, WhatEachLineOffersInOrder) {
         std::vector<int> offered;
     };
     const Case cases[] = {
-        {"Smith", {1, 2, 3, 6, 7, 4}},       // SMYTH sounds alike: after the Smiths
+        {"Smith", {1, 2, 3, 6, 7, 4}},  // SMYTH sounds alike: after the Smiths
         {"John Smith", {1, 2, 3, 7, 4}},
-        {"John Smith 1850", {1, 3, 4}},      // within 5 years, then without a year, then alike
-        {"Smith 1848", {1, 6, 3, 4}},        // "ABT 1847" has its year too
+        {"John Smith 1850", {1, 3, 4}},  // within 5 years, then without a year, then alike
+        {"Smith 1848", {1, 6, 3, 4}},    // "ABT 1847" has its year too
         {"Smith 1700", {3}},
         {"Rue", {5}},
         {"de la Rue", {5}},
@@ -429,8 +429,9 @@ TEST_F(SubjectSearchBeyond, SoundsAlikeIsMarkedAfterTheName) {
 }
 
 TEST_F(SubjectSearchDatabase, NamesWithoutTheirAccentsFindTheAccentedOnes) {
-    convert("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Michael /Gar\xC3\xA7on/\n0 @I2@ INDI\n1 NAME Hans /Wei\xC3\x9F/\n"
-            "0 @I3@ INDI\n1 NAME Michael /Garner/\n0 TRLR\n");
+    convert(
+        "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Michael /Gar\xC3\xA7on/\n0 @I2@ INDI\n1 NAME Hans /Wei\xC3\x9F/\n"
+        "0 @I3@ INDI\n1 NAME Michael /Garner/\n0 TRLR\n");
     start_screen();
     EXPECT_EQ(search("Michael Garcon\r", {LOOK, 'y'}), 1);
     EXPECT_TRUE(seen_has("SUBJECT: Michael Gar\x87on")) << "shown with its accent";
@@ -463,10 +464,11 @@ TEST_F(SubjectSearchDemo, RueFindsLeonardDeLaRue) {
 // A person kept for after the walk comes back with the id its index key
 // gives, also one above 32767 (a damaged or foreign index).
 TEST_F(SubjectSearchDatabase, KeptCandidateKeepsALargeId) {
-    convert("0 HEAD\n"
-            "0 @I1@ INDI\n1 NAME John /Smith/\n"
-            "0 @I2@ INDI\n1 NAME John /Smyth/\n"
-            "0 TRLR\n");
+    convert(
+        "0 HEAD\n"
+        "0 @I1@ INDI\n1 NAME John /Smith/\n"
+        "0 @I2@ INDI\n1 NAME John /Smyth/\n"
+        "0 TRLR\n");
     index_entry e{};
     std::snprintf(e.key, sizeof e.key, "2");
     ASSERT_EQ(index_find(&e, &ind_index), 1);

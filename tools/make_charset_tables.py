@@ -94,7 +94,7 @@ pairs.sort()
 
 with open('src/gedcom/charset_tables.cpp', 'w') as f:
     f.write('// Written by tools/make_charset_tables.py from the Unicode character database;\n'
-            '// do not edit by hand.\n#include "gedcom/charset.h"\n\n')
+            '// do not edit by hand.\n// clang-format off\n#include "gedcom/charset.h"\n\n')
     f.write('const ged_fold GED_FOLDS[] = {\n')
     for cp, t in folds:
         f.write('    {0x%04X, "%s"},\n' % (cp, t))
@@ -106,7 +106,7 @@ with open('src/gedcom/charset_tables.cpp', 'w') as f:
 
 with open('src/platform/cp437_fold.cpp', 'w') as f:
     f.write('// Written by tools/make_charset_tables.py from the Unicode character database;\n'
-            '// do not edit by hand.\n#include "platform/cp437.h"\n\n')
+            '// do not edit by hand.\n// clang-format off\n#include "platform/cp437.h"\n\n')
     f.write('const char* const CP437_BASE_LETTERS[128] = {\n')
     for b in range(128, 256):
         ch = bytes([b]).decode('cp437')

@@ -214,11 +214,11 @@ void detail_keys(const std::vector<std::string>& rows, int window_rows) {
             continue;
         }
         switch (key >> 8) {
-            case PC_F1 >> 8: detail_help(); break;
-            case PC_F2 >> 8: show_picture(); break;
-            case PC_F3 >> 8: add_picture(); break;
-            case PC_F4 >> 8: release_picture(); break;
-            default: continue;
+        case PC_F1 >> 8: detail_help(); break;
+        case PC_F2 >> 8: show_picture(); break;
+        case PC_F3 >> 8: add_picture(); break;
+        case PC_F4 >> 8: release_picture(); break;
+        default: continue;
         }
         // The picture screens and the help leave their own bar behind.
         hint_bar_detail();
@@ -285,8 +285,7 @@ void show_detail(int person) {
         } else {
             int day, month, year;
             day_to_date(subject_death, &day, &month, &year);
-            out_printf("on %s %s %d, %d", weekday_names[weekday(subject_death) - 1], month_names[month - 1], day,
-                       year);
+            out_printf("on %s %s %d, %d", weekday_names[weekday(subject_death) - 1], month_names[month - 1], day, year);
         }
         write_age_at(subject_death);
     }

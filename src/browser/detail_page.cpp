@@ -10,9 +10,7 @@ namespace {
 constexpr int PAGE_ATTR = 30;
 constexpr int MARKER_COL = 70;
 
-int last_first(int row_count, int window_rows) {
-    return row_count > window_rows ? row_count - window_rows : 0;
-}
+int last_first(int row_count, int window_rows) { return row_count > window_rows ? row_count - window_rows : 0; }
 
 }  // namespace
 
@@ -59,13 +57,13 @@ int scroll_page(int key, int first, int row_count, int window_rows) {
     int next;
     int character = key & 0xFF;
     switch (character == 0 || character == 0xE0 ? key & 0xFF00 : -1) {
-        case PC_UP: next = first - 1; break;
-        case PC_DOWN: next = first + 1; break;
-        case PC_PGUP: next = first - window_rows; break;
-        case PC_PGDN: next = first + window_rows; break;
-        case PC_HOME: next = 0; break;
-        case PC_END: next = last_first(row_count, window_rows); break;
-        default: return -1;
+    case PC_UP: next = first - 1; break;
+    case PC_DOWN: next = first + 1; break;
+    case PC_PGUP: next = first - window_rows; break;
+    case PC_PGDN: next = first + window_rows; break;
+    case PC_HOME: next = 0; break;
+    case PC_END: next = last_first(row_count, window_rows); break;
+    default: return -1;
     }
     int last = last_first(row_count, window_rows);
     if (next > last) next = last;

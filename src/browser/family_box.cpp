@@ -23,9 +23,9 @@ box_row_t building;
 
 // Labels by the person's words: female, male, neutral (db/partners.h).
 const char* const first_labels[3][3] = {
-    {" SISTER ", " BROTHER ", " SIBLING "},          // siblings
-    {" AUNT ", " UNCLE ", " PARENT'S SIBLING "},     // uncles
-    {" DAUGHTER ", " SON ", " CHILD "},              // children
+    {" SISTER ", " BROTHER ", " SIBLING "},       // siblings
+    {" AUNT ", " UNCLE ", " PARENT'S SIBLING "},  // uncles
+    {" DAUGHTER ", " SON ", " CHILD "},           // children
 };
 const char* const half_labels[3] = {" HALF-SISTER ", " HALF-BROTHER ", " HALF-SIBLING "};
 const char* const in_law_labels[3] = {" SISTER-IN-LAW ", " BROTHER-IN-LAW ", " SIBLING-IN-LAW "};
@@ -172,9 +172,9 @@ void list_first_level(int listed, int other_partner, int left_out, bool only_oth
 
 const char* box_mode_title(int mode) {
     switch (mode) {
-        case BOX_SIBLINGS: return "[ Siblings/In-laws ]";
-        case BOX_UNCLES: return "[ Uncles/Aunts/Cousins ]";
-        default: return "[ Children/Grandchildren ]";
+    case BOX_SIBLINGS: return "[ Siblings/In-laws ]";
+    case BOX_UNCLES: return "[ Uncles/Aunts/Cousins ]";
+    default: return "[ Children/Grandchildren ]";
     }
 }
 
@@ -223,9 +223,7 @@ void list_marriage(int family_id, int listed, bool in_law) {
 
 void list_spouse_side(int k) {
     fam_rec f = cur_family;
-    int left_out = box_mode == BOX_UNCLES ? mother_id
-                   : (k >= 0 && k < MAX_SPOUSES) ? spouse_table[k].spouse_id
-                                                 : 0;
+    int left_out = box_mode == BOX_UNCLES ? mother_id : (k >= 0 && k < MAX_SPOUSES) ? spouse_table[k].spouse_id : 0;
     int children[FAMILY_CHILD_SLOTS];
     int n = collect_children(f, left_out, children);
     const char* const* labels = box_mode == BOX_UNCLES ? first_labels[BOX_UNCLES] : in_law_labels;

@@ -15,10 +15,10 @@ constexpr int BOX_ROW_VISIBLE = 78;
 
 struct box_row_t {
     char text[BOX_ROW_TEXT + 1];
-    int attr;          // 31 blood relatives, 30 in-laws and the mother's side
-    int left_id;       // person the row is about
+    int attr;     // 31 blood relatives, 30 in-laws and the mother's side
+    int left_id;  // person the row is about
     int left_col, left_width;
-    int right_id;      // the spouse on a marriage row, -1 when none
+    int right_id;  // the spouse on a marriage row, -1 when none
     int right_col, right_width;
 };
 

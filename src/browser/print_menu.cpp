@@ -36,4 +36,3 @@ void menu_ancestor_list() {
     output_route = 0;
     tell_printed(hint_bar_browser);
 }
-

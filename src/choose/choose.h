@@ -4,7 +4,7 @@
 
 constexpr int MAX_PICK_ENTRIES = 500;
 // kit_error values the chooser adds to the kit's own.
-constexpr int CHOOSE_ERR_NO_DIRECTORY = 23;  // the directory in the mask cannot be entered
+constexpr int CHOOSE_ERR_NO_DIRECTORY = 23;   // the directory in the mask cannot be entered
 constexpr int CHOOSE_ERR_NOTHING_FOUND = 24;  // the first directory listed holds nothing to choose
 
 // Lets the user choose a directory (mode 0), a directory or file (mode 1) or
@@ -14,9 +14,8 @@ constexpr int CHOOSE_ERR_NOTHING_FOUND = 24;  // the first directory listed hold
 // "*.*") is upper-cased in place. Returns the chosen name (mode 0) or full
 // path, or null with kit_error telling why; the result stays valid until the
 // next call. The drive and the directories are as they were on every return.
-const char* choose_file(int view, int mode, int top, int left, int bottom, int right, int border_style,
-                        int border_attr, int window_attr, int bar_attr, int show_title, char* mask,
-                        void (*after_open)());
+const char* choose_file(int view, int mode, int top, int left, int bottom, int right, int border_style, int border_attr,
+                        int window_attr, int bar_attr, int show_title, char* mask, void (*after_open)());
 
 // The database a screen asks for: a directory chosen from the current one and
 // opened as open_database_at does. 0 when it is open and its directory

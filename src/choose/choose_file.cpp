@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int ENTRY_SIZE = 14;      // 8.3 name, a backslash and the terminator
+constexpr int ENTRY_SIZE = 14;  // 8.3 name, a backslash and the terminator
 constexpr int CHOOSER_DIR_SIZE = 67;
 constexpr int PATTERN_SIZE = 14;
 constexpr int RESULT_SIZE = 81;
@@ -135,9 +135,8 @@ bool list_directory(int mode, bool first_listing) {
 
 }  // namespace
 
-const char* choose_file(int view, int mode, int top, int left, int bottom, int right, int border_style,
-                        int border_attr, int window_attr, int bar_attr, int show_title, char* mask,
-                        void (*after_open)()) {
+const char* choose_file(int view, int mode, int top, int left, int bottom, int right, int border_style, int border_attr,
+                        int window_attr, int bar_attr, int show_title, char* mask, void (*after_open)()) {
     entries = static_cast<char**>(std::malloc(sizeof(char*) * (MAX_PICK_ENTRIES + 1)));
     if (!entries) {
         kit_error = KIT_ERR_MEMORY;

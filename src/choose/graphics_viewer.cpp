@@ -31,8 +31,7 @@ void menu_graphics_viewer() {
         char mask[16];
         std::snprintf(mask, sizeof mask, "%c:\\*.pcx", key);
         cursor_hide();
-        while (choose_file(1, 1, 11, 12, 22, 65, 0, 112, 112, 15, 1, mask, nullptr) && kit_error == 0) {
-        }
+        while (choose_file(1, 1, 11, 12, 22, 65, 0, 112, 112, 15, 1, mask, nullptr) && kit_error == 0) {}
         if (kit_error == CHOOSE_ERR_NOTHING_FOUND)
             sorry_box("No 'PCX' files found.");
         else if (kit_error != KIT_ERR_ESC)

@@ -44,7 +44,9 @@ void upper_copy(const char* buf, char* out) {
     out[i] = 0;
 }
 
-void remove_at(char* buf, int pos, size_t count) { std::memmove(buf + pos, buf + pos + count, std::strlen(buf + pos + count) + 1); }
+void remove_at(char* buf, int pos, size_t count) {
+    std::memmove(buf + pos, buf + pos + count, std::strlen(buf + pos + count) + 1);
+}
 
 // The scanf conversions the parsers use: %d (white space skipped, optional
 // sign, decimal digits) and %1s (white space skipped, one character). Each
@@ -90,7 +92,9 @@ void set_february(int year) { days_in_month[1] = year % 4 == 0 ? 29 : 28; }
 
 bool day_fits(int month, int day) { return month >= 1 && month <= 12 && day >= 1 && day <= days_in_month[month - 1]; }
 
-bool four_digits(const char* buf) { return is_digit(buf[0]) && is_digit(buf[1]) && is_digit(buf[2]) && is_digit(buf[3]); }
+bool four_digits(const char* buf) {
+    return is_digit(buf[0]) && is_digit(buf[1]) && is_digit(buf[2]) && is_digit(buf[3]);
+}
 
 }  // namespace
 

@@ -53,8 +53,10 @@ bool read_whole(const char* dir, const char* name, std::vector<uint8_t>* bytes) 
         size_t done = 0;
         while (ok && done < bytes->size()) {
             ssize_t n = pread(fd, bytes->data() + done, bytes->size() - done, static_cast<off_t>(done));
-            if (n <= 0) ok = false;
-            else done += static_cast<size_t>(n);
+            if (n <= 0)
+                ok = false;
+            else
+                done += static_cast<size_t>(n);
         }
     }
     close(fd);
@@ -157,8 +159,8 @@ int quick_check(const char* dir, database_fault* fault) {
         return fail(fault, persons > person_records ? "indiv.dta" : "ind.idx", "%ld entries for %ld person records",
                     persons, person_records);
     if (families != family_records)
-        return fail(fault, families > family_records ? "families.dta" : "fam.idx",
-                    "%ld entries for %ld family records", families, family_records);
+        return fail(fault, families > family_records ? "families.dta" : "fam.idx", "%ld entries for %ld family records",
+                    families, family_records);
     struct stat st;
     if (lstat(join(dir, "lnames.idx").c_str(), &st) == 0 && index_quick(dir, "lnames.idx", &names, fault)) return 1;
     return 0;
@@ -181,7 +183,8 @@ int database_check_open(const char* dir, database_fault* fault) {
     }
     if (m.format != MANIFEST_FORMAT_RECORDS16) return fail(fault, MANIFEST_NAME, "format %d is not known", m.format);
     for (int i = 0; i < 5; ++i)
-        if (manifest_find(&m, database_file_names[i]) < 0) return fail(fault, MANIFEST_NAME, "lists no %s", database_file_names[i]);
+        if (manifest_find(&m, database_file_names[i]) < 0)
+            return fail(fault, MANIFEST_NAME, "lists no %s", database_file_names[i]);
     int64_t total = 0;
     for (int i = 0; i < m.files; ++i) total += m.file[i].size;
     bool with_crc = total < MANIFEST_CRC_ON_OPEN_LIMIT;
@@ -256,7 +259,8 @@ int links_both_ways(const record_table& persons, const record_table& families, l
             const fam_rec* family = family_of(families, f);
             if (!family || family_husband(*family) == p || family_wife(*family) == p) continue;
             if (family_husband(*family) == 0 || family_wife(*family) == 0)
-                return fail(fault, "indiv.dta", "person %d names family %d as a spouse's, which does not name them", p, f);
+                return fail(fault, "indiv.dta", "person %d names family %d as a spouse's, which does not name them", p,
+                            f);
             ++one_sided[ONE_SIDED_SPOUSE_FAMILY];
         }
         int f = person_parent_family(*person);
@@ -268,7 +272,8 @@ int links_both_ways(const record_table& persons, const record_table& families, l
             room |= family_child(*family, slot) == 0;
         }
         if (listed) continue;
-        if (room) return fail(fault, "indiv.dta", "person %d names family %d as parents', which does not list them", p, f);
+        if (room)
+            return fail(fault, "indiv.dta", "person %d names family %d as parents', which does not list them", p, f);
         ++one_sided[ONE_SIDED_PARENTS];
     }
     for (int f = 1; f <= MAX_RECORD_ID; ++f) {
@@ -395,6 +400,7 @@ int database_check_full(const char* dir, std::vector<std::string>* report) {
     }
     // A manifest written before the counts were kept allows any one-sided link.
     if (read == 1 && m.has_one_sided) return one_sided_as_counted(one_sided, m.one_sided, report);
-    report->push_back("links: both ways (" + std::to_string(total(one_sided)) + " one-sided where a record had no room)");
+    report->push_back("links: both ways (" + std::to_string(total(one_sided)) +
+                      " one-sided where a record had no room)");
     return 0;
 }

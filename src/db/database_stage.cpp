@@ -28,12 +28,12 @@ constexpr char STAGE_PREFIX[] = ".kinscribe-new-";
 
 struct stage_state {
     bool active;
-    bool replace;                      // an old database is at final
-    std::string dir;                   // the temporary directory
-    std::string final_dir;             // where it goes
+    bool replace;           // an old database is at final
+    std::string dir;        // the temporary directory
+    std::string final_dir;  // where it goes
     std::string parent;
-    std::string source;                // the GEDCOM file, "" when unknown
-    bool has_one_sided;                // the conversion counted its one-sided links
+    std::string source;  // the GEDCOM file, "" when unknown
+    bool has_one_sided;  // the conversion counted its one-sided links
     long one_sided[ONE_SIDED_KINDS];
 };
 stage_state stage;

@@ -77,7 +77,8 @@ std::string manifest_text(const manifest* m) {
         text += line;
     }
     for (int i = 0; i < m->files; ++i) {
-        std::snprintf(line, sizeof line, "file %s %" PRId64 " %08x\n", m->file[i].name, m->file[i].size, m->file[i].crc);
+        std::snprintf(line, sizeof line, "file %s %" PRId64 " %08x\n", m->file[i].name, m->file[i].size,
+                      m->file[i].crc);
         text += line;
     }
     for (int i = 0; i < m->pendings; ++i) {
@@ -147,7 +148,8 @@ int manifest_read(const char* dir, manifest* m) {
             continue;
         }
         if (line.compare(0, 8, "pending ") == 0) {
-            if (m->pendings == MANIFEST_MAX_PENDING || !parse_file_line(line, true, &m->pending[m->pendings])) return -1;
+            if (m->pendings == MANIFEST_MAX_PENDING || !parse_file_line(line, true, &m->pending[m->pendings]))
+                return -1;
             for (int i = 0; i < m->pendings; ++i)
                 if (std::strcmp(m->pending[i].name, m->pending[m->pendings].name) == 0) return -1;
             ++m->pendings;

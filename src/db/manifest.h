@@ -45,7 +45,13 @@ constexpr int MANIFEST_FORMAT_RECORDS16 = 1;
 constexpr int MANIFEST_MAX_FILES = 7;
 constexpr int MANIFEST_MAX_PENDING = 2;  // the pictures' two files
 // The kinds of link left one-sided, in the order of the one-sided line.
-enum one_sided_kind { ONE_SIDED_PARENTS, ONE_SIDED_SPOUSE_FAMILY, ONE_SIDED_FAMILY_SPOUSE, ONE_SIDED_CHILD, ONE_SIDED_KINDS };
+enum one_sided_kind {
+    ONE_SIDED_PARENTS,
+    ONE_SIDED_SPOUSE_FAMILY,
+    ONE_SIDED_FAMILY_SPOUSE,
+    ONE_SIDED_CHILD,
+    ONE_SIDED_KINDS
+};
 constexpr int MANIFEST_SOURCE_MAX = 1024;
 // Above this many bytes in all, opening a database compares the sizes only
 // and leaves the CRCs to a full check, so that a large tree opens at once.

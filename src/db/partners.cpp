@@ -30,9 +30,7 @@ int partner_words(const indiv_rec& p, bool as_husband) {
     return as_husband ? WORDS_MALE : WORDS_FEMALE;
 }
 
-const char* possessive_word(int words) {
-    return words == WORDS_MALE ? "his" : words == WORDS_FEMALE ? "her" : "their";
-}
+const char* possessive_word(int words) { return words == WORDS_MALE ? "his" : words == WORDS_FEMALE ? "her" : "their"; }
 
 int person_words(const indiv_rec& p, int id) {
     int words = sex_words(p);

@@ -239,8 +239,8 @@ void learn_progress() {
 // whether the storing thread is to be woken. It counts as busy from then on,
 // so that it is woken once.
 bool storer_to_wake() {
-    const bool wake = storer_state == STORER_SLEEPS ||
-                      (storer_state == STORER_NAPS && (ending || handed == RING_BATCHES));
+    const bool wake =
+        storer_state == STORER_SLEEPS || (storer_state == STORER_NAPS && (ending || handed == RING_BATCHES));
     if (wake) storer_state = STORER_BUSY;
     return wake;
 }

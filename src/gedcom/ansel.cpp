@@ -5,6 +5,8 @@
 
 namespace {
 
+// A row for each eight codes, named beside it: kept as written.
+// clang-format off
 // From 0xA1; 0 where the standard assigns nothing.
 const char32_t ansel_upper[] = {
     0x0141, 0x00D8, 0x0110, 0x00DE, 0x00C6, 0x0152, 0x02B9, 0x00B7,  // A1-A8: L, O, D with stroke, Thorn, AE, OE, soft sign, middle dot
@@ -20,6 +22,7 @@ const char32_t ansel_upper[] = {
     0x0327, 0x0328, 0x0323, 0x0324, 0x0325, 0x0333, 0x0332, 0x0326,  // F0-F7: cedilla, ogonek, dot below, diaeresis below, ring below, double and single underline, comma below
     0x031C, 0x032E, 0xFE22, 0xFE23, 0x0338, 0,      0x0313,          // F8-FE: left half ring, breve below, double tilde halves, GEDCOM's slash, -, comma above
 };
+// clang-format on
 static_assert(sizeof ansel_upper / sizeof ansel_upper[0] == 0xFE - 0xA1 + 1);
 
 }  // namespace

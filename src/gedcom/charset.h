@@ -8,7 +8,7 @@
 enum ged_charset {
     GED_CS_ASCII,
     GED_CS_ANSEL,
-    GED_CS_ANSI,  // Windows-1252
+    GED_CS_ANSI,   // Windows-1252
     GED_CS_IBMPC,  // the PC set itself
     GED_CS_UTF8,
     GED_CS_UTF16LE,
@@ -55,7 +55,7 @@ struct ged_decoder {
     int charset;
     bool tentative;  // a guess: UTF-8 when the bytes above 127 are valid UTF-8, else ANSI
     int bom_len;
-    long unreadable;  // bytes not valid in the set, each read as "?"
+    long unreadable;    // bytes not valid in the set, each read as "?"
     char32_t marks[4];  // ANSEL marks waiting for their letter
     int mark_count;
     unsigned char raw[GED_RAW_BUFFER];

@@ -21,12 +21,12 @@ bool converter_tried[GED_CS_MAC + 1];
 
 const char* iconv_name(int charset) {
     switch (charset) {
-        case GED_CS_UTF8: return "UTF-8";
-        case GED_CS_ANSI: return "CP1252";
-        case GED_CS_UTF16LE: return "UTF-16LE";
-        case GED_CS_UTF16BE: return "UTF-16BE";
-        case GED_CS_MAC: return "MACINTOSH";
-        default: return nullptr;
+    case GED_CS_UTF8: return "UTF-8";
+    case GED_CS_ANSI: return "CP1252";
+    case GED_CS_UTF16LE: return "UTF-16LE";
+    case GED_CS_UTF16BE: return "UTF-16BE";
+    case GED_CS_MAC: return "MACINTOSH";
+    default: return nullptr;
     }
 }
 
@@ -271,7 +271,8 @@ size_t ged_decode_read(ged_decoder* d, unsigned char* out, size_t max) {
         } else {
             // ASCII runs as they stand; the bytes above 127 up to the next
             // plain byte, which no multi-byte character of these sets holds, decoded.
-            int high = static_cast<int>(first_high(d->raw, static_cast<size_t>(d->raw_pos), static_cast<size_t>(d->raw_len)));
+            int high =
+                static_cast<int>(first_high(d->raw, static_cast<size_t>(d->raw_pos), static_cast<size_t>(d->raw_len)));
             int plain = high - d->raw_pos;
             if (d->charset == GED_CS_IBMPC) plain = d->raw_len - d->raw_pos;
             if (plain && !d->mark_count) {

@@ -13,9 +13,8 @@ struct char_value {
     int charset;
 };
 const char_value values[] = {
-    {"ASCII", GED_CS_ASCII}, {"ANSEL", GED_CS_ANSEL}, {"ANSI", GED_CS_ANSI},
-    {"IBMPC", GED_CS_IBMPC}, {"IBM PC", GED_CS_IBMPC}, {"UTF-8", GED_CS_UTF8},
-    {"UNICODE", GED_CS_UTF16LE}, {"MACINTOSH", GED_CS_MAC},
+    {"ASCII", GED_CS_ASCII},  {"ANSEL", GED_CS_ANSEL}, {"ANSI", GED_CS_ANSI},       {"IBMPC", GED_CS_IBMPC},
+    {"IBM PC", GED_CS_IBMPC}, {"UTF-8", GED_CS_UTF8},  {"UNICODE", GED_CS_UTF16LE}, {"MACINTOSH", GED_CS_MAC},
 };
 
 bool is_end(unsigned char c) { return c == '\r' || c == '\n'; }

@@ -16,7 +16,8 @@ pc_code upper_half[128];
 bool upper_half_made;
 
 void make_upper_half() {
-    for (int code = 0x80; code < 256; ++code) upper_half[code - 0x80] = {CP437_TO_UNICODE[code], static_cast<unsigned char>(code)};
+    for (int code = 0x80; code < 256; ++code)
+        upper_half[code - 0x80] = {CP437_TO_UNICODE[code], static_cast<unsigned char>(code)};
     std::sort(upper_half, upper_half + 128, [](const pc_code& a, const pc_code& b) { return a.cp < b.cp; });
     upper_half_made = true;
 }
@@ -51,10 +52,9 @@ int ged_pc_text(char32_t cp, unsigned char* out) {
 }
 
 char32_t ged_compose(char32_t base, char32_t mark) {
-    auto it = std::lower_bound(GED_PAIRS, GED_PAIRS + GED_PAIR_COUNT, ged_pair{base, mark, 0},
-                               [](const ged_pair& a, const ged_pair& b) {
-                                   return a.base != b.base ? a.base < b.base : a.mark < b.mark;
-                               });
+    auto it = std::lower_bound(
+        GED_PAIRS, GED_PAIRS + GED_PAIR_COUNT, ged_pair{base, mark, 0},
+        [](const ged_pair& a, const ged_pair& b) { return a.base != b.base ? a.base < b.base : a.mark < b.mark; });
     return it != GED_PAIRS + GED_PAIR_COUNT && it->base == base && it->mark == mark ? it->composed : 0;
 }
 

@@ -1,5 +1,6 @@
 // Written by tools/make_charset_tables.py from the Unicode character database;
 // do not edit by hand.
+// clang-format off
 #include "gedcom/charset.h"
 
 const ged_fold GED_FOLDS[] = {

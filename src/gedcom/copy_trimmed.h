@@ -56,8 +56,7 @@ inline int ged_text_length(const char* from, int limit) {
 // they stay what a copy of the n characters and those two trims leave there:
 // the text, NULs up to where its end was before the left trim moved it, the
 // characters that the move left behind, and a NUL after the n characters.
-[[gnu::always_inline]] inline bool ged_copy_trimmed(char* to, int size, const char* from, int from_len,
-                                                    int max_chars) {
+[[gnu::always_inline]] inline bool ged_copy_trimmed(char* to, int size, const char* from, int from_len, int max_chars) {
     int limit = max_chars < size - 1 ? max_chars : size - 1;
     if (from_len < limit) limit = from_len;
     int n = limit > 0 ? ged_text_length(from, limit) : 0;

@@ -40,8 +40,8 @@ constexpr int GED_INPUT_BLOCK = GED_LINE_MAX + GED_INPUT_BUFFER + GED_INPUT_SLAC
 struct ged_input {
     FILE* file;
     ged_decoder decoder;
-    int pos, len;  // the next byte of buf to read, and the end of the bytes read
-    bool after_cr;  // the last line ended at CR: an LF right after it is part of that end
+    int pos, len;     // the next byte of buf to read, and the end of the bytes read
+    bool after_cr;    // the last line ended at CR: an LF right after it is part of that end
     bool line_start;  // pos is the start of a line, for ged_next_header_line
     // Bit i of ends is set when buf[ends_at + i] is a CR or an LF; ends_at is
     // negative when buf has changed since.
@@ -72,14 +72,14 @@ int ged_read_line(ged_input* in, char* line);
 
 // A line split into its parts; the pointers point into the line.
 struct ged_line {
-    int level;  // -1 when the line has no level number
+    int level;         // -1 when the line has no level number
     const char* xref;  // the record identifier between the two "@", or null
     int xref_len;
     long xref_number;  // its number as ged_xref_number reads it, 0 without one
     const char* tag;
     int tag_len;
     const char* value;  // the text after the tag, blanks before it skipped
-    int value_len;  // the bytes from value to the line's end; a NUL among them ends the text sooner
+    int value_len;      // the bytes from value to the line's end; a NUL among them ends the text sooner
 };
 void ged_parse_line(const char* text, ged_line* out);
 template <int N>
@@ -184,13 +184,13 @@ void ged_reset_counters();
 // fit adds its kind before GED_LOSS_KINDS, its texts to the table of
 // read_losses.cpp, and calls ged_loss_note once per record that lost items.
 enum ged_loss_kind {
-    GED_LOSS_CHILDREN,  // families with more children than their slots, children not kept
-    GED_LOSS_MARRIAGES,  // persons with more marriages than their slots, marriages not kept
-    GED_LOSS_NAMES_CUT,  // names longer than their fields
-    GED_LOSS_PERSONS,  // persons beyond the numbers there are
-    GED_LOSS_FAMILIES,  // families likewise
-    GED_LOSS_SPOUSES,  // families that a third spouse names, spouses not kept
-    GED_LOSS_DATES,  // dates longer than their field, the items those shortened (the others were cut)
+    GED_LOSS_CHILDREN,        // families with more children than their slots, children not kept
+    GED_LOSS_MARRIAGES,       // persons with more marriages than their slots, marriages not kept
+    GED_LOSS_NAMES_CUT,       // names longer than their fields
+    GED_LOSS_PERSONS,         // persons beyond the numbers there are
+    GED_LOSS_FAMILIES,        // families likewise
+    GED_LOSS_SPOUSES,         // families that a third spouse names, spouses not kept
+    GED_LOSS_DATES,           // dates longer than their field, the items those shortened (the others were cut)
     GED_LOSS_UNREADABLE_IDS,  // person and family records whose identifier cannot be read
     GED_LOSS_KINDS
 };

@@ -11,9 +11,7 @@
 // Every byte above the space is neither a blank nor the end of the text, and
 // most bytes of a line are such: one comparison settles them.
 inline bool ged_is_blank(char c) { return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t'); }
-inline bool ged_ends_word(char c) {
-    return static_cast<unsigned char>(c) <= ' ' && (c == 0 || c == ' ' || c == '\t');
-}
+inline bool ged_ends_word(char c) { return static_cast<unsigned char>(c) <= ' ' && (c == 0 || c == ' ' || c == '\t'); }
 
 inline const char* ged_skip_blanks(const char* p) {
     while (ged_is_blank(*p)) ++p;

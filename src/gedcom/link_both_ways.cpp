@@ -34,10 +34,10 @@ struct link_tables {
     person_links person[NUMBERS];
     family_links family[NUMBERS];
     bool person_changed[NUMBERS], family_changed[NUMBERS];
-    int children_lost[NUMBERS];  // by family: children that found no free slot
+    int children_lost[NUMBERS];   // by family: children that found no free slot
     int marriages_lost[NUMBERS];  // by person: marriages likewise
-    int spouses_lost[NUMBERS];  // by family: spouses beyond a husband and a wife
-    bool any_lost;  // set with any of the three: most files lose none, and the counts need no reading
+    int spouses_lost[NUMBERS];    // by family: spouses beyond a husband and a wife
+    bool any_lost;                // set with any of the three: most files lose none, and the counts need no reading
     // Links the reader already dropped and counted, for lack of slots: by
     // person, the family whose CHIL line named it; by family, the two persons
     // whose FAMS lines named it; by person, the family whose HUSB or WIFE line
@@ -55,9 +55,9 @@ struct link_tables {
 // once, not again at each reading. The links of a number are read only once
 // its record is written, so they need no clearing.
 link_tables tables;
-link_tables* t;  // while a reading uses them
+link_tables* t;                      // while a reading uses them
 int highest_person, highest_family;  // the highest numbers written: no record above them is changed
-bool any_dropped;  // a dropped link was noted
+bool any_dropped;                    // a dropped link was noted
 
 int spouse_family(int person, int slot) { return person_spouse_family(t->person[person].links, slot); }
 int parent_family(int person) { return person_parent_family(t->person[person].links); }
@@ -184,9 +184,7 @@ void count_one_sided(long counts[ONE_SIDED_KINDS]) {
         }
         for (int slot = 0; slot < PERSON_SPOUSE_SLOTS; ++slot) {
             int f = spouse_family(p, slot);
-            if (family_written(f))
-                counts[ONE_SIDED_SPOUSE_FAMILY] +=
-                    partner(f, true) != p && partner(f, false) != p;
+            if (family_written(f)) counts[ONE_SIDED_SPOUSE_FAMILY] += partner(f, true) != p && partner(f, false) != p;
         }
     }
     for (int f = 1; f <= highest_family; ++f) {
@@ -208,8 +206,8 @@ void count_one_sided(long counts[ONE_SIDED_KINDS]) {
 // Writes the link bytes of the changed records into their file, reading and
 // writing the stretch from one changed record to the last one that lies
 // within REWRITE_BYTES of it, so that neighbouring records cost one write.
-bool rewrite_changed(FILE* file, int record_size, int links_at, int links_len, const int32_t* at,
-                     const bool* changed, const void* links, int links_stride) {
+bool rewrite_changed(FILE* file, int record_size, int links_at, int links_len, const int32_t* at, const bool* changed,
+                     const void* links, int links_stride) {
     int n = 0;
     for (int id = 1; id <= GED_MAX_ID; ++id)
         if (changed[id]) t->order[n++] = id;
@@ -309,6 +307,7 @@ int ged_links_complete() {
     bool written = rewrite_changed(indiv_file, INDIV_REC_SIZE, PERSON_LINKS_AT, PERSON_LINKS, t->person_at,
                                    t->person_changed, &t->person[0].links, sizeof(person_links));
     written = rewrite_changed(families_file, FAM_REC_SIZE, FAMILY_LINKS_AT, FAMILY_LINKS, t->family_at,
-                              t->family_changed, &t->family[0].links, sizeof(family_links)) && written;
+                              t->family_changed, &t->family[0].links, sizeof(family_links)) &&
+              written;
     return written ? 1 : 0;
 }

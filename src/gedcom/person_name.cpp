@@ -16,7 +16,7 @@ bool person_named;  // the person's first NAME, its primary name, is read
 bool given_wanted;  // nothing stood before the first "/"
 bool given_from_givn;
 char after_surname[GED_LINE_MAX + 1];  // the text after the closing "/", trimmed
-bool surname_cut, given_cut;  // characters beyond a field were left out
+bool surname_cut, given_cut;           // characters beyond a field were left out
 
 void set_given(const char* text, int len) {
     given_cut = !ged_copy_trimmed(cur_person.given_names, GIVEN_NAMES_BYTES, text, len, GIVEN_NAMES_BYTES - 1);
@@ -27,8 +27,7 @@ void parse_name_line(const char* value, int len) {
     const char* end = value + len;
     const char* slash = std::strchr(value, '/');
     int given_len = static_cast<int>((slash ? slash : end) - value);
-    given_cut =
-        !ged_copy_trimmed(cur_person.given_names, GIVEN_NAMES_BYTES, value, given_len, GIVEN_NAMES_BYTES - 1);
+    given_cut = !ged_copy_trimmed(cur_person.given_names, GIVEN_NAMES_BYTES, value, given_len, GIVEN_NAMES_BYTES - 1);
     given_wanted = !cur_person.given_names[0];
     given_from_givn = false;
     cur_person.surname[0] = 0;

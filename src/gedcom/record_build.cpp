@@ -76,11 +76,11 @@ const char* without_calendar_escape(const char* value) {
 void store_date_line(const char* value, int len) {
     char* field = nullptr;
     switch (event_code) {
-        case 1: field = cur_person.birth_date; break;
-        case 2: field = cur_person.chr_date; break;
-        case 3: field = cur_person.death_date; break;
-        case 4: field = cur_family.marriage_date; break;
-        default: break;
+    case 1: field = cur_person.birth_date; break;
+    case 2: field = cur_person.chr_date; break;
+    case 3: field = cur_person.death_date; break;
+    case 4: field = cur_family.marriage_date; break;
+    default: break;
     }
     const char* date = without_calendar_escape(value);
     // GEDCOM lists the preferred of repeated facts first: a field once filled keeps its date.
@@ -146,21 +146,21 @@ void person_line(const ged_line& l, uint32_t tag) {
         ged_name_under_line(part);
     }
     switch (tag) {
-        case TAG_FAMC:
-            if (l.level == 1) first_parent_family(l);
-            break;
-        case TAG_PEDI:
-            if (l.level == 2 && famc_open && !parents_by_birth) parents_by_pedigree(l);
-            break;
-        case TAG_SEX:
-            cur_person.sex[0] = l.value[0];
-            cur_person.sex[1] = 0;
-            break;
-        case TAG_BIRT: start_event(1, l.level); break;
-        case TAG_CHR: start_event(2, l.level); break;
-        case TAG_DEAT: start_event(3, l.level); break;
-        case TAG_FAMS: spouse_family_line(l); break;
-        default: break;
+    case TAG_FAMC:
+        if (l.level == 1) first_parent_family(l);
+        break;
+    case TAG_PEDI:
+        if (l.level == 2 && famc_open && !parents_by_birth) parents_by_pedigree(l);
+        break;
+    case TAG_SEX:
+        cur_person.sex[0] = l.value[0];
+        cur_person.sex[1] = 0;
+        break;
+    case TAG_BIRT: start_event(1, l.level); break;
+    case TAG_CHR: start_event(2, l.level); break;
+    case TAG_DEAT: start_event(3, l.level); break;
+    case TAG_FAMS: spouse_family_line(l); break;
+    default: break;
     }
 }
 
@@ -194,11 +194,11 @@ void partner_line(const ged_line& l, bool husband) {
 
 void family_line(const ged_line& l, uint32_t tag) {
     switch (tag) {
-        case TAG_HUSB: partner_line(l, true); break;
-        case TAG_WIFE: partner_line(l, false); break;
-        case TAG_CHIL: child_line(l); break;
-        case TAG_MARR: start_event(4, l.level); break;
-        default: break;
+    case TAG_HUSB: partner_line(l, true); break;
+    case TAG_WIFE: partner_line(l, false); break;
+    case TAG_CHIL: child_line(l); break;
+    case TAG_MARR: start_event(4, l.level); break;
+    default: break;
     }
 }
 
@@ -308,8 +308,10 @@ bool build_line(const char* line, int len) {
         } else if (l.xref && tag == TAG_FAM) {
             record_header(GED_KIND_FAMILY, l.xref, l.xref_len, l.xref_number);
         } else {
-            if (tag == TAG_TRLR) flush_pending();
-            else if (!l.xref && l.tag[0] == '@') unreadable_header(line, len);
+            if (tag == TAG_TRLR)
+                flush_pending();
+            else if (!l.xref && l.tag[0] == '@')
+                unreadable_header(line, len);
             record_kind = IN_OTHER;
         }
         return true;

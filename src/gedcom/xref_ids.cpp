@@ -35,7 +35,7 @@ struct id_tables {
     char keeper_texts[1 + (GED_MAX_ID + 1) * GED_ID_TEXT];
     int32_t keeper_texts_used;  // from 1 on: "" at the start
     bool kept[GED_MAX_ID + 1];
-    int highest_kept;  // kept and keeper_at are clear above it
+    int highest_kept;            // kept and keeper_at are clear above it
     renumber_table* renumbered;  // null until needed
 };
 

@@ -65,10 +65,10 @@ static_assert(sizeof(index_entry) == INDEX_ENTRY_MAX);
 // the block instead of walking it.
 constexpr int INDEX_BLOCK_ENTRIES = 112;  // entries of at least 9 bytes in 1014
 struct index_block_facts {
-    int16_t plain;                        // 1: every key a plain id, in order
-    int16_t count;                        // while plain: entries in the block
-    record_id last;                       // while being gathered: the last entry's id
-    int16_t start[INDEX_BLOCK_ENTRIES];   // while plain: position of each entry
+    int16_t plain;                         // 1: every key a plain id, in order
+    int16_t count;                         // while plain: entries in the block
+    record_id last;                        // while being gathered: the last entry's id
+    int16_t start[INDEX_BLOCK_ENTRIES];    // while plain: position of each entry
     record_id value[INDEX_BLOCK_ENTRIES];  // while plain: each entry's id, read once
 };
 static_assert(INDEX_BLOCK_ENTRIES * 9 <= block_capacity && (INDEX_BLOCK_ENTRIES + 1) * 9 > block_capacity);
@@ -88,10 +88,10 @@ struct index_handle {
     int16_t level;         // depth of the cursor (0 = root)
     int16_t dups;          // 1: equal keys may be stored; 0: an equal key is refused
     index_path_step path[INDEX_PATH_STEPS];
-    index_block root;      // held here while the file is open; never enters the cache
+    index_block root;              // held here while the file is open; never enters the cache
     index_block_facts root_facts;  // the root's facts, kept with it
-    int32_t free_head;     // most recently freed block, -1 when none
-    int16_t height;        // levels of the tree, 1 when the root is a leaf
+    int32_t free_head;             // most recently freed block, -1 when none
+    int16_t height;                // levels of the tree, 1 when the root is a leaf
     // 1 once the file was found damaged (a bad header or block, a failed read
     // or a broken free list): from then on adds and deletes are refused so
     // that nothing built from unread data can reach the file.

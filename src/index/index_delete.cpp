@@ -151,8 +151,7 @@ static int cursor_to_old_copy(const index_entry* w, int32_t subtree) {
 // and each replacement adds at most one entry to the root. In a tree of 8
 // levels the root must have room for both, or the tree could need a ninth.
 static bool root_may_split(int leaf_level) {
-    return leaf_level >= INDEX_PATH_STEPS - 1 &&
-           block_used(&cur_index->root) + 2 * INDEX_ENTRY_MAX > block_capacity;
+    return leaf_level >= INDEX_PATH_STEPS - 1 && block_used(&cur_index->root) + 2 * INDEX_ENTRY_MAX > block_capacity;
 }
 
 int index_delete(index_entry* entry, index_handle* handle) {

@@ -161,8 +161,7 @@ bool block_offset_ok(int32_t offset, int32_t file_length) {
            static_cast<int64_t>(offset) + INDEX_BLOCK_SIZE <= file_length;
 }
 
-int block_is_sound(const index_block* b, int32_t offset, int32_t file_length, bool is_root,
-                   index_block_facts* facts) {
+int block_is_sound(const index_block* b, int32_t offset, int32_t file_length, bool is_root, index_block_facts* facts) {
     facts_begin(facts);
     const int used = block_used(b);
     if (used < 0 || used > block_capacity) return 0;

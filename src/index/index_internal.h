@@ -42,9 +42,9 @@ inline const char* entry_key_at(const index_block* b, int pos) {
     return reinterpret_cast<const char*>(b->entries + pos + 8);
 }
 
-constexpr int32_t INDEX_LEAF = -1;   // left and link of a leaf
-constexpr int32_t INDEX_FREED = -2;  // left of a block on the free list
-constexpr int INDEX_ENTRY_FIXED = 8; // link and data before the key
+constexpr int32_t INDEX_LEAF = -1;    // left and link of a leaf
+constexpr int32_t INDEX_FREED = -2;   // left of a block on the free list
+constexpr int INDEX_ENTRY_FIXED = 8;  // link and data before the key
 
 // Codes of the error line.
 constexpr int IO_OPEN_CLOSE = 0, IO_READ = 1, IO_WRITE = 2;
@@ -101,8 +101,7 @@ bool block_offset_ok(int32_t offset, int32_t file_length);
 // characters, leaf links all -1 or inner links all block offsets inside the
 // file, and for a non-root block at least one entry and self equal to offset.
 // The walk also gathers the block's facts into facts.
-int block_is_sound(const index_block* b, int32_t offset, int32_t file_length, bool is_root,
-                   index_block_facts* facts);
+int block_is_sound(const index_block* b, int32_t offset, int32_t file_length, bool is_root, index_block_facts* facts);
 // Records that the current operation is abandoned because the block at
 // offset could not be read or is damaged: the read error line, the handle
 // marked damaged, index_abandoned set. Returns 0.

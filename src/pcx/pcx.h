@@ -6,15 +6,15 @@
 
 // The 128-byte header, byte for byte as in the file; 16-bit fields are little-endian.
 constexpr int PCX_HEADER_SIZE = 128;
-constexpr int PCX_MANUFACTURER = 0;   // 10 in every PCX file
+constexpr int PCX_MANUFACTURER = 0;  // 10 in every PCX file
 constexpr int PCX_VERSION = 1;
 constexpr int PCX_ENCODING = 2;
 constexpr int PCX_BITS_PER_PIXEL = 3;
 constexpr int PCX_X1 = 4;
 constexpr int PCX_Y1 = 6;
-constexpr int PCX_X2 = 8;             // right edge, inclusive
-constexpr int PCX_Y2 = 10;            // bottom edge, inclusive
-constexpr int PCX_PALETTE16 = 16;     // 16 x red, green, blue
+constexpr int PCX_X2 = 8;          // right edge, inclusive
+constexpr int PCX_Y2 = 10;         // bottom edge, inclusive
+constexpr int PCX_PALETTE16 = 16;  // 16 x red, green, blue
 constexpr int PCX_PLANES = 65;
 constexpr int PCX_BYTES_PER_LINE = 66;  // decoded bytes of one plane of one scan line
 

@@ -41,7 +41,8 @@ int decode_scan_line(FILE* f, int row) {
     // Bytes that fall right of the visible screen are dropped, so that a
     // wide picture is clipped rather than wrapped onto the next rows.
     int visible = mode_256 ? VGA256_WIDTH : PLANAR_BYTES_PER_ROW - pic_left;
-    uint32_t row_start = mode_256 ? uint32_t(row) * VGA256_WIDTH : uint32_t(row) * PLANAR_BYTES_PER_ROW + uint32_t(pic_left);
+    uint32_t row_start =
+        mode_256 ? uint32_t(row) * VGA256_WIDTH : uint32_t(row) * PLANAR_BYTES_PER_ROW + uint32_t(pic_left);
     while (count < line_bytes) {
         int c = next_byte(f);
         if (c == EOF) {

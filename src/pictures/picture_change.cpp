@@ -21,9 +21,7 @@ namespace {
 const char RECORDS_NEW[] = ".assign.pic.new";
 const char INDEX_NEW[] = ".pics.idx.new";
 
-std::string in_dir(const picture_change* change, const char* name) {
-    return std::string(change->dir) + "/" + name;
-}
+std::string in_dir(const picture_change* change, const char* name) { return std::string(change->dir) + "/" + name; }
 
 void step(int n) {
     if (picture_change_step) picture_change_step(n);

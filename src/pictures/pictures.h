@@ -10,7 +10,7 @@
 #include "format/record_format.h"
 
 constexpr int PICTURE_REC_SIZE = 80;
-constexpr int PICTURE_NAME_SIZE = 13;     // base name, at most 8 characters and the terminator
+constexpr int PICTURE_NAME_SIZE = 13;  // base name, at most 8 characters and the terminator
 constexpr int PICTURE_BASE_MAX = 8;
 constexpr int PICTURE_MESSAGE_SIZE = 65;  // message, at most 64 characters and the terminator
 constexpr int PICTURE_MESSAGE_MAX = 64;

@@ -16,9 +16,9 @@ int picture_index_open(index_handle* handle, int create);
 // made in the copies, and the copies replace the files only once written
 // and synced, with the manifest following them.
 struct picture_change {
-    char dir[4096];       // the database directory on the host
-    FILE* records;        // the copy of assign.pic
-    index_handle index;   // the copy of pics.idx
+    char dir[4096];      // the database directory on the host
+    FILE* records;       // the copy of assign.pic
+    index_handle index;  // the copy of pics.idx
     bool index_open;
 };
 // Copies both files of the current directory and opens the copies: true, or

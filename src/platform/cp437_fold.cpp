@@ -1,5 +1,6 @@
 // Written by tools/make_charset_tables.py from the Unicode character database;
 // do not edit by hand.
+// clang-format off
 #include "platform/cp437.h"
 
 const char* const CP437_BASE_LETTERS[128] = {

@@ -20,9 +20,7 @@ void put_char_at(int row, int col, int ch, int attr) {
     screen_buf[row][col] = {static_cast<uint8_t>(ch), static_cast<uint8_t>(attr)};
 }
 
-int attr_reverse(int attr) {
-    return (attr & 0x88) | ((attr & 0x07) << 4) | ((attr >> 4) & 0x07);
-}
+int attr_reverse(int attr) { return (attr & 0x88) | ((attr & 0x07) << 4) | ((attr >> 4) & 0x07); }
 
 void cursor_goto(int col, int row) {
     if (col < 1 || col > SCREEN_COLS || row < 1 || row > SCREEN_ROWS) return;

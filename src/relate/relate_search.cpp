@@ -15,9 +15,7 @@
 
 namespace {
 
-void copy_name(char* to, std::size_t size, const char* from) {
-    std::snprintf(to, size, "%s", from);
-}
+void copy_name(char* to, std::size_t size, const char* from) { std::snprintf(to, size, "%s", from); }
 
 // True when the person is on the line of descent from entry k down to entry 1.
 bool on_line_of_descent(const person_id* table, int k, int id) {

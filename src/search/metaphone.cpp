@@ -5,7 +5,7 @@
 #include "platform/cp437.h"
 
 const unsigned char letter_classes[26] = {1, 16, 4, 16, 9, 2, 4, 16, 9, 2, 0, 2, 2,
-                                          2, 1,  4, 0, 2,  4, 4, 1, 0, 0, 0, 8, 0};
+                                          2, 1,  4, 0,  2, 4, 4, 1,  0, 0, 0, 8, 0};
 
 namespace {
 
@@ -26,8 +26,8 @@ bool ascii_alnum(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z
 // The key being built. In compare mode every character is checked against the
 // given key as it is appended, so a mismatch is known at once.
 struct key_builder {
-    char* out;           // generate mode: the private buffer, copied out at the end
-    const char* given;   // compare mode: the key compared with, else nullptr
+    char* out;          // generate mode: the private buffer, copied out at the end
+    const char* given;  // compare mode: the key compared with, else nullptr
     int len;
     bool differs;
 };
@@ -114,9 +114,7 @@ int metaphone(const char* name, char* key, int mode) {
             else
                 append(k, 'X');
             break;
-        case 'D':
-            append(k, next == 'G' && front(next2) ? 'J' : 'T');
-            break;
+        case 'D': append(k, next == 'G' && front(next2) ? 'J' : 'T'); break;
         case 'G': {
             bool silent = (next == 'H' && !vowel(next2)) || (next == 'N' && i + 1 == n - 1) ||
                           (next == 'N' && next2 == 'E' && w[i + 3] == 'D') || (prev == 'D' && front(next));
@@ -134,15 +132,9 @@ int metaphone(const char* name, char* key, int mode) {
         case 'K':
             if (prev != 'C') append(k, 'K');
             break;
-        case 'P':
-            append(k, next == 'H' ? 'F' : 'P');
-            break;
-        case 'Q':
-            append(k, 'K');
-            break;
-        case 'S':
-            append(k, next == 'H' || (next == 'I' && (next2 == 'O' || next2 == 'A')) ? 'X' : 'S');
-            break;
+        case 'P': append(k, next == 'H' ? 'F' : 'P'); break;
+        case 'Q': append(k, 'K'); break;
+        case 'S': append(k, next == 'H' || (next == 'I' && (next2 == 'O' || next2 == 'A')) ? 'X' : 'S'); break;
         case 'T':
             if (next == 'I' && (next2 == 'O' || next2 == 'A'))
                 append(k, 'X');
@@ -151,9 +143,7 @@ int metaphone(const char* name, char* key, int mode) {
             else if (!(next == 'C' && next2 == 'H'))
                 append(k, 'T');
             break;
-        case 'V':
-            append(k, 'F');
-            break;
+        case 'V': append(k, 'F'); break;
         case 'W':
             if (i == start || vowel(prev)) append(k, 'W');
             break;
@@ -164,11 +154,8 @@ int metaphone(const char* name, char* key, int mode) {
         case 'Y':
             if (!vowel(next)) append(k, 'Y');
             break;
-        case 'Z':
-            append(k, 'S');
-            break;
-        default:
-            break;  // digits give nothing
+        case 'Z': append(k, 'S'); break;
+        default: break;  // digits give nothing
         }
     }
 

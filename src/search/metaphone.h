@@ -11,10 +11,10 @@ constexpr int METAPH_NAME_MAX = 29;
 
 // One class bit per letter A to Z.
 constexpr unsigned char METAPH_VOWEL = 1;
-constexpr unsigned char METAPH_SAME = 2;       // coded as themselves
-constexpr unsigned char METAPH_H_SILENT = 4;   // an H after them is silent
-constexpr unsigned char METAPH_FRONT = 8;      // front vowels
-constexpr unsigned char METAPH_NO_GH_F = 16;   // GH three back is not F
+constexpr unsigned char METAPH_SAME = 2;      // coded as themselves
+constexpr unsigned char METAPH_H_SILENT = 4;  // an H after them is silent
+constexpr unsigned char METAPH_FRONT = 8;     // front vowels
+constexpr unsigned char METAPH_NO_GH_F = 16;  // GH three back is not F
 extern const unsigned char letter_classes[26];
 
 // Generate mode (any non-zero mode) writes the key of name into key (at least

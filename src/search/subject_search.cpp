@@ -56,8 +56,14 @@ void make_keys() {
     const char* first_word = nullptr;
     switch (word_count) {
     case 0: return;
-    case 2: surname_word = name_words[1]; first_word = name_words[0]; break;
-    case 3: surname_word = name_words[2]; first_word = name_words[0]; break;
+    case 2:
+        surname_word = name_words[1];
+        first_word = name_words[0];
+        break;
+    case 3:
+        surname_word = name_words[2];
+        first_word = name_words[0];
+        break;
     default: surname_word = name_words[0]; break;
     }
     metaphone(surname_word, surname_key, METAPH_GENERATE);

@@ -42,7 +42,7 @@ int next_candidate(int step, bool walk_all, int typed_words);
 int read_subject_name(char* line, int max_chars);
 // The list of all last names in a pick list; the chosen name (a static text
 // that stays valid until the next choice), or nullptr on Esc or no memory.
-const char* choose_last_name(int top, int left, int bottom, int right, int border_style,
-                             int border_attr, int window_attr, int bar_attr, const char* caption);
+const char* choose_last_name(int top, int left, int bottom, int right, int border_style, int border_attr,
+                             int window_attr, int bar_attr, const char* caption);
 // Fills name_words and word_count from the words of text.
 void split_words(const char* text);

@@ -66,9 +66,7 @@ void resize_subject_window(int bottom) {
 
 // The names of the person in cur_person, whole: the window cuts the line at
 // its border, so a long line loses its end and never a part of a name.
-void print_names(const char* trailer) {
-    out_printf("%s %s%s", cur_person.given_names, cur_person.surname, trailer);
-}
+void print_names(const char* trailer) { out_printf("%s %s%s", cur_person.given_names, cur_person.surname, trailer); }
 
 // One parent line: fetches the parent, keeps the parent's own parent family.
 void print_parent(const char* label, int id, int* parent_family) {

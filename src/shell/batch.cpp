@@ -155,7 +155,8 @@ int batch_read(const char* host_file, const char* into, bool preview) {
     dos_reset();
     dos_mount(2, target.c_str());
     char c_host[PATH_MAX], d_host[PATH_MAX];
-    bool same = realpath(target.c_str(), c_host) && realpath(file_dir.c_str(), d_host) && std::strcmp(c_host, d_host) == 0;
+    bool same =
+        realpath(target.c_str(), c_host) && realpath(file_dir.c_str(), d_host) && std::strcmp(c_host, d_host) == 0;
     int drive = same ? 2 : 3;
     if (!same) dos_mount(drive, file_dir.c_str());
     char dos_name[13];

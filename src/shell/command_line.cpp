@@ -56,9 +56,7 @@ void parse_command_line(int argc, char** argv, command_line* out) {
         case OPT_CHECK: check = optarg; break;
         case OPT_HELP: help = true; break;
         case OPT_VERSION: version = true; break;
-        case ':':
-            refuse(out, "option '--%s' needs a value", option_name(optopt));
-            return;
+        case ':': refuse(out, "option '--%s' needs a value", option_name(optopt)); return;
         default:
             if (optopt && std::strncmp(argv[optind - 1], "--", 2) == 0) {
                 refuse(out, "option '--%s' takes no value", option_name(optopt));
@@ -79,7 +77,8 @@ void parse_command_line(int argc, char** argv, command_line* out) {
     if (convert && preview) return refuse(out, "%s", "--convert and --preview cannot be given together");
     if (check && (convert || preview)) return refuse(out, "%s", "--check goes alone");
     if (out->into && !convert) return refuse(out, "%s", "--into goes with --convert");
-    if (operands > ((convert || preview || check) ? 0 : 1)) return refuse(out, "unexpected argument '%s'", argv[argc - 1]);
+    if (operands > ((convert || preview || check) ? 0 : 1))
+        return refuse(out, "unexpected argument '%s'", argv[argc - 1]);
     if (check) {
         out->action = RUN_CHECK;
         out->path = check;

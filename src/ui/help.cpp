@@ -103,8 +103,7 @@ bool open_help(int top, int left, int bottom, int right, const char* const (&lin
 }
 
 void wait_for_esc() {
-    while ((key_get() & 0xFF) != 27) {
-    }
+    while ((key_get() & 0xFF) != 27) {}
 }
 
 }  // namespace

@@ -49,9 +49,8 @@ void hint_bar_name_entry() {
 
 void hint_bar_browser() {
     cursor_goto(1, SCREEN_ROWS);
-    static const segment bar[] = {{"  F1", "-Help "},   {"F2", "-Children "}, {"F3", "-Siblings "},
-                                  {"F4", "-Uncles "},   {"F5", "-Detail "},   {"F6", "-Print "},
-                                  {"ESC", "-New Subject "}};
+    static const segment bar[] = {{"  F1", "-Help "}, {"F2", "-Children "}, {"F3", "-Siblings "},    {"F4", "-Uncles "},
+                                  {"F5", "-Detail "}, {"F6", "-Print "},    {"ESC", "-New Subject "}};
     draw_bar(bar);
     key_hot_clear(PC_F1);
 }
@@ -68,9 +67,7 @@ void hint_bar_detail() {
 
 void hint_bar_pedigree() {
     cursor_goto(1, SCREEN_ROWS);
-    static const segment bar[] = {{"  Arrows", "-Move  "},
-                                  {"Enter", "-Make subject  "},
-                                  {"F6", "-Print chart  "},
-                                  {"ESC", "-Return "}};
+    static const segment bar[] = {
+        {"  Arrows", "-Move  "}, {"Enter", "-Make subject  "}, {"F6", "-Print chart  "}, {"ESC", "-Return "}};
     draw_bar(bar);
 }

@@ -38,12 +38,18 @@ TEST(AccentsEndToEnd, AccentedNamesInTheSubjectBoxTheListAndTheFamilyBox) {
     fs::create_directories(dir);
     // The daughter's names fill their fields, 30 and 18 characters, ten of
     // them accented letters that take two bytes each in the file.
-    const std::string daughter = "Ren\xC3\xA9" "e S\xC3\xA9verine H\xC3\xA9l\xC3\xA8ne B\xC3\xA9r\xC3\xA9" "nice";
+    const std::string daughter =
+        "Ren\xC3\xA9"
+        "e S\xC3\xA9verine H\xC3\xA9l\xC3\xA8ne B\xC3\xA9r\xC3\xA9"
+        "nice";
     std::ofstream(dir / "ACCENT.GED", std::ios::binary)
         << "0 HEAD\n1 CHAR UTF-8\n"
            "0 @I1@ INDI\n1 NAME Michael /Gar\xC3\xA7on/\n1 SEX M\n1 BIRT\n2 DATE 12 MAR 1850\n1 FAMS @F1@\n"
            "0 @I2@ INDI\n1 NAME Zo\xC3\xAB /Wei\xC3\x9F-\xC5\x81owenst\xC4\x97in/\n1 SEX F\n1 FAMS @F1@\n"
-           "0 @I3@ INDI\n1 NAME " << daughter << " /M\xC3\xBCller-\xC3\x85str\xC3\xB6m-\xC3\x89" "ber/\n1 SEX F\n"
+           "0 @I3@ INDI\n1 NAME "
+        << daughter
+        << " /M\xC3\xBCller-\xC3\x85str\xC3\xB6m-\xC3\x89"
+           "ber/\n1 SEX F\n"
            "1 BIRT\n2 DATE 1 JAN 1880\n1 DEAT\n2 DATE 31 DEC 1960\n1 FAMC @F1@\n"
            "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n0 TRLR\n";
     {
@@ -66,7 +72,10 @@ TEST(AccentsEndToEnd, AccentedNamesInTheSubjectBoxTheListAndTheFamilyBox) {
         for (const std::string& line : lines_of(screen)) {
             if (line.find(daughter) == std::string::npos) continue;
             row_found = true;
-            EXPECT_NE(line.find("M\xC3\xBCller-\xC3\x85str\xC3\xB6m-\xC3\x89" "ber"), std::string::npos) << line;
+            EXPECT_NE(line.find("M\xC3\xBCller-\xC3\x85str\xC3\xB6m-\xC3\x89"
+                                "ber"),
+                      std::string::npos)
+                << line;
             EXPECT_EQ(cells(line), 80) << line;
             EXPECT_EQ(line.substr(line.size() - 3), "\xE2\x94\x82") << line;
         }
@@ -81,7 +90,10 @@ TEST(AccentsEndToEnd, AccentedNamesInTheSubjectBoxTheListAndTheFamilyBox) {
         ASSERT_TRUE(s.wait_for("[ Last names")) << s.screen();
         screen = s.screen();
         EXPECT_NE(screen.find(" Gar\xC3\xA7on "), std::string::npos) << screen;
-        EXPECT_NE(screen.find("M\xC3\xBCller-\xC3\x85str\xC3\xB6m-\xC3\x89" "ber"), std::string::npos) << screen;
+        EXPECT_NE(screen.find("M\xC3\xBCller-\xC3\x85str\xC3\xB6m-\xC3\x89"
+                              "ber"),
+                  std::string::npos)
+            << screen;
         s.keys("Escape");
     }
     fs::remove_all(dir);

@@ -15,7 +15,8 @@ TEST(BrowseEndToEnd, BrowseDemoFamilyFromTheMainMenu) {
     if (!e2e::tmux_available()) GTEST_SKIP() << "tmux is not installed: end-to-end tests skipped";
     fs::path dir = fs::temp_directory_path() / ("ks_e2e_browse_" + std::to_string(getpid()));
     fs::create_directories(dir);
-    fs::copy_file(fs::path(KS_SOURCE_DIR) / "demo" / "DEMO.GED", dir / "DEMO.GED", fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(KS_SOURCE_DIR) / "demo" / "DEMO.GED", dir / "DEMO.GED",
+                  fs::copy_options::overwrite_existing);
     {
         e2e::tmux_session s(std::string(KS_BINARY) + "; echo EXIT=$?; sleep 60", dir.string());
         ASSERT_TRUE(e2e::convert_demo_and_view(s)) << s.screen();
@@ -74,7 +75,8 @@ TEST(BrowseEndToEnd, CursorOnlyWhereANameIsTyped) {
     if (!e2e::tmux_available()) GTEST_SKIP() << "tmux is not installed: end-to-end tests skipped";
     fs::path dir = fs::temp_directory_path() / ("ks_e2e_cursor_" + std::to_string(getpid()));
     fs::create_directories(dir);
-    fs::copy_file(fs::path(KS_SOURCE_DIR) / "demo" / "DEMO.GED", dir / "DEMO.GED", fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(KS_SOURCE_DIR) / "demo" / "DEMO.GED", dir / "DEMO.GED",
+                  fs::copy_options::overwrite_existing);
     {
         e2e::tmux_session s(std::string(KS_BINARY) + "; echo EXIT=$?; sleep 60", dir.string());
         // The flag follows the screen a moment later: poll it like the screen.

@@ -23,15 +23,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const named_keys[] = {"Up",  "Down", "Left", "Right", "Home", "End", "PPage", "NPage", "Enter", "Tab",
-                                  "BSpace", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "Space"};
+const char* const named_keys[] = {"Up",    "Down", "Left",   "Right", "Home", "End",  "PPage", "NPage",
+                                  "Enter", "Tab",  "BSpace", "F1",    "F2",   "F3",   "F4",    "F5",
+                                  "F6",    "F7",   "F8",     "F9",    "F10",  "Space"};
 const char letters[] = "abcdefghijklmnopqrstuvwxyzVSPCGQY0123456789";
 
 // The ways in from the main menu, so that every screen is met: the family
 // screen of subject 1 (or of a name), the relationships of two persons, the
 // preview, a conversion, the picture viewer, the help.
-const char* const ways_in[] = {"V Enter 1 Enter", "V Enter a Enter", "S Enter 1 Enter 2 Enter", "P c Enter",
-                               "C c Enter", "G c Enter", "F1"};
+const char* const ways_in[] = {
+    "V Enter 1 Enter", "V Enter a Enter", "S Enter 1 Enter 2 Enter", "P c Enter", "C c Enter", "G c Enter", "F1"};
 
 bool at_main_menu(const std::string& screen) {
     return screen.find("Convert GEDCOM file") != std::string::npos &&
@@ -45,7 +46,8 @@ TEST(MonkeyEndToEnd, RandomKeysOverEveryScreen) {
     const fs::path dir = fs::temp_directory_path() / ("ks_e2e_monkey_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    for (const auto& f : fs::directory_iterator(fs::path(KS_SOURCE_DIR) / "demo")) fs::copy_file(f.path(), dir / f.path().filename());
+    for (const auto& f : fs::directory_iterator(fs::path(KS_SOURCE_DIR) / "demo"))
+        fs::copy_file(f.path(), dir / f.path().filename());
     const char* seed_text = std::getenv("KS_MONKEY_SEED");
     const unsigned seed = seed_text ? static_cast<unsigned>(std::atoi(seed_text)) : 20261220u;
     std::mt19937 random(seed);
@@ -57,7 +59,8 @@ TEST(MonkeyEndToEnd, RandomKeysOverEveryScreen) {
     // status ends the loop.
     const std::string log = (dir / "ends.log").string();
     const std::string run = "while true; do KINSCRIBE_PRINTER=" + e2e::quote((dir / "PRINTED.PRN").string()) + " " +
-                            KS_BINARY + "; status=$?; case $status in 0|254|255) ;; *) break ;; esac; tmux display -p " +
+                            KS_BINARY +
+                            "; status=$?; case $status in 0|254|255) ;; *) break ;; esac; tmux display -p " +
                             "'RESTORED=#{mouse_any_flag}#{alternate_on}#{cursor_flag}' >> " + e2e::quote(log) +
                             "; done; echo EXIT=$status; sleep 120";
     int sent = 0, rounds = 0;
@@ -81,8 +84,13 @@ TEST(MonkeyEndToEnd, RandomKeysOverEveryScreen) {
                         batch += std::string(" ") + letters[pick(sizeof letters - 1)];
                     } else {
                         // A mouse report, X10 form: a press, motion or release at a random cell.
-                        const char report[] = {'\x1b', '[', 'M', static_cast<char>(32 + "\x00\x02\x03\x20"[pick(4)]),
-                                               static_cast<char>(33 + pick(80)), static_cast<char>(33 + pick(25)), 0};
+                        const char report[] = {'\x1b',
+                                               '[',
+                                               'M',
+                                               static_cast<char>(32 + "\x00\x02\x03\x20"[pick(4)]),
+                                               static_cast<char>(33 + pick(80)),
+                                               static_cast<char>(33 + pick(25)),
+                                               0};
                         if (!batch.empty()) s.keys(batch);
                         batch.clear();
                         s.keys("-l " + e2e::quote(report));
@@ -104,8 +112,9 @@ TEST(MonkeyEndToEnd, RandomKeysOverEveryScreen) {
                 s.keys("Escape");
                 std::this_thread::sleep_for(std::chrono::milliseconds(250));
                 screen = s.screen();
-                ASSERT_EQ(screen.find("EXIT="), std::string::npos) << "the program ended in failure after " << sent
-                                                                   << " keys:\n" << screen;
+                ASSERT_EQ(screen.find("EXIT="), std::string::npos)
+                    << "the program ended in failure after " << sent << " keys:\n"
+                    << screen;
                 alive = at_main_menu(screen);
             }
             ASSERT_TRUE(alive) << "no main menu 10 s after Esc, after " << sent << " keys:\n" << screen;

@@ -61,9 +61,9 @@ TEST(SignalsEndToEnd, EachEndingSignalPutsTheTerminalBack) {
         const char* name;
         int sig;
     } cases[] = {
-        {"USR1", SIGUSR1}, {"USR2", SIGUSR2},     {"ALRM", SIGALRM}, {"VTALRM", SIGVTALRM},
-        {"PROF", SIGPROF}, {"XCPU", SIGXCPU},     {"XFSZ", SIGXFSZ}, {"QUIT", SIGQUIT},
-        {"TERM", SIGTERM}, {"RTMIN", SIGRTMIN},   {"RTMAX", SIGRTMAX},
+        {"USR1", SIGUSR1}, {"USR2", SIGUSR2},   {"ALRM", SIGALRM},   {"VTALRM", SIGVTALRM},
+        {"PROF", SIGPROF}, {"XCPU", SIGXCPU},   {"XFSZ", SIGXFSZ},   {"QUIT", SIGQUIT},
+        {"TERM", SIGTERM}, {"RTMIN", SIGRTMIN}, {"RTMAX", SIGRTMAX},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

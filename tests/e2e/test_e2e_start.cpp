@@ -54,7 +54,8 @@ TEST_F(E2eStart, AFileIsConvertedOnceThenOpened) {
     {
         e2e::tmux_session s(command("../family/DEMO.GED"), elsewhere.string());
         ASSERT_TRUE(s.wait_for("Finished reading, press any key...")) << s.screen();
-        EXPECT_NE(s.screen().find("[ Reading - C:\\DEMO.GED ]"), std::string::npos) << "drive C: is the file's directory";
+        EXPECT_NE(s.screen().find("[ Reading - C:\\DEMO.GED ]"), std::string::npos)
+            << "drive C: is the file's directory";
         EXPECT_NE(s.screen().find("Individuals:  62"), std::string::npos) << s.screen();
         s.keys("x");
         ASSERT_TRUE(s.wait_for(name_prompt)) << s.screen();
@@ -95,7 +96,8 @@ TEST_F(E2eStart, AFileIsConvertedOnceThenOpened) {
 }
 
 TEST_F(E2eStart, ADatabaseDirectoryOpensAtOnceAndABadPathIsRefused) {
-    std::string convert = std::string(KS_BINARY) + " --convert " + e2e::quote((family / "DEMO.GED").string()) + " >/dev/null";
+    std::string convert =
+        std::string(KS_BINARY) + " --convert " + e2e::quote((family / "DEMO.GED").string()) + " >/dev/null";
     ASSERT_EQ(std::system(convert.c_str()), 0);
     {
         e2e::tmux_session s(command("../family/DEMO0"), elsewhere.string());
@@ -104,7 +106,8 @@ TEST_F(E2eStart, ADatabaseDirectoryOpensAtOnceAndABadPathIsRefused) {
     }
     e2e::tmux_session s(command("../family/NONE.GED"), elsewhere.string());
     ASSERT_TRUE(s.wait_for("EXIT=1")) << s.screen();
-    EXPECT_NE(s.screen().find("kinscribe: cannot open ../family/NONE.GED: No such file or directory"), std::string::npos)
+    EXPECT_NE(s.screen().find("kinscribe: cannot open ../family/NONE.GED: No such file or directory"),
+              std::string::npos)
         << s.screen();
     // A directory that holds no database: the program's own message, then the main menu.
     e2e::tmux_session empty(command("../elsewhere"), elsewhere.string());

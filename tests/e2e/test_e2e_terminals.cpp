@@ -44,9 +44,7 @@ TEST_P(E2eTerminals, ColoursFitWhatTheTerminalHas) {
     const auto& bottom = rows[24];
     ASSERT_GE(bottom.size(), 9u) << s.screen_with_colours();
     for (size_t col = 0; col < bottom.size(); ++col) EXPECT_TRUE(light(bottom[col])) << "column " << col;
-    if (monochrome()) {
-        EXPECT_EQ(bottom.size(), 80u);
-    }
+    if (monochrome()) { EXPECT_EQ(bottom.size(), 80u); }
     // The menu bar on "View families" (row 12 from column 31) stands out from the menu.
     const auto& bar_row = rows[12];
     ASSERT_GT(bar_row.size(), 50u);
@@ -55,9 +53,7 @@ TEST_P(E2eTerminals, ColoursFitWhatTheTerminalHas) {
     EXPECT_EQ(bar, "View families");
     EXPECT_TRUE(light(bar_row[30])) << "menu";
     for (int col = 31; col < 44; ++col) EXPECT_FALSE(light(bar_row[col])) << "bar at column " << col;
-    if (!monochrome()) {
-        EXPECT_EQ(bar_row[31].bg, 0);
-    }
+    if (!monochrome()) { EXPECT_EQ(bar_row[31].bg, 0); }
 
     s.keys("q");
     ASSERT_TRUE(s.wait_for("EXIT=0")) << s.screen();

@@ -107,13 +107,14 @@ TEST(WritesEndToEnd, ADownKeyAndANewSubjectAreOneWriteEach) {
     if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
     fs::path dir = fs::temp_directory_path() / ("ks_e2e_writes_" + std::to_string(getpid()));
     fs::create_directories(dir);
-    fs::copy_file(fs::path(KS_SOURCE_DIR) / "demo" / "DEMO.GED", dir / "DEMO.GED", fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(KS_SOURCE_DIR) / "demo" / "DEMO.GED", dir / "DEMO.GED",
+                  fs::copy_options::overwrite_existing);
     const fs::path log = dir / "writes.log";
     {
         // Only the traced calls stop the program (seccomp), and only its
         // reads and writes are traced, so that tracing slows it the least.
-        e2e::tmux_session s("strace -f --seccomp-bpf -tt -T -e trace=read,write -o " + e2e::quote(log.string()) + " " + KS_BINARY +
-                                " DEMO.GED; sleep 60",
+        e2e::tmux_session s("strace -f --seccomp-bpf -tt -T -e trace=read,write -o " + e2e::quote(log.string()) + " " +
+                                KS_BINARY + " DEMO.GED; sleep 60",
                             dir.string());
         ASSERT_TRUE(s.wait_for("press any key", 20000)) << s.screen();
         s.keys("Enter");

@@ -33,7 +33,7 @@ inline std::string quote(const std::string& s) {
 
 // One cell of a captured pane with the colours and attributes tmux reports.
 struct styled_cell {
-    std::string ch;  // the character's bytes
+    std::string ch;        // the character's bytes
     int fg = -1, bg = -1;  // 0-15, or -1 for the default
     bool bold = false, reverse = false;
 };
@@ -54,17 +54,28 @@ inline std::vector<std::vector<styled_cell>> parse_styled(const std::string& tex
             size_t at = 0;
             do {
                 int n = std::atoi(params.c_str() + at);
-                if (n == 0) pen = styled_cell();
-                else if (n == 1) pen.bold = true;
-                else if (n == 22) pen.bold = false;
-                else if (n == 7) pen.reverse = true;
-                else if (n == 27) pen.reverse = false;
-                else if (n >= 30 && n <= 37) pen.fg = n - 30;
-                else if (n >= 90 && n <= 97) pen.fg = n - 90 + 8;
-                else if (n == 39) pen.fg = -1;
-                else if (n >= 40 && n <= 47) pen.bg = n - 40;
-                else if (n >= 100 && n <= 107) pen.bg = n - 100 + 8;
-                else if (n == 49) pen.bg = -1;
+                if (n == 0)
+                    pen = styled_cell();
+                else if (n == 1)
+                    pen.bold = true;
+                else if (n == 22)
+                    pen.bold = false;
+                else if (n == 7)
+                    pen.reverse = true;
+                else if (n == 27)
+                    pen.reverse = false;
+                else if (n >= 30 && n <= 37)
+                    pen.fg = n - 30;
+                else if (n >= 90 && n <= 97)
+                    pen.fg = n - 90 + 8;
+                else if (n == 39)
+                    pen.fg = -1;
+                else if (n >= 40 && n <= 47)
+                    pen.bg = n - 40;
+                else if (n >= 100 && n <= 107)
+                    pen.bg = n - 100 + 8;
+                else if (n == 49)
+                    pen.bg = -1;
                 at = params.find(';', at);
                 if (at != std::string::npos) ++at;
             } while (at != std::string::npos);
@@ -91,7 +102,9 @@ struct tmux_session {
     }
     ~tmux_session() { std::system(("tmux -L " + socket + " kill-server >/dev/null 2>&1").c_str()); }
 
-    std::string tmux(const std::string& args) const { return run_capture("tmux -L " + socket + " " + args + " 2>/dev/null"); }
+    std::string tmux(const std::string& args) const {
+        return run_capture("tmux -L " + socket + " " + args + " 2>/dev/null");
+    }
     void keys(const std::string& args) const { tmux("send-keys " + args); }
     std::string screen() const { return tmux("capture-pane -p"); }
     std::string screen_with_colours() const { return tmux("capture-pane -p -e -N"); }
@@ -114,7 +127,7 @@ struct tmux_session {
         return false;
     }
 
-  private:
+private:
     static int& counter() {
         static int n = 0;
         return n;

@@ -21,8 +21,8 @@ namespace {
 
 struct drive_state {
     bool ready = false;
-    std::string host_root;            // host directory of the drive's root
-    std::vector<std::string> cwd;     // DOS names of the current directory, root first
+    std::string host_root;         // host directory of the drive's root
+    std::vector<std::string> cwd;  // DOS names of the current directory, root first
 };
 
 // The name table of one host directory, kept for the whole run so that a
@@ -40,8 +40,8 @@ std::map<std::string, dir_table> tables;
 // A resolved DOS path.
 struct resolved {
     int drive = -1;
-    std::vector<std::string> dos;   // DOS names from the root
-    std::string host;               // host path of the entry
+    std::vector<std::string> dos;  // DOS names from the root
+    std::string host;              // host path of the entry
     bool exists = false;
     bool is_dir = false;
 };
@@ -426,7 +426,8 @@ int dos_find_first(const char* mask, int attrib, dos_find* f) {
     }
     for (const dos_dir_entry& e : *t) {
         if (e.is_dir && !dirs) continue;
-        if (dos_mask_match(pattern.c_str(), e.dos.c_str())) hits.push_back({e.dos, host_join(r.host, e.host), e.is_dir});
+        if (dos_mask_match(pattern.c_str(), e.dos.c_str()))
+            hits.push_back({e.dos, host_join(r.host, e.host), e.is_dir});
     }
     int slot = next_search;
     next_search = (next_search + 1) % SEARCH_SLOTS;

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 
-constexpr int DOS_DRIVES = 26;        // A: is 0, C: is 2
-constexpr int DOS_MAX_PATH = 64;      // longest directory path the program sees
-constexpr int DOS_CWD_SIZE = 67;      // "C:" + "\" + 64 characters + terminator
+constexpr int DOS_DRIVES = 26;    // A: is 0, C: is 2
+constexpr int DOS_MAX_PATH = 64;  // longest directory path the program sees
+constexpr int DOS_CWD_SIZE = 67;  // "C:" + "\" + 64 characters + terminator
 
 // Attribute bits of a directory entry.
 constexpr int DOS_ATTR_READONLY = 0x01;
@@ -64,8 +64,8 @@ int dos_host_path(const char* dos_path, bool may_create, char* host, int size);
 // Splits a path as "C:", "\GEN\", "PHOTO", ".PCX" (each part may be empty).
 // Buffers: drive 3, dir 66, name 9, ext 5 bytes; a null pointer skips a part.
 // Returns the DOS_SPLIT_* bits of the parts found.
-constexpr int DOS_SPLIT_WILDCARDS = 1, DOS_SPLIT_EXTENSION = 2, DOS_SPLIT_FILENAME = 4,
-              DOS_SPLIT_DIRECTORY = 8, DOS_SPLIT_DRIVE = 16;
+constexpr int DOS_SPLIT_WILDCARDS = 1, DOS_SPLIT_EXTENSION = 2, DOS_SPLIT_FILENAME = 4, DOS_SPLIT_DIRECTORY = 8,
+              DOS_SPLIT_DRIVE = 16;
 int dos_split_path(const char* path, char* drive, char* dir, char* name, char* ext);
 // True when name matches a DOS mask with * and ? (8.3 rules: "*" matches names
 // without an extension, "*.*" every name).
@@ -78,10 +78,10 @@ int dos_name_of(const char* dir, const char* host_name, char* name, int size);
 
 // ---- directory search ----
 struct dos_find {
-    char name[13];      // DOS 8.3 name
-    uint8_t attrib;     // DOS_ATTR_* bits
-    uint32_t size;      // bytes (capped at 4 GB - 1)
-    uint16_t wr_time;   // DOS packed time and date of the last write
+    char name[13];     // DOS 8.3 name
+    uint8_t attrib;    // DOS_ATTR_* bits
+    uint32_t size;     // bytes (capped at 4 GB - 1)
+    uint16_t wr_time;  // DOS packed time and date of the last write
     uint16_t wr_date;
     // Search state, private to the layer.
     int search_slot;

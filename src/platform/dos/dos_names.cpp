@@ -72,8 +72,7 @@ void dos_assign_names(std::vector<dos_dir_entry>& table) {
         else
             fresh.push_back(i);
     }
-    std::sort(fresh.begin(), fresh.end(),
-              [&](size_t a, size_t b) { return table[a].host < table[b].host; });
+    std::sort(fresh.begin(), fresh.end(), [&](size_t a, size_t b) { return table[a].host < table[b].host; });
     // Valid 8.3 names claim their own upper-case form first, so that a long
     // name can never take the short name of a file that really has it.
     std::vector<size_t> rest;

@@ -63,22 +63,21 @@ int win_count();
 // ---- menus ----
 constexpr int MENU_FLAG_CLOSE = 4;  // end the menu after the item's function
 constexpr int MENU_LEFT = 32766, MENU_RIGHT = 32767;
-void menu_begin(int top, int left, int bottom, int right, int border_style, int border_attr,
-                int window_attr, void (*on_open)());
-void menu_item(int row, int col, const char* text, int select_char, int tag, int flags,
-               void (*handler)(), int hot_key, int help_tag);
-void menu_end(int initial_tag, int type, int bar_width, int text_pos, int text_attr,
-              int select_attr, int non_select_attr, int bar_attr);
+void menu_begin(int top, int left, int bottom, int right, int border_style, int border_attr, int window_attr,
+                void (*on_open)());
+void menu_item(int row, int col, const char* text, int select_char, int tag, int flags, void (*handler)(), int hot_key,
+               int help_tag);
+void menu_end(int initial_tag, int type, int bar_width, int text_pos, int text_attr, int select_attr,
+              int non_select_attr, int bar_attr);
 // Runs the menu defined last; the chosen tag, MENU_LEFT, MENU_RIGHT, or -1.
 int menu_get();
 
 // ---- the pick list ----
 // Calls note(position) whenever the bar is drawn on or taken off an entry.
-int pick_list_run(int top, int left, int bottom, int right, int border_style, int border_attr,
-                  int window_attr, int bar_attr, char** items, int initial, void (*after_open)(),
-                  void (*note)(int position));
-int pick_string(int top, int left, int bottom, int right, int border_style, int border_attr,
-                int window_attr, int bar_attr, char** items, int initial, void (*after_open)());
+int pick_list_run(int top, int left, int bottom, int right, int border_style, int border_attr, int window_attr,
+                  int bar_attr, char** items, int initial, void (*after_open)(), void (*note)(int position));
+int pick_string(int top, int left, int bottom, int right, int border_style, int border_attr, int window_attr,
+                int bar_attr, char** items, int initial, void (*after_open)());
 
 // ---- keys and mouse ----
 int key_get();

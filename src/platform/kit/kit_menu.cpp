@@ -47,7 +47,8 @@ void draw_item(const menu_def& m, const menu_entry& item, bool bar) {
     int width = item_width(m, item);
     int sel = select_pos(item);
     for (int i = 0; i < width; ++i) {
-        int ch = i < static_cast<int>(item.text.size()) ? static_cast<unsigned char>(item.text[static_cast<size_t>(i)]) : ' ';
+        int ch = i < static_cast<int>(item.text.size()) ? static_cast<unsigned char>(item.text[static_cast<size_t>(i)])
+                                                        : ' ';
         int attr = bar ? m.bar_attr : i == sel ? m.select_attr : m.text_attr;
         win_put_char_at(item.row, item.col + i, ch, attr);
     }
@@ -99,8 +100,8 @@ int follow_mouse(const menu_def& m, int* current) {
 
 }  // namespace
 
-void menu_begin(int top, int left, int bottom, int right, int border_style, int border_attr,
-                int window_attr, void (*on_open)()) {
+void menu_begin(int top, int left, int bottom, int right, int border_style, int border_attr, int window_attr,
+                void (*on_open)()) {
     menu_def m{};
     m.top = top;
     m.left = left;
@@ -113,14 +114,14 @@ void menu_begin(int top, int left, int bottom, int right, int border_style, int 
     defined.push_back(std::move(m));
 }
 
-void menu_item(int row, int col, const char* text, int select_char, int tag, int flags,
-               void (*handler)(), int /*hot_key*/, int /*help_tag*/) {
+void menu_item(int row, int col, const char* text, int select_char, int tag, int flags, void (*handler)(),
+               int /*hot_key*/, int /*help_tag*/) {
     if (defined.empty()) return;
     defined.back().items.push_back({row, col, text, select_char, tag, flags, handler});
 }
 
-void menu_end(int initial_tag, int /*type*/, int bar_width, int /*text_pos*/, int text_attr,
-              int select_attr, int /*non_select_attr*/, int bar_attr) {
+void menu_end(int initial_tag, int /*type*/, int bar_width, int /*text_pos*/, int text_attr, int select_attr,
+              int /*non_select_attr*/, int bar_attr) {
     if (defined.empty()) return;
     menu_def& m = defined.back();
     m.initial_tag = initial_tag;
@@ -161,9 +162,7 @@ int menu_get() {
         case PC_END: next = count - 1; break;
         case PC_ENTER: chosen = current; break;
         case PC_LEFT:
-        case PC_RIGHT:
-            win_close_handle(own);
-            return key == PC_LEFT ? MENU_LEFT : MENU_RIGHT;
+        case PC_RIGHT: win_close_handle(own); return key == PC_LEFT ? MENU_LEFT : MENU_RIGHT;
         case PC_ESC:
             if (esc_enabled) {
                 win_close_handle(own);

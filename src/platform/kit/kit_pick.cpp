@@ -202,9 +202,8 @@ int finish(int result, int error) {
 
 }  // namespace
 
-int pick_list_run(int top, int left, int bottom, int right, int border_style, int border_attr,
-                  int window_attr, int bar_attr, char** items, int initial, void (*after_open)(),
-                  void (*note)(int position)) {
+int pick_list_run(int top, int left, int bottom, int right, int border_style, int border_attr, int window_attr,
+                  int bar_attr, char** items, int initial, void (*after_open)(), void (*note)(int position)) {
     pick_call p{};
     pick_state& s = p.s;
     p.items = items;
@@ -344,8 +343,8 @@ int pick_list_run(int top, int left, int bottom, int right, int border_style, in
     }
 }
 
-int pick_string(int top, int left, int bottom, int right, int border_style, int border_attr,
-                int window_attr, int bar_attr, char** items, int initial, void (*after_open)()) {
-    return pick_list_run(top, left, bottom, right, border_style, border_attr, window_attr, bar_attr, items,
-                         initial, after_open, nullptr);
+int pick_string(int top, int left, int bottom, int right, int border_style, int border_attr, int window_attr,
+                int bar_attr, char** items, int initial, void (*after_open)()) {
+    return pick_list_run(top, left, bottom, right, border_style, border_attr, window_attr, bar_attr, items, initial,
+                         after_open, nullptr);
 }

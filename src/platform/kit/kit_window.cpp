@@ -42,11 +42,8 @@ int next_handle = 1;
 
 const unsigned char BORDER_CHARS[5][6] = {
     // top-left, top-right, bottom-left, bottom-right, horizontal, vertical
-    {218, 191, 192, 217, 196, 179},
-    {201, 187, 200, 188, 205, 186},
-    {214, 183, 211, 189, 196, 186},
-    {213, 184, 212, 190, 205, 179},
-    {220, 220, 223, 223, 220, 219},
+    {218, 191, 192, 217, 196, 179}, {201, 187, 200, 188, 205, 186}, {214, 183, 211, 189, 196, 186},
+    {213, 184, 212, 190, 205, 179}, {220, 220, 223, 223, 220, 219},
 };
 
 window* active() { return stack.empty() ? nullptr : &stack.back(); }
@@ -227,8 +224,8 @@ void kit_reset_windows() {
 
 int win_open(int top, int left, int bottom, int right, int border_style, int border_attr, int window_attr) {
     int border = border_style == 5 ? 0 : 1;
-    if (border_style < 0 || border_style > 5 || top < 0 || left < 0 || bottom >= SCREEN_ROWS ||
-        right >= SCREEN_COLS || bottom - top + 1 < 2 * border + 1 || right - left + 1 < 2 * border + 1) {
+    if (border_style < 0 || border_style > 5 || top < 0 || left < 0 || bottom >= SCREEN_ROWS || right >= SCREEN_COLS ||
+        bottom - top + 1 < 2 * border + 1 || right - left + 1 < 2 * border + 1) {
         kit_error = KIT_ERR_GEOMETRY;
         return 0;
     }
@@ -463,8 +460,8 @@ int win_close_handle(int handle) {
 static int relocate(int top, int left, int bottom, int right) {
     window* w = active();
     if (!w) return 1;
-    if (top < 0 || left < 0 || bottom >= SCREEN_ROWS || right >= SCREEN_COLS ||
-        bottom - top + 1 < 2 * w->border + 1 || right - left + 1 < 2 * w->border + 1) {
+    if (top < 0 || left < 0 || bottom >= SCREEN_ROWS || right >= SCREEN_COLS || bottom - top + 1 < 2 * w->border + 1 ||
+        right - left + 1 < 2 * w->border + 1) {
         kit_error = KIT_ERR_GEOMETRY;
         return 1;
     }

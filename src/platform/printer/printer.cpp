@@ -136,8 +136,7 @@ void close_destination() {
     if (command_pid < 0) return;
     int status = 0;
     pid_t waited;
-    while ((waited = waitpid(command_pid, &status, 0)) < 0 && errno == EINTR) {
-    }
+    while ((waited = waitpid(command_pid, &status, 0)) < 0 && errno == EINTR) {}
     if (waited != command_pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         lost = PRINTER_IO_ERROR;
         command_said = last_line_of_output();

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <string>
 
-constexpr int PRINTER_READY = 144;         // selected, not busy
-constexpr int PRINTER_OUT_OF_PAPER = 48;   // selected, out of paper: a write failed for lack of space
-constexpr int PRINTER_IO_ERROR = 8;        // the destination cannot be opened
+constexpr int PRINTER_READY = 144;        // selected, not busy
+constexpr int PRINTER_OUT_OF_PAPER = 48;  // selected, out of paper: a write failed for lack of space
+constexpr int PRINTER_IO_ERROR = 8;       // the destination cannot be opened
 
 // Where printouts go, as the user names it: KINSCRIBE_PRINTER's value, or
 // C:\KINSCRIBE.PRN by default.

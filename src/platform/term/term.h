@@ -9,11 +9,10 @@
 // PC key codes: scan code x 256 + character (named PC_ so as not to meet
 // the terminal library's own KEY_ names).
 constexpr int PC_ESC = 0x011B, PC_ENTER = 0x1C0D, PC_BACKSPACE = 0x0E08, PC_TAB = 0x0F09;
-constexpr int PC_F1 = 0x3B00, PC_F2 = 0x3C00, PC_F3 = 0x3D00, PC_F4 = 0x3E00, PC_F5 = 0x3F00,
-              PC_F6 = 0x4000, PC_F7 = 0x4100, PC_F8 = 0x4200, PC_F9 = 0x4300, PC_F10 = 0x4400;
-constexpr int PC_HOME = 0x4700, PC_UP = 0x4800, PC_PGUP = 0x4900, PC_LEFT = 0x4B00,
-              PC_RIGHT = 0x4D00, PC_END = 0x4F00, PC_DOWN = 0x5000, PC_PGDN = 0x5100,
-              PC_INSERT = 0x5200, PC_DELETE = 0x5300;
+constexpr int PC_F1 = 0x3B00, PC_F2 = 0x3C00, PC_F3 = 0x3D00, PC_F4 = 0x3E00, PC_F5 = 0x3F00, PC_F6 = 0x4000,
+              PC_F7 = 0x4100, PC_F8 = 0x4200, PC_F9 = 0x4300, PC_F10 = 0x4400;
+constexpr int PC_HOME = 0x4700, PC_UP = 0x4800, PC_PGUP = 0x4900, PC_LEFT = 0x4B00, PC_RIGHT = 0x4D00, PC_END = 0x4F00,
+              PC_DOWN = 0x5000, PC_PGDN = 0x5100, PC_INSERT = 0x5200, PC_DELETE = 0x5300;
 
 // One input event: a key, or a mouse report (buttons held after the event,
 // bit 0 left, bit 1 right; screen row and column from 0).

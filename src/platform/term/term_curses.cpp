@@ -141,7 +141,8 @@ bool sgr_done(const std::string& body) { return !body.empty() && (body.back() ==
 // A late answer to the start-up's queries: ESC [ ? ... up to its final
 // letter, ESC _ ... up to ESC \.
 bool csi_done(const std::string& body) {
-    return !body.empty() && static_cast<unsigned char>(body.back()) >= 0x40 && static_cast<unsigned char>(body.back()) <= 0x7E;
+    return !body.empty() && static_cast<unsigned char>(body.back()) >= 0x40 &&
+           static_cast<unsigned char>(body.back()) <= 0x7E;
 }
 bool apc_done(const std::string& body) {
     return body.size() >= 2 && body[body.size() - 2] == '\033' && body.back() == '\\';
@@ -222,7 +223,6 @@ bool curses_start() {
 bool curses_running() { return running; }
 
 int term_colours() { return running ? depth : TERM_COLOURS_16; }
-
 
 std::string curses_console_colours(int attr) {
     if (!terminal_known) return "";

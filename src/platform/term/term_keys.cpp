@@ -40,11 +40,10 @@ struct pc_key {
     int plain, shift, ctrl, alt;
 };
 constexpr pc_key UP{0x4800, 0x4800, 0x8D00, 0x9800}, DOWN{0x5000, 0x5000, 0x9100, 0xA000},
-    RIGHT{0x4D00, 0x4D00, 0x7400, 0x9D00}, LEFT{0x4B00, 0x4B00, 0x7300, 0x9B00},
-    HOME{0x4700, 0x4700, 0x7700, 0x9700}, END{0x4F00, 0x4F00, 0x7500, 0x9F00},
-    PGUP{0x4900, 0x4900, 0x8400, 0x9900}, PGDN{0x5100, 0x5100, 0x7600, 0xA100},
-    INS{0x5200, 0x5200, 0x9200, 0xA200}, DEL{0x5300, 0x5300, 0x9300, 0xA300},
-    CENTRE{0x4C00, 0x4C00, 0x8F00, 0x4C00}, NONE{0, 0, 0, 0};
+    RIGHT{0x4D00, 0x4D00, 0x7400, 0x9D00}, LEFT{0x4B00, 0x4B00, 0x7300, 0x9B00}, HOME{0x4700, 0x4700, 0x7700, 0x9700},
+    END{0x4F00, 0x4F00, 0x7500, 0x9F00}, PGUP{0x4900, 0x4900, 0x8400, 0x9900}, PGDN{0x5100, 0x5100, 0x7600, 0xA100},
+    INS{0x5200, 0x5200, 0x9200, 0xA200}, DEL{0x5300, 0x5300, 0x9300, 0xA300}, CENTRE{0x4C00, 0x4C00, 0x8F00, 0x4C00},
+    NONE{0, 0, 0, 0};
 
 pc_key f_key(int n) {
     if (n == 11) return {0x8500, 0x8700, 0x8900, 0x8B00};
@@ -83,15 +82,26 @@ pc_key letter_key(char c) {
 // The number of ESC [ n ~.
 pc_key tilde_key(int n) {
     switch (n) {
-    case 1: case 7: return HOME;
+    case 1:
+    case 7: return HOME;
     case 2: return INS;
     case 3: return DEL;
-    case 4: case 8: return END;
+    case 4:
+    case 8: return END;
     case 5: return PGUP;
     case 6: return PGDN;
-    case 11: case 12: case 13: case 14: case 15: return f_key(n - 10);
-    case 17: case 18: case 19: case 20: case 21: return f_key(n - 11);
-    case 23: case 24: return f_key(n - 12);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return f_key(n - 10);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return f_key(n - 11);
+    case 23:
+    case 24: return f_key(n - 12);
     default: return NONE;
     }
 }
@@ -110,12 +120,13 @@ std::vector<term_key_sequence> build_sequences() {
         pc_key k = tilde_key(n);
         if (!k.plain) continue;
         add("\033[" + std::to_string(n) + "~", k.plain);
-        for (int m = 2; m <= 8; ++m) add("\033[" + std::to_string(n) + ";" + std::to_string(m) + "~", with_modifier(k, m));
+        for (int m = 2; m <= 8; ++m)
+            add("\033[" + std::to_string(n) + ";" + std::to_string(m) + "~", with_modifier(k, m));
     }
     // The Linux console's F1 to F5.
     for (int n = 1; n <= 5; ++n) add(std::string("\033[[") + char('A' + n - 1), f_key(n).plain);
-    add("\033[Z", 0x0F00);     // Shift+Tab
-    add("\033OM", PC_ENTER);   // Enter on the keypad
+    add("\033[Z", 0x0F00);    // Shift+Tab
+    add("\033OM", PC_ENTER);  // Enter on the keypad
     return table;
 }
 
@@ -142,10 +153,14 @@ int term_key_to_pc(int key, bool is_function_key) {
         case KEY_DOWN: return PC_DOWN;
         case KEY_LEFT: return PC_LEFT;
         case KEY_RIGHT: return PC_RIGHT;
-        case KEY_HOME: case KEY_A1: return PC_HOME;
-        case KEY_END: case KEY_C1: return PC_END;
-        case KEY_PPAGE: case KEY_A3: return PC_PGUP;
-        case KEY_NPAGE: case KEY_C3: return PC_PGDN;
+        case KEY_HOME:
+        case KEY_A1: return PC_HOME;
+        case KEY_END:
+        case KEY_C1: return PC_END;
+        case KEY_PPAGE:
+        case KEY_A3: return PC_PGUP;
+        case KEY_NPAGE:
+        case KEY_C3: return PC_PGDN;
         case KEY_B2: return 0x4C00;
         case KEY_IC: return PC_INSERT;
         case KEY_DC: return PC_DELETE;
@@ -157,8 +172,10 @@ int term_key_to_pc(int key, bool is_function_key) {
     }
     switch (key) {
     case 27: return PC_ESC;
-    case 13: case 10: return PC_ENTER;
-    case 8: case 127: return PC_BACKSPACE;
+    case 13:
+    case 10: return PC_ENTER;
+    case 8:
+    case 127: return PC_BACKSPACE;
     case 9: return PC_TAB;
     default: break;
     }
@@ -177,7 +194,8 @@ bool term_mouse_report(bool sgr, const std::string& body, int* held, term_event*
         // overflow) leaves its rest where the ; or final letter belongs, and
         // the report is refused.
         char end = 0;
-        if (std::sscanf(body.c_str(), "%4d;%4d;%4d%c", &code, &x, &y, &end) != 4 || (end != 'M' && end != 'm')) return false;
+        if (std::sscanf(body.c_str(), "%4d;%4d;%4d%c", &code, &x, &y, &end) != 4 || (end != 'M' && end != 'm'))
+            return false;
         release = end == 'm';
         x -= 1;
         y -= 1;
@@ -195,8 +213,10 @@ bool term_mouse_report(bool sgr, const std::string& body, int* held, term_event*
     int bit = button == 0 ? 1 : button == 2 ? 2 : 0;
     if (code & 32) {
         // Motion tells which button is held: 3 none.
-        if (button == 3) *held = 0;
-        else *held |= bit;
+        if (button == 3)
+            *held = 0;
+        else
+            *held |= bit;
     } else if (release) {
         *held = sgr ? *held & ~bit : 0;
     } else {

@@ -65,13 +65,13 @@ int graph_result() {
 
 const char* graph_error_message(int code) {
     switch (code) {
-        case GRAPH_OK: return "No error";
-        case GRAPH_NOT_STARTED: return "Graphics mode not started";
-        case GRAPH_NOT_DETECTED: return "No graphics adapter found";
-        case GRAPH_DRIVER_NOT_FOUND: return "Graphics driver not found";
-        case GRAPH_INVALID_DRIVER: return "Graphics driver not usable";
-        case GRAPH_INVALID_MODE: return "Graphics mode not offered by the driver";
-        default: return "Graphics error";
+    case GRAPH_OK: return "No error";
+    case GRAPH_NOT_STARTED: return "Graphics mode not started";
+    case GRAPH_NOT_DETECTED: return "No graphics adapter found";
+    case GRAPH_DRIVER_NOT_FOUND: return "Graphics driver not found";
+    case GRAPH_INVALID_DRIVER: return "Graphics driver not usable";
+    case GRAPH_INVALID_MODE: return "Graphics mode not offered by the driver";
+    default: return "Graphics error";
     }
 }
 

@@ -8,8 +8,8 @@
 // Driver and mode codes.
 constexpr int GRAPH_DETECT = 0;
 constexpr int GRAPH_EGA = 3;
-constexpr int GRAPH_EGA_HI = 1;       // the EGA driver's 640 x 350 mode
-constexpr int GRAPH_VGA = 9;          // what detection reports on this machine
+constexpr int GRAPH_EGA_HI = 1;  // the EGA driver's 640 x 350 mode
+constexpr int GRAPH_VGA = 9;     // what detection reports on this machine
 // Results.
 constexpr int GRAPH_OK = 0;
 constexpr int GRAPH_NOT_STARTED = -1;

@@ -30,8 +30,8 @@ const pictures_table* open_module() {
     std::string dir = program_directory();
     bool found = false;
     if (!dir.empty()) {
-        for (const std::string& path : {dir + "/" + PICTURES_MODULE_FILE,
-                                        dir + "/" + KS_PICTURES_FROM_PROGRAM + "/" + PICTURES_MODULE_FILE}) {
+        for (const std::string& path :
+             {dir + "/" + PICTURES_MODULE_FILE, dir + "/" + KS_PICTURES_FROM_PROGRAM + "/" + PICTURES_MODULE_FILE}) {
             if (access(path.c_str(), F_OK) != 0) continue;
             found = true;
             void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

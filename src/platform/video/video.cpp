@@ -21,10 +21,9 @@ void video_set_text_rows(const char* first, const char* second) {
 }
 
 const uint8_t ega_default_rgb[16][3] = {
-    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
+    {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},   {170, 0, 0},   {170, 0, 170},
+    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},   {85, 255, 85}, {85, 255, 255},
+    {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
 };
 
 // The colour registers as mode 0x13 starts them: the 16 planar colours, a grey
@@ -53,12 +52,30 @@ static void dac_defaults() {
                 n++;
             };
             put();
-            for (int k = 0; k < 4; k++) { r++; put(); }
-            for (int k = 0; k < 4; k++) { b--; put(); }
-            for (int k = 0; k < 4; k++) { g++; put(); }
-            for (int k = 0; k < 4; k++) { r--; put(); }
-            for (int k = 0; k < 4; k++) { b++; put(); }
-            for (int k = 0; k < 3; k++) { g--; put(); }
+            for (int k = 0; k < 4; k++) {
+                r++;
+                put();
+            }
+            for (int k = 0; k < 4; k++) {
+                b--;
+                put();
+            }
+            for (int k = 0; k < 4; k++) {
+                g++;
+                put();
+            }
+            for (int k = 0; k < 4; k++) {
+                r--;
+                put();
+            }
+            for (int k = 0; k < 4; k++) {
+                b++;
+                put();
+            }
+            for (int k = 0; k < 3; k++) {
+                g--;
+                put();
+            }
         }
     }
 }

@@ -7,10 +7,10 @@
 
 #include "platform/term/term.h"
 
-constexpr int VGA_WINDOW = 65536;         // bytes in the window at paragraph 0xA000
-constexpr int VIDEO_TEXT_MODE = 0x03;     // 80 x 25 colour text
-constexpr int VIDEO_EGA_HI = 0x10;        // 640 x 350, 16 colours, planar
-constexpr int VIDEO_VGA_256 = 0x13;       // 320 x 200, 256 colours, one byte a pixel
+constexpr int VGA_WINDOW = 65536;      // bytes in the window at paragraph 0xA000
+constexpr int VIDEO_TEXT_MODE = 0x03;  // 80 x 25 colour text
+constexpr int VIDEO_EGA_HI = 0x10;     // 640 x 350, 16 colours, planar
+constexpr int VIDEO_VGA_256 = 0x13;    // 320 x 200, 256 colours, one byte a pixel
 constexpr int VGA_SEQ_INDEX_PORT = 0x3C4;
 constexpr int VGA_SEQ_DATA_PORT = 0x3C5;
 constexpr int VGA_SEQ_MAP_MASK = 2;
@@ -20,8 +20,8 @@ extern uint8_t vga_planes[4][VGA_WINDOW];
 extern uint8_t vga_linear[VGA_WINDOW];
 extern uint8_t vga_latch[4];
 extern uint8_t vga_seq_index;
-extern uint8_t vga_map_mask;             // low four bits: planes a write reaches
-extern uint8_t vga_dac[256][3];          // 6-bit red, green, blue
+extern uint8_t vga_map_mask;                  // low four bits: planes a write reaches
+extern uint8_t vga_dac[256][3];               // 6-bit red, green, blue
 extern const uint8_t ega_default_rgb[16][3];  // the 16 colours of the planar mode, 8-bit
 
 // A byte of the graphics window, the offset taken modulo 64 KB. In the planar

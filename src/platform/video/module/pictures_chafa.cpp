@@ -19,17 +19,17 @@ ChafaCanvasConfig* canvas_config(const picture_request* request) {
 
 ChafaCanvas* drawn_canvas(ChafaCanvasConfig* config, const picture_request* request) {
     ChafaCanvas* canvas = chafa_canvas_new(config);
-    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, request->rgb, request->frame_width,
-                                 request->frame_height, request->frame_width * 3);
+    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, request->rgb, request->frame_width, request->frame_height,
+                                 request->frame_width * 3);
     return canvas;
 }
 
 ChafaCanvasMode canvas_mode(int colours) {
     switch (colours) {
-        case PICTURE_COLOURS_NONE: return CHAFA_CANVAS_MODE_FGBG;
-        case PICTURE_COLOURS_8: return CHAFA_CANVAS_MODE_INDEXED_8;
-        case PICTURE_COLOURS_240: return CHAFA_CANVAS_MODE_INDEXED_240;
-        default: return CHAFA_CANVAS_MODE_TRUECOLOR;
+    case PICTURE_COLOURS_NONE: return CHAFA_CANVAS_MODE_FGBG;
+    case PICTURE_COLOURS_8: return CHAFA_CANVAS_MODE_INDEXED_8;
+    case PICTURE_COLOURS_240: return CHAFA_CANVAS_MODE_INDEXED_240;
+    default: return CHAFA_CANVAS_MODE_TRUECOLOR;
     }
 }
 
@@ -38,9 +38,9 @@ ChafaCanvasMode canvas_mode(int colours) {
 int pictures_detect_protocol(char** environment) {
     ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), environment);
     int kind = chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1) ? VIDEO_KITTY
-               : chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE)        ? VIDEO_ITERM
-               : chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS)              ? VIDEO_SIXEL
-                                                                                         : VIDEO_SYMBOLS;
+               : chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE)           ? VIDEO_ITERM
+               : chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS)                 ? VIDEO_SIXEL
+                                                                                             : VIDEO_SYMBOLS;
     chafa_term_info_unref(info);
     return kind;
 }
