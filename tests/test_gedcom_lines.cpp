@@ -154,6 +154,7 @@ TEST(GedcomLines, OnlyAFileThatStartsWithItsHeaderIsGedcom) {
         {"UTF-16 with a byte order mark", utf16le, true},
         {"UTF-16 big-endian without one", utf16be_unmarked, true},
         {"only the header line", "0 HEAD", true},
+        {"no set named, bytes above 127 after the header", "0 HEAD\n1 NAME G\xC3\xA9rard\n\xE9\n", true},
         {"empty", "", false},
         {"blank lines only", "\r\n \n\t\n", false},
         {"a password file", "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1::/usr/sbin:/usr/sbin/nologin\n", false},

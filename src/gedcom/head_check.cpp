@@ -10,6 +10,13 @@ static ged_input probe;
 
 bool ged_starts_with_head(FILE* file) {
     ged_input_open(&probe, file);
+    // "0 HEAD" is ASCII in every 8-bit set: a set left to be settled by the
+    // file's bytes above 127 is taken as ANSI here, since settling it would read
+    // the whole file, as the reading then does again.
+    if (probe.decoder.tentative) {
+        probe.decoder.charset = GED_CS_ANSI;
+        probe.decoder.tentative = false;
+    }
     bool head = false;
     int len;
     while (const char* line = ged_next_line(&probe, &len)) {
