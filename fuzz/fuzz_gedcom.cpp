@@ -1,6 +1,7 @@
-// Fuzz target: any bytes as a GEDCOM file. Previews it and converts it; the
-// database made must then pass the tree checker in each of its three indexes,
-// and its record files must hold whole records.
+// Fuzz target: any bytes as a GEDCOM file. Looks for its header as the reader
+// does before it reads a file, then previews and converts it whatever the
+// answer; the database made must then pass the tree checker in each of its
+// three indexes, and its record files must hold whole records.
 #include <cstdlib>
 #include <filesystem>
 
@@ -12,6 +13,7 @@
 static void read_as(int mode, const std::string& ged) {
     FILE* f = dos_fopen(ged.c_str(), "rb");
     if (!f) return;
+    ged_starts_with_head(f);
     preview_mode = mode;
     if (mode) preview_names_begin();
     ged_read_file(f);
