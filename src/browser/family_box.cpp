@@ -134,7 +134,7 @@ void list_person(int person, const char* const labels[3], bool in_law) {
     }
     for (int m = 0; m < count; ++m) {
         if (m > 0) start_row(label, person, p);
-        list_marriage(marriages[m], person, in_law);
+        list_marriage(marriages[m], person, recorded_male(p), in_law);
     }
 }
 
@@ -188,8 +188,7 @@ void emit_box_row() {
     ++box_rows;
 }
 
-void list_marriage(int family_id, int listed, bool in_law) {
-    bool listed_is_male = recorded_male(fetch_person(listed));
+void list_marriage(int family_id, int listed, bool listed_is_male, bool in_law) {
     fam_rec f = fetch_family(family_id);
     bool as_husband = spouse_is_husband(f, listed, listed_is_male);
     int spouse = family_other_partner(f, listed, listed_is_male);

@@ -37,8 +37,9 @@ void fill_family_box(int subject);
 // Stores the row under construction and draws it when visible.
 void emit_box_row();
 // Finishes the current row with the listed person's spouse in family_id (the
-// family's other partner), then lists that marriage's children.
-void list_marriage(int family_id, int listed, bool in_law);
+// family's other partner), then lists that marriage's children; the caller
+// has the listed person's record and gives its recorded sex.
+void list_marriage(int family_id, int listed, bool listed_is_male, bool in_law);
 // Lists the children of the current family record as the siblings of spouse
 // k (siblings mode) or of the mother (uncles mode, k = 0).
 void list_spouse_side(int k);
