@@ -138,3 +138,24 @@ TEST_F(AllOrNothing, AStoppedOverwriteLeavesTheOldOrTheNewDatabaseWhole) {
     EXPECT_GE(replaced, 1) << "the last overwrite is not stopped";
     EXPECT_EQ(visible(root), (std::vector<std::string>{"BIG.GED", "BIG0"}));
 }
+
+// An overwrite that fails at its last step (here the manifest cannot be
+// written) is given up as the reader gives up any failed conversion, and the
+// old database stays whole under its name.
+TEST_F(AllOrNothing, AnOverwriteThatFailsAtTheEndLeavesTheOldDatabase) {
+    write_host("T.GED", "0 HEAD\n0 @I1@ INDI\n1 NAME Ann /Old/\n0 TRLR\n");
+    ASSERT_TRUE(convert_staged("C:\\T.GED", "T1"));
+    const file_bytes older = read_dir(root / "T1");
+    write_host("T.GED", "0 HEAD\n0 @I1@ INDI\n1 NAME Bea /New/\n0 @I2@ INDI\n1 NAME Cy /New/\n0 TRLR\n");
+    // As create_database starts an overwrite of T1.
+    ASSERT_TRUE(database_stage_begin("T1", "C:\\T.GED", true));
+    std::snprintf(created_dir, sizeof created_dir, "%s", "T1");
+    ASSERT_TRUE(database_create_files_at(database_stage_dir()));
+    ASSERT_TRUE(read_path("C:\\T.GED"));
+    // A directory where the manifest's new copy is to be written.
+    fs::create_directory(fs::path(database_stage_dir()) / ".manifest.new");
+    EXPECT_NE(database_finish(), 0);
+    database_abandon();
+    EXPECT_EQ(read_dir(root / "T1"), older);
+    EXPECT_EQ(visible(root), (std::vector<std::string>{"T.GED", "T1"}));
+}
