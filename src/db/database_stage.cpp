@@ -38,8 +38,8 @@ struct stage_state {
 };
 stage_state stage;
 
-bool sync_path(const char* path, int flags) {
-    int fd = open(path, flags | O_NOFOLLOW | O_CLOEXEC);
+bool sync_file(const char* path) {
+    int fd = open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
     bool ok = fsync(fd) == 0;
     close(fd);
@@ -94,7 +94,7 @@ bool write_manifest() {
         std::string path = stage.dir + "/" + name;
         struct stat st;
         if (lstat(path.c_str(), &st) != 0) continue;  // the pictures' files, when there are none
-        if (!manifest_measure(stage.dir.c_str(), name, true, &m.file[m.files]) || !sync_path(path.c_str(), O_RDONLY))
+        if (!manifest_measure(stage.dir.c_str(), name, true, &m.file[m.files]) || !sync_file(path.c_str()))
             return false;
         ++m.files;
     }
@@ -168,7 +168,7 @@ bool database_stage_commit() {
         return false;
     }
     // The rename is made: a directory that cannot be synced leaves it to the system.
-    sync_path(stage.parent.c_str(), O_RDONLY | O_DIRECTORY);
+    sync_directory(stage.parent.c_str());
     if (stage.replace) {
         std::error_code ec;
         std::filesystem::remove_all(stage.dir, ec);
