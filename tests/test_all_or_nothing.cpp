@@ -159,3 +159,22 @@ TEST_F(AllOrNothing, AnOverwriteThatFailsAtTheEndLeavesTheOldDatabase) {
     EXPECT_EQ(read_dir(root / "T1"), older);
     EXPECT_EQ(visible(root), (std::vector<std::string>{"T.GED", "T1"}));
 }
+
+// An overwrite keeps what the user put in the old directory beside the
+// database: pictures as files, and pictures as links, which stay links; a
+// link in the place of a pictures' file is no file of the database and is
+// left behind.
+TEST_F(AllOrNothing, AnOverwriteKeepsThePicturesBesideTheDatabase) {
+    write_host("T.GED", "0 HEAD\n0 @I1@ INDI\n1 NAME Ann /Old/\n0 TRLR\n");
+    ASSERT_TRUE(convert_staged("C:\\T.GED", "T1"));
+    write_host("T1/FARM.PCX", "farm");
+    write_host("HOUSE.PCX", "house");
+    fs::create_symlink(root / "HOUSE.PCX", root / "T1" / "HOUSE.PCX");
+    fs::create_symlink(root / "HOUSE.PCX", root / "T1" / "assign.pic");
+    ASSERT_TRUE(convert_staged("C:\\T.GED", "T1", true));
+    EXPECT_EQ(host_bytes("T1/FARM.PCX"), "farm");
+    ASSERT_TRUE(fs::is_symlink(root / "T1" / "HOUSE.PCX"));
+    EXPECT_EQ(fs::read_symlink(root / "T1" / "HOUSE.PCX"), root / "HOUSE.PCX");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root / "T1" / "assign.pic")));
+    EXPECT_EQ(host_bytes("HOUSE.PCX"), "house");
+}
