@@ -138,3 +138,43 @@ TEST_F(AllOrNothing, AStoppedOverwriteLeavesTheOldOrTheNewDatabaseWhole) {
     EXPECT_GE(replaced, 1) << "the last overwrite is not stopped";
     EXPECT_EQ(visible(root), (std::vector<std::string>{"BIG.GED", "BIG0"}));
 }
+
+// An overwrite that fails at its last step (here the manifest cannot be
+// written) is given up as the reader gives up any failed conversion, and the
+// old database stays whole under its name.
+TEST_F(AllOrNothing, AnOverwriteThatFailsAtTheEndLeavesTheOldDatabase) {
+    write_host("T.GED", "0 HEAD\n0 @I1@ INDI\n1 NAME Ann /Old/\n0 TRLR\n");
+    ASSERT_TRUE(convert_staged("C:\\T.GED", "T1"));
+    const file_bytes older = read_dir(root / "T1");
+    write_host("T.GED", "0 HEAD\n0 @I1@ INDI\n1 NAME Bea /New/\n0 @I2@ INDI\n1 NAME Cy /New/\n0 TRLR\n");
+    // As create_database starts an overwrite of T1.
+    ASSERT_TRUE(database_stage_begin("T1", "C:\\T.GED", true));
+    std::snprintf(created_dir, sizeof created_dir, "%s", "T1");
+    ASSERT_TRUE(database_create_files_at(database_stage_dir()));
+    ASSERT_TRUE(read_path("C:\\T.GED"));
+    // A directory where the manifest's new copy is to be written.
+    fs::create_directory(fs::path(database_stage_dir()) / ".manifest.new");
+    EXPECT_NE(database_finish(), 0);
+    database_abandon();
+    EXPECT_EQ(read_dir(root / "T1"), older);
+    EXPECT_EQ(visible(root), (std::vector<std::string>{"T.GED", "T1"}));
+}
+
+// An overwrite keeps what the user put in the old directory beside the
+// database: pictures as files, and pictures as links, which stay links; a
+// link in the place of a pictures' file is no file of the database and is
+// left behind.
+TEST_F(AllOrNothing, AnOverwriteKeepsThePicturesBesideTheDatabase) {
+    write_host("T.GED", "0 HEAD\n0 @I1@ INDI\n1 NAME Ann /Old/\n0 TRLR\n");
+    ASSERT_TRUE(convert_staged("C:\\T.GED", "T1"));
+    write_host("T1/FARM.PCX", "farm");
+    write_host("HOUSE.PCX", "house");
+    fs::create_symlink(root / "HOUSE.PCX", root / "T1" / "HOUSE.PCX");
+    fs::create_symlink(root / "HOUSE.PCX", root / "T1" / "assign.pic");
+    ASSERT_TRUE(convert_staged("C:\\T.GED", "T1", true));
+    EXPECT_EQ(host_bytes("T1/FARM.PCX"), "farm");
+    ASSERT_TRUE(fs::is_symlink(root / "T1" / "HOUSE.PCX"));
+    EXPECT_EQ(fs::read_symlink(root / "T1" / "HOUSE.PCX"), root / "HOUSE.PCX");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root / "T1" / "assign.pic")));
+    EXPECT_EQ(host_bytes("HOUSE.PCX"), "house");
+}

@@ -144,8 +144,9 @@ int quick_check(const char* dir, database_fault* fault) {
         bool present;
         if (file_kind(dir, name, i == 4, &present, fault)) return 1;
         if (i < 2) {
+            // Gone since it was looked at: as missing.
             struct stat st;
-            stat(join(dir, name).c_str(), &st);
+            if (lstat(join(dir, name).c_str(), &st) != 0) return fail(fault, name, "missing");
             sizes[i] = static_cast<long>(st.st_size);
         }
     }

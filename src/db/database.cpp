@@ -144,22 +144,7 @@ int database_finish() {
     return database_write_error;
 }
 
-void database_abandon() {
-    if (database_stage_active())
-        database_stage_abandon();
-    else
-        database_remove(created_dir);
-}
-
-void database_remove(const char* dir) {
-    char path[DOS_CWD_SIZE + 16];
-    for (int i = 0; i < 5; ++i) {
-        const char* name = file_names[i];
-        std::snprintf(path, sizeof path, "%s\\%s", dir, name);
-        dos_remove(path);
-    }
-    dos_rmdir(dir);
-}
+void database_abandon() { database_stage_abandon(); }
 
 // Creates the five files in a host directory, following no link.
 bool database_create_files_at(const char* host_dir) {

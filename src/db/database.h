@@ -152,10 +152,9 @@ bool database_index_written();
 // flush or close; once a write has failed, the indexes are closed unwritten.
 // Returns database_write_error.
 int database_finish();
-// Deletes the five files of the directory dir and the directory, which then
-// no longer opens as a database.
-void database_remove(const char* dir);
-// Removes what the last create_database made: its temporary directory.
+// Removes what the last create_database made: its temporary directory. The
+// directory under the final name is never touched: when the put in place
+// failed, that is the old database of an overwrite.
 void database_abandon();
 // A conversion's database is built in a temporary directory beside its final
 // name dos_dir (in the current directory) and put there once whole, with the

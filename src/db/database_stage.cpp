@@ -38,8 +38,8 @@ struct stage_state {
 };
 stage_state stage;
 
-bool sync_path(const char* path, int flags) {
-    int fd = open(path, flags | O_NOFOLLOW | O_CLOEXEC);
+bool sync_file(const char* path) {
+    int fd = open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
     bool ok = fsync(fd) == 0;
     close(fd);
@@ -64,16 +64,25 @@ void remove_left_behind(const char* parent) {
 
 // On an overwrite, the old directory's other files (the pictures' files)
 // go over into the new one as second names of the same files, so that the
-// old database stays whole until the swap.
+// old database stays whole until the swap. A link (a picture kept elsewhere)
+// goes over as a link; the pictures' own files are never links.
 bool keep_other_files() {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(stage.final_dir, ec)) {
         std::string name = entry.path().filename().string();
+        int known = -1;
+        for (int i = 0; i < DATABASE_FILE_NAMES; ++i)
+            if (name == database_file_names[i]) known = i;
         // Copies left by a stopped change of the pictures' files start with a dot.
-        bool ours = name == MANIFEST_NAME || name[0] == '.';
-        for (int i = 0; i < 5; ++i) ours |= name == database_file_names[i];
-        if (ours || !entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
+        if (name == MANIFEST_NAME || name[0] == '.' || (known >= 0 && known < 5)) continue;
         std::string to = stage.dir + "/" + name;
+        if (entry.is_symlink(ec)) {
+            if (known >= 0) continue;
+            std::filesystem::copy_symlink(entry.path(), to, ec);
+            if (ec) return false;
+            continue;
+        }
+        if (!entry.is_regular_file(ec)) continue;
         if (link(entry.path().c_str(), to.c_str()) == 0) continue;
         if (!std::filesystem::copy_file(entry.path(), to, ec)) return false;
     }
@@ -94,7 +103,7 @@ bool write_manifest() {
         std::string path = stage.dir + "/" + name;
         struct stat st;
         if (lstat(path.c_str(), &st) != 0) continue;  // the pictures' files, when there are none
-        if (!manifest_measure(stage.dir.c_str(), name, true, &m.file[m.files]) || !sync_path(path.c_str(), O_RDONLY))
+        if (!manifest_measure(stage.dir.c_str(), name, true, &m.file[m.files]) || !sync_file(path.c_str()))
             return false;
         ++m.files;
     }
@@ -168,7 +177,7 @@ bool database_stage_commit() {
         return false;
     }
     // The rename is made: a directory that cannot be synced leaves it to the system.
-    sync_path(stage.parent.c_str(), O_RDONLY | O_DIRECTORY);
+    sync_directory(stage.parent.c_str());
     if (stage.replace) {
         std::error_code ec;
         std::filesystem::remove_all(stage.dir, ec);

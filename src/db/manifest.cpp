@@ -90,26 +90,26 @@ std::string manifest_text(const manifest* m) {
     return text + line;
 }
 
-bool write_all(int fd, const std::string& text) {
+}  // namespace
+
+bool write_whole(int fd, const char* bytes, size_t n) {
     size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
+    while (done < n) {
+        ssize_t wrote = write(fd, bytes + done, n - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return false;
+        done += static_cast<size_t>(wrote);
     }
     return true;
 }
 
-bool sync_dir(const char* dir) {
+bool sync_directory(const char* dir) {
     int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     bool ok = fsync(fd) == 0;
     close(fd);
     return ok;
 }
-
-}  // namespace
 
 int manifest_read(const char* dir, manifest* m) {
     std::memset(m, 0, sizeof *m);
@@ -203,11 +203,11 @@ bool manifest_write(const char* dir, const manifest* m) {
     unlink(fresh.c_str());
     int fd = open(fresh.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    bool ok = write_all(fd, text) && fsync(fd) == 0;
+    bool ok = write_whole(fd, text.data(), text.size()) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     ok = ok && rename(fresh.c_str(), join(dir, MANIFEST_NAME).c_str()) == 0;
     if (!ok) unlink(fresh.c_str());
-    return ok && sync_dir(dir);
+    return ok && sync_directory(dir);
 }
 
 int manifest_find(const manifest* m, const char* name) {

@@ -38,6 +38,7 @@
 // again with the pending lines taken as the files' lines. A stop at any point
 // leaves every file matching one of its lines.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 constexpr char MANIFEST_NAME[] = "manifest.crc";
@@ -103,6 +104,12 @@ bool manifest_write_pending(const char* dir, const char* const names[], const ch
 // Once the copies are in place: the pending lines become the files' lines.
 // True without a write when there is no manifest or nothing pending.
 bool manifest_settle(const char* dir);
+// Writes the n bytes whole to fd, going on after an interrupted write: false
+// when a write failed.
+bool write_whole(int fd, const char* bytes, size_t n);
+// Syncs the host directory dir, so that the renames made in it last: false
+// when it cannot be opened or synced.
+bool sync_directory(const char* dir);
 // The index of name in m, or -1.
 int manifest_find(const manifest* m, const char* name);
 // The file measured as seen matches m's line for it or its pending line.

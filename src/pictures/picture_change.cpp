@@ -27,17 +27,6 @@ void step(int n) {
     if (picture_change_step) picture_change_step(n);
 }
 
-bool write_all(int fd, const char* bytes, ssize_t n) {
-    while (n > 0) {
-        ssize_t done = write(fd, bytes, static_cast<size_t>(n));
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) return false;
-        bytes += done;
-        n -= done;
-    }
-    return true;
-}
-
 // Copies the regular file from to a new file to (one left by a stopped
 // change is replaced), neither followed through a link.
 bool copy_file(const std::string& from, const std::string& to) {
@@ -54,7 +43,7 @@ bool copy_file(const std::string& from, const std::string& to) {
             ok = n == 0;
             break;
         }
-        ok = write_all(out, buffer, n);
+        ok = write_whole(out, buffer, static_cast<size_t>(n));
     }
     close(in);
     if (out >= 0 && close(out) != 0) ok = false;
@@ -63,13 +52,6 @@ bool copy_file(const std::string& from, const std::string& to) {
 }
 
 bool sync_fd(int fd) { return fd >= 0 && fsync(fd) == 0; }
-
-bool sync_dir(const char* dir) {
-    int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    bool ok = sync_fd(fd);
-    if (fd >= 0) close(fd);
-    return ok;
-}
 
 // Error lines of a damaged pics.idx were shown when the file itself was
 // opened; its copy tells them no second time.
@@ -113,7 +95,7 @@ bool picture_change_commit(picture_change* change) {
     ok = ok && rename(in_dir(change, INDEX_NEW).c_str(), in_dir(change, PICTURE_INDEX_PATH).c_str()) == 0;
     if (ok) step(3);
     // The renames are made durable before the manifest stops accepting the old files.
-    ok = ok && sync_dir(change->dir) && manifest_settle(change->dir);
+    ok = ok && sync_directory(change->dir) && manifest_settle(change->dir);
     if (!ok) picture_change_abandon(change);
     return ok;
 }
