@@ -178,3 +178,25 @@ TEST_F(AllOrNothing, AnOverwriteKeepsThePicturesBesideTheDatabase) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(root / "T1" / "assign.pic")));
     EXPECT_EQ(host_bytes("HOUSE.PCX"), "house");
 }
+
+// What stopped conversions leave is cleared by the next one: an old database
+// that an overwrite had moved aside (where the file system cannot swap two
+// directories in one step) goes back to its name, a half-made directory is
+// removed, and what a running conversion (here process 1) holds is left alone.
+TEST_F(AllOrNothing, TheNextConversionPutsAnOldDatabaseMovedAsideBack) {
+    write_host("T.GED", "0 HEAD\n0 @I1@ INDI\n1 NAME Ann /Old/\n0 TRLR\n");
+    ASSERT_TRUE(convert_staged("C:\\T.GED", "T1"));
+    ASSERT_TRUE(convert_staged("C:\\T.GED", "T2"));
+    const file_bytes older = read_dir(root / "T1");
+    fs::rename(root / "T1", root / ".kinscribe-new-T1-999999999-old");
+    fs::rename(root / "T2", root / ".kinscribe-new-T2-999999998");
+    fs::create_directory(root / ".kinscribe-new-T4-1-old");
+    fs::create_directory(root / ".kinscribe-new-T5-1");
+    ASSERT_TRUE(convert_staged("C:\\T.GED", "T3"));
+    EXPECT_EQ(read_dir(root / "T1"), older);
+    EXPECT_FALSE(fs::exists(root / ".kinscribe-new-T1-999999999-old"));
+    EXPECT_FALSE(fs::exists(root / ".kinscribe-new-T2-999999998"));
+    EXPECT_TRUE(fs::exists(root / ".kinscribe-new-T4-1-old"));
+    EXPECT_TRUE(fs::exists(root / ".kinscribe-new-T5-1"));
+    EXPECT_EQ(visible(root), (std::vector<std::string>{"T.GED", "T1", "T3"}));
+}

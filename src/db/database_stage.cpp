@@ -46,19 +46,37 @@ bool sync_file(const char* path) {
     return ok;
 }
 
-// A temporary directory whose maker has ended: left by a stopped conversion.
-bool left_behind(const std::string& name) {
-    if (name.compare(0, sizeof STAGE_PREFIX - 1, STAGE_PREFIX) != 0) return false;
-    size_t dash = name.rfind('-');
-    long pid = std::strtol(name.c_str() + dash + 1, nullptr, 10);
+constexpr char ASIDE_SUFFIX[] = "-old";
+
+// A temporary directory whose maker has ended, left by a stopped conversion:
+// ".kinscribe-new-NAME-PID", or "...-PID-old", the old database that an
+// overwrite moved aside; *name gets NAME.
+bool left_behind(const std::string& entry, std::string* name, bool* aside) {
+    if (entry.compare(0, sizeof STAGE_PREFIX - 1, STAGE_PREFIX) != 0) return false;
+    std::string rest = entry.substr(sizeof STAGE_PREFIX - 1);
+    constexpr size_t suffix = sizeof ASIDE_SUFFIX - 1;
+    *aside = rest.size() > suffix && rest.compare(rest.size() - suffix, suffix, ASIDE_SUFFIX) == 0;
+    if (*aside) rest.resize(rest.size() - suffix);
+    size_t dash = rest.rfind('-');
+    if (dash == std::string::npos || dash == 0) return true;
+    *name = rest.substr(0, dash);
+    long pid = std::strtol(rest.c_str() + dash + 1, nullptr, 10);
     return pid <= 0 || pid == getpid() || (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
 }
 
+// Removes what stopped conversions left; an old database that a stopped
+// overwrite had moved aside goes back to its name when nothing took it.
 void remove_left_behind(const char* parent) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(parent, ec)) {
-        std::string name = entry.path().filename().string();
-        if (left_behind(name)) std::filesystem::remove_all(entry.path(), ec);
+        std::string name;
+        bool aside = false;
+        if (!left_behind(entry.path().filename().string(), &name, &aside)) continue;
+        std::string back = std::string(parent) + "/" + name;
+        struct stat st;
+        if (aside && !name.empty() && lstat(back.c_str(), &st) != 0 && rename(entry.path().c_str(), back.c_str()) == 0)
+            continue;
+        std::filesystem::remove_all(entry.path(), ec);
     }
 }
 
@@ -119,7 +137,7 @@ bool put_in_place() {
     if (!stage.replace) return rename(from, to) == 0;
     if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
-    std::string aside = stage.dir + "-old";
+    std::string aside = stage.dir + ASIDE_SUFFIX;
     if (rename(to, aside.c_str()) != 0) return false;
     if (rename(from, to) != 0) {
         rename(aside.c_str(), to);
@@ -139,14 +157,15 @@ bool database_stage_begin(const char* dos_dir, const char* gedcom_path, bool rep
     // The directory's DOS path must fit, as for any directory made by DOS.
     size_t length = std::strlen(cwd + 2) + (cwd[3] ? 1 : 0) + std::strlen(dos_dir);
     if (length > static_cast<size_t>(DOS_MAX_PATH)) return false;
+    char parent[PATH_MAX];
+    if (dos_host_path(".", false, parent, sizeof parent) != 0) return false;
+    // First, so that an old database put back by it counts as there.
+    remove_left_behind(parent);
     char found[PATH_MAX];
     bool exists = dos_host_path(dos_dir, false, found, sizeof found) == 0;
     if (exists && (!replace || !std::filesystem::is_directory(found))) return false;
-    char parent[PATH_MAX];
-    if (dos_host_path(".", false, parent, sizeof parent) != 0) return false;
     stage.parent = parent;
     stage.final_dir = exists ? std::string(found) : stage.parent + "/" + dos_dir;
-    remove_left_behind(parent);
     stage.dir = stage.parent + "/" + STAGE_PREFIX + dos_dir + "-" + std::to_string(getpid());
     if (mkdir(stage.dir.c_str(), 0755) != 0) return false;
     stage.source.clear();
