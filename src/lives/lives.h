@@ -46,3 +46,15 @@ struct lives_record {
     std::vector<std::string> sources;
     std::vector<lives_media> media;
 };
+
+// ---- reading ----
+// Opens the store in the database directory at the host path dir, closing
+// the one open before: false when the directory has none (a database made
+// before the store was kept) or it is damaged, and every read then finds nothing.
+bool lives_open(const char* host_dir);
+void lives_close();
+bool lives_is_open();
+// The whole life of a person or a family: false, with out cleared, when the
+// store is not open or holds nothing for that number.
+bool lives_read_person(uint32_t id, lives_record* out);
+bool lives_read_family(uint32_t id, lives_record* out);
