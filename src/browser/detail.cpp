@@ -241,7 +241,9 @@ void write_parent_loss(int parent, const char* lead, const char* format) {
 }
 
 void detail_keys(const std::vector<std::string>& rows, int window_rows) {
-    hint_bar_detail();
+    void (*const hint_bar)() =
+        static_cast<int>(rows.size()) > window_rows ? hint_bar_detail_scrolling : hint_bar_detail;
+    hint_bar();
     int first = 0;
     for (;;) {
         int key = key_get();
@@ -260,7 +262,7 @@ void detail_keys(const std::vector<std::string>& rows, int window_rows) {
         default: continue;
         }
         // The picture screens and the help leave their own bar behind.
-        hint_bar_detail();
+        hint_bar();
     }
 }
 
