@@ -1,5 +1,6 @@
 // The detail report: the subject's birth, marriages, children, losses and
-// death as sentences, with ages from the recorded dates.
+// death as sentences, with ages from the recorded dates, and what the whole
+// life adds to them: places, the other events, notes and sources.
 #include "browser/detail.h"
 
 #include <algorithm>
