@@ -342,3 +342,71 @@ TEST(GedcomCharsets, AnyBytesInAnySetAreReadWithinTheLines) {
         for (const std::string& pc : d.pc_lines) ASSERT_LE(pc.size(), static_cast<size_t>(GED_LINE_MAX));
     }
 }
+
+// The PC text that the records are built from, as the PC set always wrote the
+// same characters: a line's first 80 PC characters, whatever their UTF-8 takes.
+TEST(GedcomCharsets, PcTextOfLines) {
+    const std::string a71(71, 'a'), a72(72, 'a'), b70(70, 'b');
+    const struct {
+        const char* what;
+        std::string utf8;
+        std::string pc;
+    } cases[] = {
+        {"a combining mark joins its letter", "1 NAME Rene\xCC\x81"
+                                              "e",
+         "1 NAME Ren\x82"
+         "e"},
+        {"a mark after a stand-in is dropped", "1 NAME \xC5\x92\xCC\x81", "1 NAME OE"},
+        {"a mark at the start has no letter", "\xCC\x81" "1 NAME x", "1 NAME x"},
+        {"a stand-in", "1 NAME \xD0\xA9", "1 NAME Shch"},
+        {"letters without PC text", "1 NAME \xE5\xBC\xA0\xE4\xB8\x89 /x/", "1 NAME ?? /x/"},
+        {"a cut inside a four-byte stand-in", "1 NAME " + a71 + "\xD0\xA9" "ukin", "1 NAME " + a71 + "Sh"},
+        {"a mark right after the 80th character still joins it", "1 NAME " + a72 + "e\xCC\x81xyz",
+         "1 NAME " + a72 + "\x82"},
+        {"a value after a non-ASCII identifier", "1 @\xD0\xA9" "1@ NAME " + b70, "1 @Shch1@ NAME " + b70.substr(0, 65)},
+        {"bytes that are no UTF-8", "1 NAME a\xFF" "b\xC3", "1 NAME a?b?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        char room[GED_PC_LINE_ROOM];
+        int len = static_cast<int>(c.utf8.size());
+        const char* pc = ged_pc_line(c.utf8.c_str(), &len, true, room);
+        EXPECT_EQ(std::string(pc, static_cast<size_t>(len)), c.pc);
+        EXPECT_EQ(pc[len], '\0');
+    }
+}
+
+// A NAME line of 300 characters, most of them not ASCII, comes whole through
+// the line input, and the records hold what the same line in the PC set's own
+// bytes gives them: its first 80 characters.
+TEST_F(GedcomDrive, LongUtf8LineComesWholeAndTheRecordsHoldItsPcText) {
+    std::string value_utf8 = "Jos\xC3\xA9 /Gar\xC3\xA7on/ ", value_pc = "Jos\x82 /Gar\x87on/ ";
+    for (int i = 0; value_pc.size() < 293; ++i) {
+        value_utf8 += i % 2 ? "\xC3\xBC" : "n";
+        value_pc += i % 2 ? "\x81" : "n";
+    }
+    const std::string name_line = "1 NAME " + value_utf8;
+    auto file = [](const char* set, const std::string& name) {
+        return std::string("0 HEAD\n1 CHAR ") + set + "\n0 @I1@ INDI\n" + name +
+               "\n1 SEX M\n0 @I2@ INDI\n1 NAME Ann /Gar\xC3\xA7on/\n0 TRLR\n";
+    };
+    const std::vector<std::string> lines = ged_lines_of(file("UTF-8", name_line));
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[3], name_line);
+    EXPECT_EQ(std::count_if(lines[3].begin(), lines[3].end(), [](char c) { return (c & 0xC0) != 0x80; }), 300);
+
+    std::string pc_file = file("IBMPC", "1 NAME " + value_pc);
+    pc_file.replace(pc_file.find("\xC3\xA7"), 2, "\x87");
+    write_host("U.GED", file("UTF-8", name_line));
+    write_host("P.GED", pc_file);
+    convert_path("C:\\U.GED", "U0");
+    ASSERT_EQ(get_person(1), 1);
+    EXPECT_STREQ(cur_person.given_names, "Jos\x82");
+    EXPECT_STREQ(cur_person.surname, "Gar\x87on");
+    EXPECT_STREQ(cur_person.sex, "M");
+    database_close_files();
+    convert_path("C:\\P.GED", "P0");
+    database_close_files();
+    for (const char* name : {"indiv.dta", "families.dta", "ind.idx", "fam.idx", "lnames.idx"})
+        EXPECT_EQ(host_bytes(std::string("U0/") + name), host_bytes(std::string("P0/") + name)) << name;
+}
