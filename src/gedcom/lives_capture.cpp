@@ -26,6 +26,7 @@ struct capture_state {
     uint32_t id;
     subject_kind subject;
     bool media_file;   // a FILE under an inline OBJE: the FORM and TITL under it are the link's
+    uint32_t shared_tag;  // NOTE, SOUR or OBJE: the tag of the shared record being kept
     int text_level;    // the level of the line whose text is the last item, which CONT and CONC go on; -1 none
     bool event_on_trial;  // an event of a tag of the file's own: kept only when a DATE or PLAC comes under it
     bool event_kept;
@@ -200,10 +201,12 @@ void part_line(const ged_line& l, uint32_t code) {
 void shared_line(const ged_line& l, uint32_t code) {
     if (l.level == 1) c.subject = code == tag("FILE") ? SUBJECT_SHARED_FILE : SUBJECT_NONE;
     bool under_file = l.level == 2 && c.subject == SUBJECT_SHARED_FILE;
-    if (code == tag("TITL") && (l.level == 1 || under_file))
-        text_item(LIVES_TEXT, l);
-    else if (int part = media_part_code(code); part && (l.level == 1 || (under_file && part != LIVES_MEDIA_FILE)))
-        text_item(part, l);
+    if (c.shared_tag == tag("SOUR")) {
+        if (code == tag("TITL") && l.level == 1) text_item(LIVES_TEXT, l);
+    } else if (c.shared_tag == tag("OBJE")) {
+        int part = media_part_code(code);
+        if (part && (l.level == 1 || (under_file && part != LIVES_MEDIA_FILE))) text_item(part, l);
+    }
 }
 
 void end_record() {
@@ -244,6 +247,7 @@ void lives_capture_header(const ged_line& l, uint32_t code) {
     } else if (l.xref && (code == tag("NOTE") || code == tag("SOUR") || code == tag("OBJE"))) {
         c.kind = LIVES_KIND_SHARED;
         c.id = 0;
+        c.shared_tag = code;
         lives_item(LIVES_KEY, l.xref, static_cast<size_t>(l.xref_len));
         if (code == tag("NOTE")) text_item(LIVES_TEXT, l);
         lives_in_shared_record = true;

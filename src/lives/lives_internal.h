@@ -41,13 +41,14 @@ struct lives_shared {
     std::string text;
     lives_media media;
 };
-// Looks up a shared record by identifier: true with it filled.
-typedef bool (*lives_lookup)(const char* key, size_t len, lives_shared* out);
+// Looks up a shared record by identifier: 1 with it filled, 0 when the
+// store has none of that identifier, -1 when it has one that is damaged.
+typedef int (*lives_lookup)(const char* key, size_t len, lives_shared* out);
 
 // The items of a person or family record into out (its id left as it is);
 // references go through lookup (none looked up when it is null, as the
-// checker reads). False when the items are malformed: one cut short, a code
-// unknown or out of its place.
+// checker reads). False when the items are malformed (one cut short, a code
+// unknown or out of its place) or a shared record they refer to is damaged.
 bool lv_decode_record(const uint8_t* items, size_t n, lives_lookup lookup, lives_record* out);
 // The items of a shared record; false when malformed or its first item is no key.
 bool lv_decode_shared(const uint8_t* items, size_t n, lives_shared* out);

@@ -100,10 +100,12 @@ std::string* media_field(lives_media& m, int code) {
 
 // A reference's text from its shared record: appended to texts (a note's
 // text or a source's title) when the record is there; a reference to none
-// adds nothing.
-void add_referred(lives_lookup lookup, const std::string& key, std::vector<std::string>* texts) {
+// adds nothing. False when the record is damaged.
+bool add_referred(lives_lookup lookup, const std::string& key, std::vector<std::string>* texts) {
     lives_shared shared;
-    if (lookup && lookup(key.data(), key.size(), &shared)) texts->push_back(std::move(shared.text));
+    int found = lookup ? lookup(key.data(), key.size(), &shared) : 0;
+    if (found > 0) texts->push_back(std::move(shared.text));
+    return found >= 0;
 }
 
 // What the last item started, which the items after it may belong to.
@@ -137,11 +139,17 @@ bool lv_decode_record(const uint8_t* items, size_t n, lives_lookup lookup, lives
             continue;
         case LIVES_NOTE: out->notes.push_back(std::move(text)); break;
         case LIVES_SOURCE: out->sources.push_back(std::move(text)); break;
-        case LIVES_NOTE_REF: add_referred(lookup, text, &out->notes); break;
-        case LIVES_SOURCE_REF: add_referred(lookup, text, &out->sources); break;
+        case LIVES_NOTE_REF:
+            if (!add_referred(lookup, text, &out->notes)) return false;
+            break;
+        case LIVES_SOURCE_REF:
+            if (!add_referred(lookup, text, &out->sources)) return false;
+            break;
         case LIVES_MEDIA_REF: {
             lives_shared shared;
-            if (lookup && lookup(text.data(), text.size(), &shared)) out->media.push_back(std::move(shared.media));
+            int found = lookup ? lookup(text.data(), text.size(), &shared) : 0;
+            if (found < 0) return false;
+            if (found > 0) out->media.push_back(std::move(shared.media));
             break;
         }
         default:
@@ -156,9 +164,9 @@ bool lv_decode_record(const uint8_t* items, size_t n, lives_lookup lookup, lives
             } else if (open == OPEN_EVENT && code == LIVES_EVENT_SOURCE) {
                 out->events.back().sources.push_back(std::move(text));
             } else if (open == OPEN_EVENT && code == LIVES_EVENT_NOTE_REF) {
-                add_referred(lookup, text, &out->events.back().notes);
+                if (!add_referred(lookup, text, &out->events.back().notes)) return false;
             } else if (open == OPEN_EVENT && code == LIVES_EVENT_SOURCE_REF) {
-                add_referred(lookup, text, &out->events.back().sources);
+                if (!add_referred(lookup, text, &out->events.back().sources)) return false;
             } else {
                 return false;
             }

@@ -121,14 +121,14 @@ const uint8_t* read_record(const read_entry& t, int kind, uint32_t id, std::vect
     return head + LIVES_RECORD_HEAD;
 }
 
-bool lookup_shared(const char* key, size_t len, lives_shared* out) {
+int lookup_shared(const char* key, size_t len, lives_shared* out) {
     std::string_view want(key, len);
     auto it = std::lower_bound(r.shared.begin(), r.shared.end(), want,
                                [](const read_entry& t, std::string_view k) { return key_of(t) < k; });
-    if (it == r.shared.end() || key_of(*it) != want) return false;
+    if (it == r.shared.end() || key_of(*it) != want) return 0;
     uint32_t items;
     const uint8_t* p = read_record(*it, LIVES_KIND_SHARED, 0, &r.shared_record, &items);
-    return p && lv_decode_shared(p, items, out) && out->key == want;
+    return p && lv_decode_shared(p, items, out) && out->key == want ? 1 : -1;
 }
 
 bool read_numbered(const std::vector<read_entry>& table, int kind, uint32_t id, lives_record* out) {
