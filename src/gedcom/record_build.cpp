@@ -301,11 +301,17 @@ bool build_line(const char* utf8, int utf8_len, bool high) {
     int level = ged_line_level(line, &rest);
     if (level < 0) return false;
     if (level <= 1) event_code = 0;
-    // Only a record header ends a record that builds nothing.
-    if (level > 0 && record_kind == IN_OTHER) return false;
+    // Only a record header ends a record that builds nothing, whose lines
+    // only the store of whole lives may keep.
+    if (level > 0 && record_kind == IN_OTHER && !lives_in_shared_record) return false;
     ged_line l;
     uint32_t tag;
     ged_line_words(level, rest, line + len, &l, &tag);
+    if (level > 0 && lives_capturing) {
+        ged_line kept = l;
+        lives_capture_line(kept, tag);
+        if (record_kind == IN_OTHER) return false;
+    }
     if (level == 0) {
         if (l.xref && tag == TAG_INDI) {
             record_header(GED_KIND_PERSON, l.xref, l.xref_len, l.xref_number);
@@ -317,6 +323,10 @@ bool build_line(const char* utf8, int utf8_len, bool high) {
             else if (!l.xref && l.tag[0] == '@')
                 unreadable_header(line, len);
             record_kind = IN_OTHER;
+        }
+        if (lives_capturing) {
+            ged_line kept = l;
+            lives_capture_header(kept, tag);
         }
         return true;
     }
