@@ -204,6 +204,23 @@ TEST_F(Lives, TheCaptureKeepsTheBytesOfALine) {
     database_stage_abandon();
 }
 
+// Through the whole reading: a name outside the PC set and a line longer than
+// the records read reach the store as the file wrote them, while the record
+// file holds their PC text.
+TEST_F(Lives, AConversionKeepsLettersAndLongLinesTheRecordsCannot) {
+    const std::string long_note(200, 'n');
+    convert_and_open("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME \xce\x93\xce\xb9\xcf\x8e\xcf\x81\xce\xb3\xce\xbf\xcf\x82 /Zo\xc3\xab/\n"
+                     "1 NOTE " + long_note + "\n0 TRLR\n");
+    lives_record r;
+    ASSERT_TRUE(lives_read_person(1, &r));
+    ASSERT_EQ(r.names.size(), 1u);
+    EXPECT_EQ(r.names[0].full, "\xce\x93\xce\xb9\xcf\x8e\xcf\x81\xce\xb3\xce\xbf\xcf\x82 /Zo\xc3\xab/");
+    ASSERT_EQ(r.notes.size(), 1u);
+    EXPECT_EQ(r.notes[0], long_note);
+    ASSERT_EQ(get_person(1), 1);
+    EXPECT_STREQ(cur_person.surname, "Zo\x89") << "the PC set's e with diaeresis";
+}
+
 // Two identifiers of one number: the single pass stops at the second and the
 // reading starts again; the store is that of the second reading, whole.
 TEST_F(Lives, AReadingThatStartsAgainWritesOneWholeStore) {

@@ -290,6 +290,19 @@ void ged_build_begin(bool one_pass) {
 
 namespace {
 
+// The words of a line as the file wrote them, for the store of whole lives,
+// which keeps every letter and the whole line: the PC line's own words when
+// the PC line is the file's line itself (plain ASCII within its length).
+void words_as_written(const char* utf8, int utf8_len, bool converted, const ged_line& pc_words, uint32_t pc_tag,
+                      ged_line* out, uint32_t* tag) {
+    *out = pc_words;
+    *tag = pc_tag;
+    if (!converted) return;
+    const char* rest;
+    int level = ged_line_level(utf8, &rest);
+    if (level >= 0) ged_line_words(level, rest, utf8 + utf8_len, out, tag);
+}
+
 // A line as ged_next_line gives it, its length and whether it holds a byte
 // above 127; its PC text is what the records are built from. True for a line
 // of level 0, the only lines that write records or stop the single pass.
@@ -308,8 +321,10 @@ bool build_line(const char* utf8, int utf8_len, bool high) {
     uint32_t tag;
     ged_line_words(level, rest, line + len, &l, &tag);
     if (level > 0 && lives_capturing) {
-        ged_line kept = l;
-        lives_capture_line(kept, tag);
+        ged_line kept;
+        uint32_t kept_tag;
+        words_as_written(utf8, utf8_len, line != utf8, l, tag, &kept, &kept_tag);
+        lives_capture_line(kept, kept_tag);
         if (record_kind == IN_OTHER) return false;
     }
     if (level == 0) {
@@ -325,8 +340,10 @@ bool build_line(const char* utf8, int utf8_len, bool high) {
             record_kind = IN_OTHER;
         }
         if (lives_capturing) {
-            ged_line kept = l;
-            lives_capture_header(kept, tag);
+            ged_line kept;
+            uint32_t kept_tag;
+            words_as_written(utf8, utf8_len, line != utf8, l, tag, &kept, &kept_tag);
+            lives_capture_header(kept, kept_tag);
         }
         return true;
     }
