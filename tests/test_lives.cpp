@@ -305,12 +305,12 @@ TEST_F(Lives, TheDatabaseChecksFindADamagedOrMissingStore) {
         EXPECT_EQ(report.back().rfind("lives.dat: ", 0), 0u) << report.back();
     }
     // The store's own checker, with its manifest line matching: a record
-    // whose CRC no longer fits its items.
+    // whose check no longer fits its items.
     write_host("W0/lives.dat", bad);
     ASSERT_TRUE(manifest_update_file((root / "W0").c_str(), LIVES_FILE_NAME));
     report.clear();
     EXPECT_EQ(database_check_full((root / "W0").c_str(), &report), 1);
-    EXPECT_EQ(report.back(), "lives.dat: record CRC-32 wrong at offset 64");
+    EXPECT_EQ(report.back(), "lives.dat: record check wrong at offset 64");
 }
 
 // The store of every corpus file is sound, and holds a record for exactly

@@ -24,7 +24,8 @@
 //      4  4  its person or family number (0 for a shared record)
 //      8  1  kind: 1 person, 2 family, 3 shared (a NOTE, SOUR or OBJE record)
 //      9  3  zero
-//     12  4  CRC-32 of bytes 0 to 11 and of the items
+//     12  4  check of bytes 0 to 11 and of the items (lv_record_check in
+//            lives_internal.h: a 64-bit multiply-and-shift over 8-byte words)
 //     16  n  items, each: code (1 byte), length L (4), L bytes of text
 //   tables  the person table, the family table, then the shared table:
 //     person and family: 16 bytes an entry, in order of increasing number:

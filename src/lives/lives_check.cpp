@@ -59,7 +59,7 @@ std::string walk_records(int fd, uint64_t end, std::vector<walked_record>* found
         if ((kind == LIVES_KIND_SHARED) != (id == 0)) return at_offset("record number does not fit its kind", at);
         bytes.resize(n);
         if (!read_at(fd, at + LIVES_RECORD_HEAD, bytes.data(), n)) return at_offset("record cannot be read", at);
-        if (lv_get32(head + 12) != lv_record_crc(head, bytes.data(), n)) return at_offset("record CRC-32 wrong", at);
+        if (lv_get32(head + 12) != lv_record_check(head, bytes.data(), n)) return at_offset("record check wrong", at);
         walked_record r{at, LIVES_RECORD_HEAD + n, kind, id, {}};
         lives_shared shared;
         lives_record record;

@@ -1,6 +1,6 @@
 // Reading the store: the header and the tables are read and checked when it
 // is opened (16 bytes a record), each record with one pread when it is asked
-// for, its CRC checked before any item is believed.
+// for, its check tested before any item is believed.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,7 +116,7 @@ const uint8_t* read_record(const read_entry& t, int kind, uint32_t id, std::vect
     const uint8_t* head = buffer->data();
     *items = lv_get32(head);
     if (*items != t.size - LIVES_RECORD_HEAD || lv_get32(head + 4) != id || head[8] != kind || head[9] || head[10] ||
-        head[11] || lv_get32(head + 12) != lv_record_crc(head, head + LIVES_RECORD_HEAD, *items))
+        head[11] || lv_get32(head + 12) != lv_record_check(head, head + LIVES_RECORD_HEAD, *items))
         return nullptr;
     return head + LIVES_RECORD_HEAD;
 }
