@@ -20,6 +20,8 @@ inline void lv_put64(uint8_t* p, uint64_t v) {
     lv_put32(p + 4, static_cast<uint32_t>(v >> 32));
 }
 uint32_t lv_crc(uint32_t crc, const uint8_t* bytes, size_t n);
+// n bytes of the file at offset, read whole: false when they cannot be.
+bool lv_read_at(int fd, uint64_t offset, void* into, size_t n);
 // The check a record's head keeps: of its first 12 bytes and of its items.
 // Eight bytes at a time in four lanes, each step a bijection of its lane's
 // state, so that any one word changed changes the 64-bit result; several

@@ -1,5 +1,6 @@
 // Reading the items of a record of the store, every length checked against
 // the bytes there are.
+#include <unistd.h>
 #include <zlib.h>
 
 #include "lives/lives_internal.h"
@@ -23,6 +24,18 @@ uint64_t check_step(uint64_t h, uint64_t word) {
 }
 
 }  // namespace
+
+bool lv_read_at(int fd, uint64_t offset, void* into, size_t n) {
+    uint8_t* p = static_cast<uint8_t*>(into);
+    while (n > 0) {
+        ssize_t got = pread(fd, p, n, static_cast<off_t>(offset));
+        if (got <= 0) return false;
+        p += got;
+        n -= static_cast<size_t>(got);
+        offset += static_cast<uint64_t>(got);
+    }
+    return true;
+}
 
 uint32_t lv_record_check(const uint8_t* head, const uint8_t* items, size_t n) {
     uint64_t h = check_step(check_step(0x243F6A8885A308D3ull, lv_get64(head)), lv_get32(head + 8));
