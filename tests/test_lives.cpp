@@ -315,8 +315,12 @@ TEST_F(Lives, TheDatabaseChecksFindADamagedOrMissingStore) {
     const std::string good = file_text(store());
     std::string bad = good;
     bad[LIVES_HEADER_SIZE + LIVES_RECORD_HEAD + 8] ^= 1;
+    // Opening reads the store's header only (its records check themselves as
+    // they are read): a damaged header is found there.
+    std::string bad_header = good;
+    bad_header[12] ^= 1;
     database_fault fault;
-    const std::string* stores[] = {&bad, nullptr};
+    const std::string* stores[] = {&bad_header, nullptr};
     for (const std::string* bytes : stores) {
         if (bytes)
             write_host("W0/lives.dat", *bytes);
@@ -330,9 +334,14 @@ TEST_F(Lives, TheDatabaseChecksFindADamagedOrMissingStore) {
         ASSERT_FALSE(report.empty());
         EXPECT_EQ(report.back().rfind("lives.dat: ", 0), 0u) << report.back();
     }
-    // The store's own checker, with its manifest line matching: a record
-    // whose check no longer fits its items.
+    // A damaged record: opening passes it, its reading refuses it, and the
+    // full check names it, with the manifest line matching or not.
     write_host("W0/lives.dat", bad);
+    EXPECT_EQ(database_check_open((root / "W0").c_str(), &fault), 0);
+    ASSERT_TRUE(lives_open((root / "W0").c_str()));
+    lives_record r;
+    EXPECT_FALSE(lives_read_person(1, &r));
+    lives_close();
     ASSERT_TRUE(manifest_update_file((root / "W0").c_str(), LIVES_FILE_NAME));
     report.clear();
     EXPECT_EQ(database_check_full((root / "W0").c_str(), &report), 1);
