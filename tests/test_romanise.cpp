@@ -45,7 +45,10 @@ TEST(Romanise, NamesOfEveryScriptBecomePlainPcLetters) {
         {"a Latin letter CP437 lacks loses its mark", "\xC5\x81ukasz W\xC4\x99gierski", "Lukasz Wegierski"},
         {"mixed", "Anna Попова", "Anna Popova"},
         {"nothing to read", "\xF0\x9F\x98\x80", "?"},
-        {"a damaged byte", "Ab\xFF" "c", "Ab?c"},
+        {"a damaged byte",
+         "Ab\xFF"
+         "c",
+         "Ab?c"},
         {"empty", "", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(pc_text(c.name), c.pc) << c.script << ": " << c.name;

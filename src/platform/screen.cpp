@@ -115,7 +115,8 @@ int put_utf8_field(int row, int col, const char* text, int len, int cells, int a
 void screen_mend_row(int row) {
     screen_cell* cells = screen_buf[row];
     for (int col = 0; col < SCREEN_COLS; ++col) {
-        bool paired = cells[col].half == CELL_LEFT_HALF && col + 1 < SCREEN_COLS && cells[col + 1].half == CELL_RIGHT_HALF;
+        bool paired =
+            cells[col].half == CELL_LEFT_HALF && col + 1 < SCREEN_COLS && cells[col + 1].half == CELL_RIGHT_HALF;
         if (paired)
             ++col;
         else if (cells[col].half != CELL_WHOLE)

@@ -12,7 +12,11 @@ char32_t utf8_next(const char** p, const char* end) {
     const unsigned char* s = reinterpret_cast<const unsigned char*>(*p);
     const unsigned char* e = reinterpret_cast<const unsigned char*>(end);
     unsigned char lead = s[0];
-    int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+    int extra = lead < 0x80             ? 0
+                : (lead & 0xE0) == 0xC0 ? 1
+                : (lead & 0xF0) == 0xE0 ? 2
+                : (lead & 0xF8) == 0xF0 ? 3
+                                        : -1;
     if (extra < 0 || e - s <= extra) {
         ++*p;
         return extra == 0 ? lead : REPLACEMENT;

@@ -31,7 +31,8 @@ UTransliterator* transliterator(int plain) {
         UErrorCode status = U_ZERO_ERROR;
         int32_t length = 0;
         u_strFromUTF8(wide.data(), static_cast<int32_t>(wide.size()), &length, id, -1, &status);
-        if (U_SUCCESS(status)) opened[plain] = utrans_openU(wide.data(), length, UTRANS_FORWARD, nullptr, 0, nullptr, &status);
+        if (U_SUCCESS(status))
+            opened[plain] = utrans_openU(wide.data(), length, UTRANS_FORWARD, nullptr, 0, nullptr, &status);
         if (U_FAILURE(status)) opened[plain] = nullptr;
         failed[plain] = !opened[plain];
     }
@@ -88,5 +89,5 @@ uint32_t compose(uint32_t base, uint32_t mark) {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const romanise_table kinscribe_romanise = {
-    ROMANISE_TABLE_VERSION, to_latin, latin_or_common, compose};
+extern "C" __attribute__((visibility("default")))
+const romanise_table kinscribe_romanise = {ROMANISE_TABLE_VERSION, to_latin, latin_or_common, compose};

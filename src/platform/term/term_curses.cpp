@@ -279,7 +279,8 @@ void curses_flush(bool redraw_all) {
     for (int r = 0; r < SCREEN_ROWS; ++r)
         for (int c = 0; c < SCREEN_COLS; ++c) {
             screen_cell cell = screen_buf[r][c];
-            if (!redraw_all && cell.ch == shown[r][c].ch && cell.attr == shown[r][c].attr && cell.half == shown[r][c].half)
+            if (!redraw_all && cell.ch == shown[r][c].ch && cell.attr == shown[r][c].attr &&
+                cell.half == shown[r][c].half)
                 continue;
             draw_cell(r, c, cell);
             shown[r][c] = cell;
