@@ -61,14 +61,8 @@ protected:
         ASSERT_EQ(database_open_files(), 0);
         ASSERT_TRUE(lives_is_open()) << "the conversion keeps the store";
         headless_start();
-        shown_subject = -1;
-        subject_box_bottom = DEFAULT_SUBJECT_BOTTOM;
-        family_box_top = DEFAULT_FAMILY_TOP;
-        family_box_bottom = DEFAULT_FAMILY_BOTTOM;
         output_route = 0;
-        subject_window = win_open(0, 0, DEFAULT_SUBJECT_BOTTOM, 79, 0, 23, 23);
-        family_window = win_open(DEFAULT_FAMILY_TOP, 0, DEFAULT_FAMILY_BOTTOM, 79, 0, 23, 30);
-        win_title("[ Children/Grandchildren ]", 2, 14);
+        open_family_screen("[ Children/Grandchildren ]");
     }
     void TearDown() override {
         headless_start();
