@@ -78,7 +78,7 @@ int term_key_to_pc(int curses_key, bool is_function_key);
 
 // The PC keys for a character typed beyond ASCII, at most most of them: a
 // Latin letter of CP437 as its code, a letter of another script as its
-// romanised letters ("П" P, "щ" shch), nothing for a character without any.
+// romanised letters ("П" P, "王" wang), nothing for a character without any.
 // Their count.
 constexpr int TERM_TYPED_KEYS_MOST = 16;
 int term_typed_keys(char32_t typed, int* keys, int most);
