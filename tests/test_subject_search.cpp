@@ -507,3 +507,22 @@ TEST_F(SubjectSearchDatabase, LastNameBeginningWithAMarkSoundsAlike) {
     EXPECT_EQ(offered, (std::vector<int>{1, 2}));
     EXPECT_TRUE(seen_has("Gerard 't Hooft (sounds alike)"));
 }
+
+// A name typed in another script is typed as its romanised letters, the
+// letters its index keys were made from.
+class TypedNameSearch : public SubjectSearch {
+protected:
+    void SetUp() override {
+        GedcomDrive::SetUp();
+        convert("0 HEAD\n0 @I1@ INDI\n1 NAME John /Smith/\n0 @I2@ INDI\n1 NAME Ivan /Popov/\n0 TRLR\n");
+        start_screen();
+    }
+};
+
+TEST_F(TypedNameSearch, CyrillicTypedFindsTheRomanisedName) {
+    EXPECT_EQ(search("Попов\r", {}), OUT_OF_KEYS);
+    EXPECT_EQ(text_at(frow(5), 11, prompt.size() + 5), prompt + "Popov");
+    EXPECT_EQ(text_at(1, 1, 19), "SUBJECT: Ivan Popov");
+    start_screen();
+    EXPECT_EQ(search("Иван Попов\r", {'y'}), 2);
+}

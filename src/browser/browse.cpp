@@ -35,18 +35,14 @@ void write_marker(int line) {
 void clear_marker(int line) {
     int row = hl_row - hl_line + line;
     win_goto(line, 0);
-    if (row >= 0 && row < box_rows) {
-        win_text_attr(box_row[row].attr);
-        win_printf("%s", box_row[row].text);
-    }
+    if (row >= 0 && row < box_rows) write_box_row(box_row[row]);
     win_text_attr(30);
     win_clear_eol();
 }
 
 void write_row(int line, int row) {
     win_goto(line, 0);
-    win_text_attr(box_row[row].attr);
-    win_printf("%s", box_row[row].text);
+    write_box_row(box_row[row]);
 }
 
 void paint_highlight(int attr) {

@@ -20,6 +20,7 @@ bool term_headless_mode;
 std::deque<term_event> term_pending;
 std::string term_captured_stdout;
 int (*term_headless_answer)();
+bool term_headless_utf8 = true;
 
 namespace {
 
@@ -88,6 +89,8 @@ void term_start() {
 }
 
 bool term_is_headless() { return term_headless_mode; }
+
+bool term_shows_unicode() { return term_headless_mode ? term_headless_utf8 : curses_running() && curses_utf8(); }
 
 void term_flush() {
     if (term_headless_mode || !curses_running()) return;

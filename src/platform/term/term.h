@@ -76,6 +76,17 @@ void term_invalidate();
 // sequences below, which the terminal back end decodes itself.
 int term_key_to_pc(int curses_key, bool is_function_key);
 
+// The PC keys for a character typed beyond ASCII, at most most of them: a
+// Latin letter of CP437 as its code, a letter of another script as its
+// romanised letters ("П" P, "王" wang), nothing for a character without any.
+// Their count.
+constexpr int TERM_TYPED_KEYS_MOST = 16;
+int term_typed_keys(char32_t typed, int* keys, int most);
+
+// Whether the screen can show characters beyond CP437 (names in their own
+// script): a terminal in a UTF-8 locale; a headless run as its test says.
+bool term_shows_unicode();
+
 // The keys' sequences of every family of terminals (ESC O P, ESC [ 11~,
 // ESC [ 1;5A, ESC [ H, ESC [ 1~ and the rest) with their PC codes, decoded
 // whatever the terminal's description says.
