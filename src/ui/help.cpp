@@ -38,9 +38,10 @@ const char* const BROWSER_HELP[] = {
     "\n\n   The arrow keys will move the highlighted cursor from name to name",
     "\n and pressing the 'enter' key will make that person the new subject,",
     "\n keeping the current mode.",
-    "\n\n Pressing 'PgUp' will trace back the chosen subjects, up to the last 25.",
+    "\n Pressing 'PgUp' will trace back the chosen subjects, up to the last 25.",
     "\n 'Home' returns to the first subject; 'PgDn'/'End' page down the box.",
-    "\n\n Pressing 'F7' will show the subject's pedigree of four generations.",
+    "\n\n 'F7' shows the pedigree of four generations, 'F8' the descendants,",
+    "\n 'F9' the tree's mistakes and 'F10' likely duplicates ('F6' prints them).",
 };
 
 const char* const NAME_ENTRY_HELP[] = {
