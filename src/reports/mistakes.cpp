@@ -17,7 +17,8 @@ constexpr int PARENT_AGE_MIN = 12;
 constexpr int MARRIAGE_AGE_MIN = 14;
 constexpr int AGE_MAX = 110;
 
-// The first and last day a date text can mean; first 0 when it means none we can reckon with.
+// The first and last day a date text can mean (a day, or every day of a bare
+// year); first 0 when it means none we can reckon with.
 struct day_range {
     int32_t first = 0, last = 0;
     bool known() const { return first != 0; }
@@ -27,12 +28,9 @@ day_range range_of(const char* text) {
     day_range r;
     int month, day, year;
     if (!text[0] || parse_date(text, &month, &day, &year) != 1 || !date_year_usable(year)) return r;
-    if (month >= 1 && month <= 12 && day >= 1) {
+    if (month >= 1) {
         r.first = r.last = day_number(day, month, year);
-    } else if (month >= 1 && month <= 12) {
-        r.first = day_number(1, month, year);
-        r.last = day_number(1, month + 1 > 12 ? 1 : month + 1, month + 1 > 12 ? year + 1 : year) - 1;
-    } else {
+    } else {  // a bare year
         r.first = day_number(1, 1, year);
         r.last = day_number(31, 12, year);
     }
