@@ -40,8 +40,8 @@ const char* const BROWSER_HELP[] = {
     "\n keeping the current mode.",
     "\n Pressing 'PgUp' will trace back the chosen subjects, up to the last 25.",
     "\n 'Home' returns to the first subject; 'PgDn'/'End' page down the box.",
-    "\n\n 'F7' shows the pedigree of four generations, 'F8' the descendants,",
-    "\n 'F9' the tree's mistakes and 'F10' likely duplicates ('F6' prints them).",
+    "\n\n 'F8' shows the descendants, 'F9' the tree's mistakes, 'F10' duplicates.",
+    "\n Pressing 'F7' will show the subject's pedigree of four generations.",
 };
 
 const char* const NAME_ENTRY_HELP[] = {
