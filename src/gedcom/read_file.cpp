@@ -19,8 +19,9 @@ static int note_every_record() {
     char* line;
     int len;
     while ((line = ged_next_header_line(&input, &len))) {
+        char pc[GED_PC_LINE_ROOM];
         ged_line l;
-        ged_parse_line(line, &l);
+        ged_parse_line(ged_pc_line(line, &len, input.line_high, pc), &l);
         if (l.level != 0 || !l.xref) continue;
         int noted = 1;
         if (ged_tag_is(l, "INDI"))
@@ -54,6 +55,7 @@ static bool reading_must_end() { return ged_build_stopped() || write_failed(); }
 // stopped at a record to renumber.
 static bool build_records(bool one_pass) {
     ged_build_begin(one_pass);
+    lives_capture_begin();
     if (!preview_mode) database_store_begin();
     if (!write_failed()) ged_build_lines(&input, reading_must_end);
     const bool stopped = ged_build_stopped();
@@ -63,6 +65,7 @@ static bool build_records(bool one_pass) {
     if (!preview_mode) database_store_finish();
     if (built) ged_links_work_out();
     if (!preview_mode) database_store_end();
+    if (!lives_capture_end(built && !write_failed())) database_note_write_error(errno);
     if (write_failed()) {
         ged_show_counters();
         return true;

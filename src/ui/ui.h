@@ -15,6 +15,8 @@ void hint_bar_continue();
 void hint_bar_name_entry();
 void hint_bar_browser();
 void hint_bar_detail();
+// hint_bar_detail with the scrolling keys, for a report longer than its window.
+void hint_bar_detail_scrolling();
 // The pedigree chart's keys; the F1 binding is left alone (the browser has none).
 void hint_bar_pedigree();
 // The keys of the lists that a key of the browser opens (descendants, the
