@@ -11,6 +11,7 @@
 #include "platform/kit/kit.h"
 #include "platform/screen.h"
 #include "platform/term/term.h"
+#include "reports/report_screens.h"
 #include "search/subject_search.h"
 #include "session/session.h"
 #include "ui/output.h"
@@ -241,6 +242,12 @@ void browse_subject(int subject) {
             restore_highlight(row, right);
         } else if (key == PC_F7) {
             next = show_pedigree(current);
+        } else if (key == PC_F8) {
+            next = show_descendants(current);
+        } else if (key == PC_F9) {
+            next = show_mistakes();
+        } else if (key == PC_F10) {
+            next = show_duplicates();
         } else if (scan == (PC_HOME >> 8)) {
             history_count = 0;
             current = first_subject;

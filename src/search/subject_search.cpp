@@ -52,29 +52,13 @@ void find_key(const char* key) {
 
 // Makes the keys of the typed words and shows them in the family window.
 void make_keys() {
-    const char* surname_word = nullptr;
-    const char* first_word = nullptr;
-    switch (word_count) {
-    case 0: return;
-    case 2:
-        surname_word = name_words[1];
-        first_word = name_words[0];
-        break;
-    case 3:
-        surname_word = name_words[2];
-        first_word = name_words[0];
-        break;
-    default: surname_word = name_words[0]; break;
-    }
-    metaphone(surname_word, surname_key, METAPH_GENERATE);
-    make_other_keys(surname_word);
+    if (word_count == 0) return;
+    bool first_name = make_name_keys();
     win_goto(KEYS_ROW, KEYS_COL);
-    if (first_word) {
-        metaphone(first_word, first_name_key, METAPH_GENERATE);
+    if (first_name)
         win_printf("[%s] [%s]", first_name_key, surname_key);
-    } else {
+    else
         win_printf("[%s]", surname_key);
-    }
 }
 
 // The next person to offer: from the walk while it lasts, then the kept
@@ -109,6 +93,26 @@ int key_id(const char* key) {
 }
 
 }  // namespace
+
+bool make_name_keys() {
+    const char* surname_word = nullptr;
+    const char* first_word = nullptr;
+    switch (word_count) {
+    case 2:
+        surname_word = name_words[1];
+        first_word = name_words[0];
+        break;
+    case 3:
+        surname_word = name_words[2];
+        first_word = name_words[0];
+        break;
+    default: surname_word = name_words[0]; break;
+    }
+    metaphone(surname_word, surname_key, METAPH_GENERATE);
+    make_other_keys(surname_word);
+    if (first_word) metaphone(first_word, first_name_key, METAPH_GENERATE);
+    return first_word != nullptr;
+}
 
 int next_candidate(int step, bool walk_all, int typed_words) {
     for (; step == 1; step = index_next(&person_entry, &ind_index)) {

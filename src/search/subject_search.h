@@ -26,6 +26,15 @@ extern int matches_offered;
 // Most names in the last-name list.
 constexpr int LAST_NAMES_MAX = 2000;
 
+// Makes the keys of name_words (at least one word): the surname key, the
+// first name's key when a first name was typed (true then), and the other
+// keys of name_match.
+bool make_name_keys();
+// The persons a line names as the search would offer them, without a screen:
+// the one whose id the line is, else those the name matches by its keys
+// (within the year typed after it), else by its keys without a usable year,
+// else those that sound alike; in id order, at most max.
+int look_up_persons(const char* line, int* ids, int max);
 // Reads a name in the active family window after the caller's prompt. Returns
 // the chosen person's id (drawn in the subject box, browser hint bar shown),
 // -1 when none was chosen and the caller asks again, -2 on Esc at the name.

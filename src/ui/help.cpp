@@ -38,9 +38,10 @@ const char* const BROWSER_HELP[] = {
     "\n\n   The arrow keys will move the highlighted cursor from name to name",
     "\n and pressing the 'enter' key will make that person the new subject,",
     "\n keeping the current mode.",
-    "\n\n Pressing 'PgUp' will trace back the chosen subjects, up to the last 25.",
+    "\n Pressing 'PgUp' will trace back the chosen subjects, up to the last 25.",
     "\n 'Home' returns to the first subject; 'PgDn'/'End' page down the box.",
-    "\n\n Pressing 'F7' will show the subject's pedigree of four generations.",
+    "\n\n 'F8' shows the descendants, 'F9' the tree's mistakes, 'F10' duplicates.",
+    "\n Pressing 'F7' will show the subject's pedigree of four generations.",
 };
 
 const char* const NAME_ENTRY_HELP[] = {

@@ -83,3 +83,16 @@ void hint_bar_pedigree() {
         {"  Arrows", "-Move  "}, {"Enter", "-Make subject  "}, {"F6", "-Print chart  "}, {"ESC", "-Return "}};
     draw_bar(bar);
 }
+
+void hint_bar_view() {
+    cursor_goto(1, SCREEN_ROWS);
+    static const segment bar[] = {
+        {"  Arrows", "-Move  "}, {"Enter", "-Make subject  "}, {"F6", "-Print  "}, {"ESC", "-Return "}};
+    draw_bar(bar);
+}
+
+void hint_bar_compare() {
+    cursor_goto(1, SCREEN_ROWS);
+    static const segment bar[] = {{"  Left/Right", "-Choose  "}, {"Enter", "-Make subject  "}, {"ESC", "-Back "}};
+    draw_bar(bar);
+}

@@ -19,6 +19,10 @@ void hint_bar_detail();
 void hint_bar_detail_scrolling();
 // The pedigree chart's keys; the F1 binding is left alone (the browser has none).
 void hint_bar_pedigree();
+// The keys of the lists that a key of the browser opens (descendants, the
+// tree's mistakes, likely duplicates), and of two persons compared side by side.
+void hint_bar_view();
+void hint_bar_compare();
 
 void main_help();
 void browser_help();
