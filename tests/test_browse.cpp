@@ -556,6 +556,7 @@ TEST_F(Browse, BrowseFamiliesFromChooserToMenu) {
     std::filesystem::create_directories(root / "NODB" / "EMPTY");
     ASSERT_EQ(dos_chdir("C:\\NODB"), 0);
     headless_start();
+    database_in_use[0] = 0;
     headless_keys({PC_ENTER});
     EXPECT_THROW(browse_families(), headless_out_of_keys);
     EXPECT_TRUE(screen_has("KINSCRIBE files not found!"));
