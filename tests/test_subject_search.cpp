@@ -507,3 +507,104 @@ TEST_F(SubjectSearchDatabase, LastNameBeginningWithAMarkSoundsAlike) {
     EXPECT_EQ(offered, (std::vector<int>{1, 2}));
     EXPECT_TRUE(seen_has("Gerard 't Hooft (sounds alike)"));
 }
+
+// Finding anyone: given names alone (persons without a last name among
+// them), ranges of years, and the list of every match. Two Smiths, a Smyth
+// who sounds alike, two persons with no last name, a Virginia Dare of 1587
+// and a Jones.
+class SubjectSearchFind : public SubjectSearchDatabase {
+protected:
+    void SetUp() override {
+        SubjectSearchDatabase::SetUp();
+        convert(
+            "0 HEAD\n"
+            "0 @I1@ INDI\n1 NAME John /Smith/\n1 BIRT\n2 DATE 1850\n2 PLAC Dublin, Ireland\n1 DEAT\n2 DATE 1920\n"
+            "0 @I2@ INDI\n1 NAME Mary Anne /Smith/\n1 BIRT\n2 DATE 1845\n2 PLAC Cork, Ireland\n"
+            "0 @I3@ INDI\n1 NAME Virginia\n1 CHR\n2 DATE 3 MAY 1842\n"
+            "0 @I4@ INDI\n1 NAME Virginia /Dare/\n1 BIRT\n2 DATE 1587\n"
+            "0 @I5@ INDI\n1 NAME Mary Anne\n"
+            "0 @I6@ INDI\n1 NAME Jon /Smyth/\n1 BIRT\n2 DATE 1855\n1 RESI\n2 PLAC Dublin\n"
+            "0 @I7@ INDI\n1 NAME Peter /Jones/\n1 BIRT\n2 DATE 1900\n"
+            "0 TRLR\n");
+        start_screen();
+    }
+};
+
+TEST_F(SubjectSearchFind, WhatEachLineOffersInOrder) {
+    struct Case {
+        const char* line;
+        std::vector<int> offered;
+    };
+    const Case cases[] = {
+        {"Virginia", {3, 4}},           // no last name sounds so: the given names
+        {"Mary Anne", {2, 5}},          // both given names, in their order
+        {"Anne", {}},                   // a second given name alone is no start
+        {"Mary Smith", {2}},            // a given name before a last name narrows as before
+        {"Smith 1840-1860", {1, 2, 6}}, // within the range; SMYTH sounds alike
+        {"Smith 1846-1849", {}},        // a range keeps nobody outside it
+        {"1840-1860", {1, 2, 3, 6}},    // a range alone: born or christened in it
+        {"1860-1840", {1, 2, 3, 6}},    // either way round
+        {"Virginia 1500-1600", {4}},    // given names with a range
+        {"Jones", {7}},                 // a last name is not tried as given names
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        start_screen();
+        std::vector<int> keys(c.offered.size(), NOTE_NO);
+        keys.push_back(LOOK);
+        keys.push_back(' ');
+        EXPECT_EQ(search(std::string(c.line) + "\r", keys), -1);
+        EXPECT_EQ(offered, c.offered);
+        char message[64];
+        if (c.offered.empty())
+            std::snprintf(message, sizeof message, "No matching entries found in 7 records.");
+        else
+            std::snprintf(message, sizeof message, "No more matching entries found. %zu/7", c.offered.size());
+        EXPECT_TRUE(seen_has(message)) << "the persons counted once, even over a second walk";
+    }
+    // A range first is no id, even where a person of that id exists.
+    start_screen();
+    EXPECT_EQ(search("0001-3000\r", {NOTE_NO, NOTE_YES}), 2) << "not the id 1";
+    EXPECT_EQ(offered, (std::vector<int>{1, 2}));
+}
+
+TEST_F(SubjectSearchFind, ListOfEveryMatchAtTheQuestion) {
+    // L at the first offer: every match in the order of the walk, the one
+    // that sounds alike marked and last, the bar on the one on offer.
+    EXPECT_EQ(search("Smith\r", {LOOK, 'l', LOOK, PC_ESC, LOOK, 'y'}), 1);
+    ASSERT_EQ(seen.size(), static_cast<size_t>(SCREEN_ROWS));
+    auto row_of = [](const std::string& text) {
+        for (size_t r = 0; r < seen.size(); ++r)
+            if (seen[r].find(text) != std::string::npos) return static_cast<int>(r);
+        return -1;
+    };
+    // The look after Esc: the question again, its keys on the bottom line.
+    EXPECT_TRUE(seen_has("Use this subject? (y/n)"));
+    EXPECT_FALSE(seen_has("[ 3 matches ]"));
+    EXPECT_NE(seen[24].find("L-List"), std::string::npos) << seen[24];
+
+    start_screen();
+    EXPECT_EQ(search("Smith\r", {'l', LOOK, PC_ESC, 'y'}), 1);
+    EXPECT_TRUE(seen_has("[ 3 matches ]"));
+    int john = row_of("John Smith  1850-1920"), mary = row_of("Mary Anne Smith  1845-"),
+        jon = row_of("Jon Smyth  1855- (sounds alike)");
+    EXPECT_GT(john, 0);
+    EXPECT_EQ(mary, john + 1);
+    EXPECT_EQ(jon, mary + 1);
+    // The bar starts on the person on offer: Enter at once takes that one.
+    start_screen();
+    EXPECT_EQ(search("Smith\r", {NOTE_NO, 'l', PC_ENTER}), 2);
+
+    // Enter takes the highlighted one at once; letters typed reach a name.
+    start_screen();
+    EXPECT_EQ(search("Smith\r", {NOTE_NO, 'l', PC_DOWN, PC_ENTER}), 6);
+    EXPECT_EQ(subject_id, 6);
+    EXPECT_NE(headless_row(24).find("F2-Children"), std::string::npos) << "the browser's hint bar";
+    start_screen();
+    EXPECT_EQ(search("Smith\r", {'l', 'J', 'o', 'n', PC_ENTER}), 6);
+    // Persons found by given names are listed the same way.
+    start_screen();
+    EXPECT_EQ(search("Virginia\r", {'l', LOOK, PC_END, PC_ENTER}), 4);
+    EXPECT_TRUE(seen_has("[ 2 matches ]"));
+    EXPECT_TRUE(seen_has("Virginia   1842-"));
+}

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int ENTRY_CHARS = 72;  // as wide as the list window's interior allows
+constexpr int ENTRY_CHARS = 70;  // the list window's interior less a margin
 
 int listed_count, matched_count;
 
@@ -43,8 +43,11 @@ char* entry_text(bool alike) {
         std::snprintf(years, sizeof years, "  -%d", died);
     char* text = static_cast<char*>(std::malloc(ENTRY_CHARS + 1));
     if (!text) return nullptr;
-    std::snprintf(text, ENTRY_CHARS + 1, "%s %s%s%s", cur_person.given_names, cur_person.surname, years,
-                  alike ? " (sounds alike)" : "");
+    // Padded to the full width: one person a row, the bar across it.
+    std::snprintf(text, ENTRY_CHARS + 1, "%-*.*s", ENTRY_CHARS, ENTRY_CHARS,
+                  (std::string(cur_person.given_names) + " " + cur_person.surname + years +
+                   (alike ? " (sounds alike)" : ""))
+                      .c_str());
     return text;
 }
 

@@ -229,7 +229,7 @@ void type_ahead(pick_call& p, int ch) {
     ch = std::toupper(ch);
     if (!ch) return;
     long long now = term_clock_ms();
-    if (p.typed_len == 0 || now - p.typed_at > TYPE_AHEAD_MS || p.typed_len == TYPE_AHEAD_MAX) p.typed_len = 0;
+    if (p.typed_len == 0 || now - p.typed_at >= TYPE_AHEAD_MS || p.typed_len == TYPE_AHEAD_MAX) p.typed_len = 0;
     p.typed_at = now;
     p.typed[p.typed_len++] = static_cast<char>(ch);
     p.typed[p.typed_len] = 0;
