@@ -88,7 +88,7 @@ void BM_gedcom_floor(benchmark::State& state) {
     for (auto _ : state) {
         FILE* f = std::fopen(path, "rb");
         ged_input_open(&floor_input, f);
-        char line[GED_LINE_MAX + 1];
+        char line[GED_TEXT_MAX + 1];
         lines = 0;
         while (ged_read_line(&floor_input, line) >= 0) ++lines;
         benchmark::DoNotOptimize(line[0]);

@@ -2,6 +2,8 @@
 // dates and ages, the keys of its screen, and the printed route.
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -383,4 +385,210 @@ TEST_F(Detail, CorpusBirthsAreWrittenAsRecorded) {
     }
     EXPECT_GT(recorded, 500);
     EXPECT_GT(unparsed, 50) << "the files hold qualified dates (ABT, BEF, ranges)";
+}
+
+namespace {
+
+lives_event life_event(const char* tag, const char* date, const char* place = "", const char* value = "") {
+    lives_event e;
+    e.tag = tag;
+    e.date = date;
+    e.place = place;
+    e.value = value;
+    return e;
+}
+
+// John, whose birth date was longer than its field and whose death the
+// record keeps as a bare year, with the whole life that the store gives of
+// him and of his marriage.
+const std::string whole_john = gedcom(
+    indi(1, "John /Smith/", 'M', born("ABT Saturday, 23rd March 1901") + died("1975") + fams(2)) +
+    indi(3, "Mary /Jones/", 'F', fams(2)) + fam(2, 1, 3, {}, "5 JUN 1926"));
+
+lives_record john_life() {
+    lives_record life;
+    life.id = 1;
+    life.events.push_back(life_event("OCCU", "", "", "farmer"));
+    life.events.push_back(life_event("BIRT", "ABT Saturday, 23rd March 1901", "D\xC3\xBAn Laoghaire, Ireland"));
+    life.events.back().sources = {"Civil birth index", "Parish register of St Mary's"};
+    life.events.push_back(life_event("BURI", "12 JUL 1975", "St Finbarr's, Cork"));
+    life.events.push_back(life_event("RESI", "1931", "Cork", "12 High Street"));
+    life.events.push_back(life_event("DEAT", "Wednesday, 9th July 1975", "Cork"));
+    life.events.back().cause = "pneumonia";
+    life.events.push_back(life_event("EVEN", "1918", "France"));
+    life.events.back().type = "Military service";
+    life.events.push_back(life_event("EMIG", "12 MAR 1925", "Queenstown"));
+    life.notes = {"Known as Jack in \xC5\x81\xC3\xB3""d\xC5\xBA.", "Line one\nLine two\n\nLine four"};
+    life.sources = {"Parish register of St Mary's"};
+    return life;
+}
+
+lives_record john_marriage() {
+    lives_record life;
+    life.id = 2;
+    life.events.push_back(life_event("DIV", "1950"));
+    life.events.push_back(life_event("MARR", "5 JUN 1926", "St Mary's, Dublin"));
+    life.notes = {"Married by banns."};
+    return life;
+}
+
+lines text_lines(const std::string& text) {
+    lines out(1);
+    for (char c : text)
+        if (c == '\n')
+            out.emplace_back();
+        else
+            out.back() += c;
+    return out;
+}
+
+}  // namespace
+
+// The whole life told: places in the record's sentences, the other events in
+// date order with the undated one last, the marriage's own events and note in
+// its paragraph, the notes with their lines, the sources once each, and each
+// date the record field holds less of as the file wrote it.
+TEST_F(Detail, DetailTellsTheWholeLife) {
+    convert(whole_john);
+    const lives_record life = john_life(), marriage = john_marriage();
+    screen_for(1);
+    ASSERT_EQ(spouse_count, 1);
+    const detail_lives lives{&life, {&marriage}};
+    EXPECT_EQ(text_lines(detail_report_text(1, lives)),
+              (lines{
+                  " John Smith was born ABT Saturday, 23rd March 1901 in D\xC3\xBAn Laoghaire, Ireland",
+                  "",
+                  " He married Mary Jones on Saturday June 5, 1926 in St Mary's, Dublin",
+                  "   They divorced in 1950",
+                  "   Married by banns.",
+                  "",
+                  " He died on Wednesday July 9, 1975 in Cork, cause: pneumonia",
+                  "",
+                  " Military service in 1918 in France",
+                  " He emigrated on Thursday March 12, 1925 in Queenstown",
+                  " In 1931 he lived at 12 High Street in Cork",
+                  " He was buried on Saturday July 12, 1975 in St Finbarr's, Cork",
+                  " He worked as a farmer",
+                  "",
+                  " Known as Jack in \xC5\x81\xC3\xB3""d\xC5\xBA.",
+                  "",
+                  " Line one",
+                  " Line two",
+                  " ",
+                  " Line four",
+                  "",
+                  " Sources: Parish register of St Mary's; Civil birth index",
+              }));
+
+    // Without a whole life the report is the records' alone, as before.
+    screen_for(1);
+    EXPECT_EQ(text_lines(detail_report_text(1, detail_lives{})),
+              (lines{" John Smith was born ABT 23 MAR 1901", "", " He married Mary Jones on Saturday June 5, 1926", "",
+                     " He died 1975 "}));
+}
+
+// One event of each kind of sentence, as the report's last paragraph.
+TEST_F(Detail, DetailEventSentences) {
+    struct event_case {
+        const char* what;
+        lives_event event;
+        const char* sentence;
+    };
+    auto with = [](lives_event e, const char* age, const char* cause, const char* type) {
+        e.age = age;
+        e.cause = cause;
+        e.type = type;
+        return e;
+    };
+    const std::vector<event_case> cases = {
+        {"an attribute after an", life_event("OCCU", "1901", "", "innkeeper"), " He worked as an innkeeper in 1901"},
+        {"an article kept", life_event("OCCU", "", "", "a farmer and publican"), " He worked as a farmer and publican"},
+        {"an event's Y is no value", life_event("CREM", "", "Glasnevin", "Y"), " He was cremated in Glasnevin"},
+        {"age and cause where given", with(life_event("BURI", "ABT 1850", "Cork"), "45y", "fever", ""),
+         " He was buried ABT 1850 in Cork, aged 45y, cause: fever"},
+        {"a date written as the file wrote it, understood", life_event("CONF", "Sunday, 4th June 1916"),
+         " He was confirmed on Sunday June 4, 1916"},
+        {"a FACT by its TYPE with its value", with(life_event("FACT", "", "", "blue"), "", "", "Eye colour"),
+         " Eye colour: blue"},
+        {"an EVEN without TYPE", life_event("EVEN", "", "Paris"), " Event in Paris"},
+        {"an unknown tag by itself", life_event("_HOBBY", "", "", "chess"), " _HOBBY: chess"},
+        {"a residence without a date", life_event("RESI", "", "Cork"), " He lived in Cork"},
+        {"a value that its phrase has no room for", life_event("GRAD", "1920", "", "Trinity College"),
+         " He graduated (Trinity College) in 1920"},
+    };
+    convert(gedcom(indi(1, "Al /Bee/", 'M', "")));
+    for (const event_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lives_record life;
+        life.events = {c.event};
+        screen_for(1);
+        const lines got = text_lines(detail_report_text(1, detail_lives{&life, {}}));
+        EXPECT_EQ(got, (lines{" Al Bee", "", c.sentence}));
+    }
+}
+
+// A whole life longer than the window scrolls to its last line; a letter of
+// the PC set is drawn as itself and one the set lacks as "?"; the hint bar
+// names the scrolling keys.
+TEST_F(Detail, DetailWholeLifeScrollsInItsWindow) {
+    convert(whole_john);
+    const lives_record life = john_life(), marriage = john_marriage();
+    const detail_lives lives{&life, {&marriage}};
+    screen_for(1);
+    EXPECT_THROW(show_detail_of(1, lives), headless_out_of_keys);
+    lines page = window_lines();
+    EXPECT_EQ(page.at(0), " John Smith was born ABT Saturday, 23rd March 1901 in D\xA3n Laoghaire, Ireland");
+    EXPECT_EQ(page.back().substr(70), "<more>");
+    EXPECT_NE(headless_row(24).find("PgUp PgDn-Scroll"), std::string::npos) << headless_row(24);
+    EXPECT_NE(headless_row(24).find("ESC-Return"), std::string::npos);
+
+    screen_for(1);
+    headless_keys({PC_END});
+    EXPECT_THROW(show_detail_of(1, lives), headless_out_of_keys);
+    page = window_lines();
+    EXPECT_EQ(page.back(), " Sources: Parish register of St Mary's; Civil birth index");
+    EXPECT_NE(std::find(page.begin(), page.end(), " Known as Jack in ?\xA2" "d?."), page.end());
+
+    screen_for(1);
+    headless_keys({PC_END, PC_ESC});
+    show_detail_of(1, lives);
+    EXPECT_FALSE(screen_has("[ Detail ]"));
+}
+
+// Printed, the whole life leaves as UTF-8, the records' PC letters as their
+// Unicode ones; under CP437 all of it as the PC's bytes, "?" for a letter the
+// set lacks.
+TEST_F(Detail, DetailWholeLifePrintedInUtf8AndInThePcSet) {
+    convert(gedcom(indi(1, "Jos\xC3\xA9 /Smith/", 'M', born("ABT Saturday, 23rd March 1901") + died("1975") + fams(2)) +
+                   indi(3, "Mary /Jones/", 'F', fams(2)) + fam(2, 1, 3, {}, "5 JUN 1926")));
+    const lives_record life = john_life(), marriage = john_marriage();
+    const detail_lives lives{&life, {&marriage}};
+    printer_capture printer;
+    printer.start("ks_detail_life_");
+    struct charset_case {
+        const char* charset;
+        std::string first, note;
+    };
+    const charset_case cases[] = {
+        {nullptr, " Jos\xC3\xA9 Smith was born ABT Saturday, 23rd March 1901 in D\xC3\xBAn Laoghaire, Ireland\r\n",
+         " Known as Jack in \xC5\x81\xC3\xB3" "d\xC5\xBA.\r\n"},
+        {"CP437", " Jos\x82 Smith was born ABT Saturday, 23rd March 1901 in D\xA3n Laoghaire, Ireland\r\n",
+         " Known as Jack in ?\xA2" "d?.\r\n"},
+    };
+    for (const charset_case& c : cases) {
+        SCOPED_TRACE(c.charset ? c.charset : "UTF-8");
+        if (c.charset) setenv("KINSCRIBE_PRINTER_CHARSET", c.charset, 1);
+        screen_for(1);
+        output_route = 1;
+        show_detail_of(1, lives);
+        output_route = 0;
+        unsetenv("KINSCRIBE_PRINTER_CHARSET");
+        const std::string printed = printer.printed(true);
+        EXPECT_EQ(printed.rfind(c.first, 0), 0u) << printed;
+        EXPECT_NE(printed.find("\r\n\r\n" + c.note + "\r\n Line one\r\n Line two\r\n \r\n Line four\r\n"),
+                  std::string::npos)
+            << printed;
+        EXPECT_NE(printed.find("\r\n Sources: Parish register of St Mary's; Civil birth index"), std::string::npos);
+    }
+    printer.stop();
 }

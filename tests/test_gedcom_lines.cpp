@@ -32,14 +32,20 @@ TEST(GedcomLines, EveryLineEndIsRemoved) {
     for (const auto& c : cases) EXPECT_EQ(ged_lines_of(c.bytes), c.expected) << c.name;
 }
 
-TEST(GedcomLines, OnlyTheFirst80CharactersAreRead) {
-    std::string longer(200, 'x');
-    longer[79] = 'E';
-    longer[80] = 'N';
+TEST(GedcomLines, OnlyTheFirstBytesOfALineAreRead) {
+    std::string longer(2 * GED_TEXT_MAX, 'x');
+    longer[GED_TEXT_MAX - 8] = 'E';
+    longer[GED_TEXT_MAX - 7] = 'N';
     lines got = ged_lines_of("1 NOTE " + longer + "\r\n1 SEX F\r\n");
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0], ("1 NOTE " + longer).substr(0, 80));
+    EXPECT_EQ(got[0], ("1 NOTE " + longer).substr(0, GED_TEXT_MAX));
     EXPECT_EQ(got[1], "1 SEX F");  // the rest of the long line is not read as a line of its own
+    // A cut that would split a character falls before it.
+    std::string letters;
+    while (letters.size() < GED_TEXT_MAX) letters += "\xE2\x82\xAC";  // three bytes each
+    got = ged_lines_of("1 NOTE " + letters + "\n0 TRLR\n");
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], ("1 NOTE " + letters).substr(0, GED_TEXT_MAX - 2));
 }
 
 TEST(GedcomLines, LineEndSplitAcrossTheBufferStaysOneEnd) {

@@ -286,7 +286,7 @@ std::string odd_bytes_file(int persons) {
 }
 
 // The lines of bytes as the reader is to see them, split one byte at a time:
-// each ends at CR LF, LF or CR and is cut to GED_LINE_MAX characters.
+// each ends at CR LF, LF or CR and is cut to GED_TEXT_MAX bytes.
 std::vector<std::string> lines_by_bytes(const std::string& b) {
     std::vector<std::string> out;
     size_t i = 0, cr = b.find('\r'), lf = b.find('\n');
@@ -294,7 +294,7 @@ std::vector<std::string> lines_by_bytes(const std::string& b) {
         if (cr < i) cr = b.find('\r', i);
         if (lf < i) lf = b.find('\n', i);
         size_t j = std::min({cr, lf, b.size()});
-        out.push_back(b.substr(i, std::min<size_t>(j - i, GED_LINE_MAX)));
+        out.push_back(b.substr(i, std::min<size_t>(j - i, GED_TEXT_MAX)));
         if (j + 1 < b.size() && b[j] == '\r' && b[j + 1] == '\n') ++j;
         i = j + 1;
     }
@@ -513,7 +513,7 @@ TEST(GedcomLineInput, LinesAcrossReadsAsByteByByte) {
     const std::string ends[] = {"\r\n", "\r", "\n", "\n\r", "\r\r\n"};
     for (const auto& end : ends)
         for (int back = 0; back <= 3; ++back)
-            for (int line = 1; line <= GED_LINE_MAX + 2; line += GED_LINE_MAX / 2) {
+            for (int line = 1; line <= GED_TEXT_MAX + 2; line += GED_TEXT_MAX / 2) {
                 std::string head(GED_INPUT_BUFFER - back - line, 'h');
                 for (char first : {'L', '0'}) {
                     std::string bytes = head + "\n" + first + std::string(line - 1, 'L') + end + "0 tail" + end;

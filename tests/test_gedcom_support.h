@@ -142,7 +142,7 @@ inline std::vector<std::string> ged_lines_of(const std::string& bytes) {
     static ged_input in;
     ged_input_open(&in, f);
     std::vector<std::string> out;
-    char line[GED_LINE_MAX + 1];
+    char line[GED_TEXT_MAX + 1];
     for (int n; (n = ged_read_line(&in, line)) >= 0;) out.emplace_back(line, static_cast<size_t>(n));
     std::fclose(f);
     return out;

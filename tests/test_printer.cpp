@@ -12,6 +12,7 @@
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
 #include "platform/printer/printer.h"
+#include "platform/printer/printer_charset.h"
 
 namespace fs = std::filesystem;
 
@@ -140,4 +141,34 @@ TEST_F(PrinterTest, TextLeavesAsUtf8UnlessThePcSetIsAskedFor) {
         EXPECT_EQ(slurp(dir / "KINSCRIBE.PRN"), "\xC9\xCD\xBB Gar\x87on \xB3\xDB\r\n\f") << value;
     }
     unsetenv("KINSCRIBE_PRINTER_CHARSET");
+}
+
+// UTF-8 texts sent as such leave as they are, or under CP437 as one PC
+// character for each character, whatever bytes the text holds.
+TEST_F(PrinterTest, Utf8TextLeavesAsItIsOrAsPcText) {
+    const struct {
+        const char* what;
+        std::string utf8, pc;
+    } cases[] = {
+        {"ASCII and control codes", "a\tb\r\n\f", "a\tb\r\n\f"},
+        {"letters of the PC set and a box corner", "D\xC3\xBAn \xC3\xA9 \xE2\x95\x94", "D\xA3n \x82 \xC9"},
+        {"letters the set lacks", "\xC5\x81\xC3\xB3" "d\xC5\xBA \xE4\xB8\xAD \xF0\x9F\x98\x80", "?\xA2" "d? ? ?"},
+        {"a stray continuation and a lone lead byte", "a\x80" "b\xC3", "a?b?"},
+        {"an overlong form and a surrogate", "\xC0\xAF\xED\xA0\x80", "?????"},
+        {"a character cut short by the next one", "\xE2\x95" "A", "??A"},
+    };
+    setenv("KINSCRIBE_PRINTER_CHARSET", "CP437", 1);
+    for (const auto& c : cases) EXPECT_EQ(utf8_to_pc_text(c.utf8), c.pc) << c.what;
+    print_string("\xC3\xA9");
+    printer_text_is_utf8(true);
+    print_string("\xC3\xA9\n");
+    printer_close();
+    EXPECT_EQ(slurp(dir / "KINSCRIBE.PRN"), "\xC3\xA9\x82\r\n") << "PC text as its bytes, UTF-8 as its PC text";
+    unsetenv("KINSCRIBE_PRINTER_CHARSET");
+    fs::remove(dir / "KINSCRIBE.PRN");
+    print_string("\xC3\xA9\n");
+    printer_text_is_utf8(false);
+    print_string("\x82");
+    printer_close();
+    EXPECT_EQ(slurp(dir / "KINSCRIBE.PRN"), "\xC3\xA9\r\n\xC3\xA9") << "UTF-8 as it is, PC text as UTF-8";
 }

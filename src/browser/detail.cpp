@@ -1,19 +1,26 @@
 // The detail report: the subject's birth, marriages, children, losses and
-// death as sentences, with ages from the recorded dates.
+// death as sentences, with ages from the recorded dates, and what the whole
+// life adds to them: places, the other events, notes and sources.
 #include "browser/detail.h"
 
+#include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "browser/detail_life.h"
 #include "browser/detail_page.h"
 #include "dates/dates.h"
 #include "db/database.h"
 #include "db/partners.h"
 #include "pictures/pictures.h"
+#include "platform/cp437.h"
 #include "platform/kit/kit.h"
+#include "platform/printer/printer.h"
+#include "platform/printer/printer_charset.h"
 #include "platform/term/term.h"
 #include "platform/text.h"
 #include "relate/relate.h"
@@ -28,6 +35,30 @@ int death_as_text;
 namespace {
 
 constexpr int DETAIL_WIDTH = 78;  // the window's interior
+
+// The report being written, in UTF-8: the records' PC text converted, the
+// whole lives' texts as they are.
+std::string report;
+
+void say(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void say(const char* fmt, ...) {
+    char text[256];
+    va_list args;
+    va_start(args, fmt);
+    vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    report += cp437_to_utf8(text);
+}
+
+// What the relationship words write, into the report instead of the window.
+void say_relationship(int person, int spouse) {
+    const int route = output_route;
+    output_route = 0;
+    out_keep_window_text();
+    relate_persons(person, spouse, RELATE_DETAIL);
+    report += cp437_to_utf8(out_kept_window_text());
+    output_route = route;
+}
 
 // Ids of 0 or less name nobody: the empty record, without asking the index.
 void fetch_person(int id) {
@@ -64,11 +95,11 @@ void trim(char* text) {
 // text as recorded, or the weekday, month name, day and year.
 void write_date_phrase(const char* format_text, const char* text, int month, int day, int year) {
     if (date_as_text == 1) {
-        out_printf(format_text, text);
+        say(format_text, text);
         return;
     }
     int32_t n = day_number(day, month, year);
-    out_printf("on %s %s %d, %d", weekday_names[weekday(n) - 1], month_names[month - 1], day, year);
+    say("on %s %s %d, %d", weekday_names[weekday(n) - 1], month_names[month - 1], day, year);
 }
 
 // 1 when text parses; *n is then its day number (0 when the year cannot be
@@ -94,7 +125,7 @@ void write_phrase(const char* format_text, const char* text, const parsed_date& 
 
 // The subject's age at a later day number, when both are known.
 void write_age_at(int32_t later) {
-    if (subject_birth != 0 && later != 0) out_printf(" at age %d", age_in_years(subject_birth, later));
+    if (subject_birth != 0 && later != 0) say(" at age %d", age_in_years(subject_birth, later));
 }
 
 // A child's birth (or christening) date, read into text.
@@ -105,39 +136,44 @@ parsed_date child_birth(int child, char* text) {
     return read_date(text);
 }
 
-void write_marriage(int person, int k) {
+void write_marriage(int person, int k, const lives_record* life) {
     spouse_row& row = spouse_table[k];
     trim(row.marriage_date);
-    out_printf("\n\n ");
-    out_printf("%s ", subject_pronoun());
-    out_printf("married %s %s", row.given_names, row.surname);
+    say("\n\n ");
+    say("%s ", subject_pronoun());
+    say("married %s %s", row.given_names, row.surname);
 
+    const lives_event* marriage = detail_fact_event(life, "MARR");
+    const std::string written = detail_date_cut(row.marriage_date, marriage);
     parsed_date married = read_date(row.marriage_date);
-    if (married.ok) {
+    if (!written.empty()) {
+        report += " " + detail_date_phrase(written);
+    } else if (married.ok) {
         if (married.as_text == 1) {
-            out_printf(" %s", row.marriage_date);
+            say(" %s", row.marriage_date);
         } else {
-            out_printf(" ");
+            say(" ");
             write_phrase("%s", row.marriage_date, married);
         }
-        write_age_at(married.n);
     }
+    report += detail_place(marriage);
+    if (married.ok) write_age_at(married.n);
 
     parsed_date born = read_date(row.birth_date);
     if (born.ok && subject_birth != 0 && born.n != 0) {
         int32_t d = subject_birth - born.n;
         int years = age_in_years(0, d < 0 ? -d : d);
-        out_printf("\n   %s was ", pronoun(row.spouse_words, row.given_names, row.surname));
+        say("\n   %s was ", pronoun(row.spouse_words, row.given_names, row.surname));
         if (years == 0) {
-            out_printf("the same age");
+            say("the same age");
         } else {
-            out_printf("%d year", years);
-            out_printf(years > 1 ? "s " : " ");
-            out_printf(d >= 0 ? "older" : "younger");
+            say("%d year", years);
+            say(years > 1 ? "s " : " ");
+            say(d >= 0 ? "older" : "younger");
         }
     }
 
-    if (row.spouse_id > 0) relate_persons(person, row.spouse_id, RELATE_DETAIL);
+    if (row.spouse_id > 0) say_relationship(person, row.spouse_id);
 
     get_family(row.family_id > 0 ? row.family_id : -1);
     int children[FAMILY_CHILD_SLOTS];
@@ -161,21 +197,21 @@ void write_marriage(int person, int k) {
         any_dated = true;
     }
     if (born_on[first].ok && subject_birth != 0) {
-        out_printf("\n   Had first ");
+        say("\n   Had first ");
         if (n == 1)
-            out_printf("child ");
+            say("child ");
         else
-            out_printf("of %d children ", n);
+            say("of %d children ", n);
         write_phrase("%s", text[first], born_on[first]);
         write_age_at(born_on[first].n);
         if (n > 1 && last != first && born_on[last].ok) {
-            out_printf("\n   Had last child ");
+            say("\n   Had last child ");
             write_phrase("%s", text[last], born_on[last]);
             write_age_at(born_on[last].n);
         }
     } else if (!born_on[first].ok && n != 0) {
-        out_printf("\n   Had %d child", n);
-        if (n > 1) out_printf("ren");
+        say("\n   Had %d child", n);
+        if (n > 1) say("ren");
     }
 
     // Ages at a loss are told only for a death between the subject's birth
@@ -183,10 +219,14 @@ void write_marriage(int person, int k) {
     trim(row.death_date);
     int32_t died = read_date(row.death_date).n;
     if (died != 0 && subject_birth != 0 && subject_death != 0 && subject_death > died && died > subject_birth) {
-        out_printf("\n %s ", subject_pronoun());
-        out_printf("was %d when %s %s died.", age_in_years(subject_birth, died), possessive_word(subject_words),
-                   partner_noun(row.spouse_words));
+        say("\n %s ", subject_pronoun());
+        say("was %d when %s %s died.", age_in_years(subject_birth, died), possessive_word(subject_words),
+            partner_noun(row.spouse_words));
     }
+
+    if (!life) return;
+    detail_other_events(report, *life, &marriage, 1, {"They", "they", true}, "\n   ");
+    detail_notes(report, *life, "\n   ", "\n   ");
 }
 
 // The age at a parent's death, when it fell within the subject's life.
@@ -196,13 +236,15 @@ void write_parent_loss(int parent, const char* lead, const char* format) {
     trim(cur_person.death_date);
     int32_t died = read_date(cur_person.death_date).n;
     if (died != 0 && subject_birth != 0 && subject_death != 0 && subject_death > died && died > subject_birth) {
-        out_printf(lead, subject_pronoun());
-        out_printf(format, age_in_years(subject_birth, died), possessive_word(subject_words));
+        say(lead, subject_pronoun());
+        say(format, age_in_years(subject_birth, died), possessive_word(subject_words));
     }
 }
 
 void detail_keys(const std::vector<std::string>& rows, int window_rows) {
-    hint_bar_detail();
+    void (*const hint_bar)() =
+        static_cast<int>(rows.size()) > window_rows ? hint_bar_detail_scrolling : hint_bar_detail;
+    hint_bar();
     int first = 0;
     for (;;) {
         int key = key_get();
@@ -221,29 +263,18 @@ void detail_keys(const std::vector<std::string>& rows, int window_rows) {
         default: continue;
         }
         // The picture screens and the help leave their own bar behind.
-        hint_bar_detail();
+        hint_bar();
     }
 }
 
-}  // namespace
-
-void show_detail(int person) {
-    // Right under the subject box, which keeps its bottom border at row 5
-    // also when the subject has no spouse.
-    int top = 5 + (spouse_count > 1 ? spouse_count : 1);
-    int own = win_open(top, 0, 23, 79, 0, 23, 30);
-    win_title("[ Detail ]", 2, 14);
-    if (output_route == 0) hint_bar_continue();
-    // The whole text is kept and paged, so that a report longer than the
-    // window loses none of its first lines; the printer gets it as before.
-    out_keep_window_text();
-
+void write_report(int person, const detail_lives& lives) {
+    report.clear();
     fetch_person(person);
     subject_words = person_words(cur_person, person);
     described_words = subject_words;
     std::snprintf(subject_called, sizeof subject_called, "%s",
                   pronoun(subject_words, cur_person.given_names, cur_person.surname));
-    out_printf(" %s %s", cur_person.given_names, cur_person.surname);
+    say(" %s %s", cur_person.given_names, cur_person.surname);
 
     life_span_line(0);
     subject_birth = birth_day_number;
@@ -254,47 +285,132 @@ void show_detail(int person) {
     std::memcpy(death, cur_person.death_date, sizeof death);
     trim(death);
 
+    // The events the sentences below tell; the others follow them.
+    const lives_event* told[2] = {};
+    int told_count = 0;
+
     // A birth is told as the life-span line tells it: a recognised date in
-    // its phrase, any other recorded text ("ABT 1784") as recorded. Only a
-    // date with a usable year gives ages.
+    // its phrase, any other recorded text ("ABT 1784") as recorded; and the
+    // date as the file wrote it where the field holds less of it. Only the
+    // field's date, with a usable year, gives ages.
+    const lives_event* born = detail_fact_event(lives.person, baptised == 1 ? "CHR" : "BIRT");
+    const std::string born_written = detail_date_cut(birth, born);
+    const std::string born_place = detail_place(born);
     parsed_date b = read_date(birth);
-    if (b.ok || std::strlen(birth) > 3) {
-        out_printf(" was ");
-        out_printf("%s ", baptised == 1 ? "baptised" : "born");
-        if (b.ok)
+    if (b.ok || std::strlen(birth) > 3 || !born_written.empty() || !born_place.empty()) {
+        say(" was ");
+        say("%s", baptised == 1 ? "baptised" : "born");
+        if (!born_written.empty()) {
+            report += " " + detail_date_phrase(born_written);
+        } else if (b.ok) {
+            say(" ");
             write_phrase("%s", birth, b);
-        else
-            out_printf("%s", birth);
+        } else if (std::strlen(birth) > 3) {
+            say(" %s", birth);
+        }
+        report += born_place;
+        if (born) told[told_count++] = born;
     }
 
     parsed_date d = read_date(death);
     subject_death = d.n;
     death_as_text = d.as_text;
 
-    for (int k = 0; k < spouse_count && k < MAX_SPOUSES; ++k) write_marriage(person, k);
+    for (int k = 0; k < spouse_count && k < MAX_SPOUSES; ++k) write_marriage(person, k, lives.families[k]);
 
     write_parent_loss(father_id, "\n %s ", "was %d when %s father died.");
     write_parent_loss(mother_id, "\n %s", " was %d when %s mother died.");
 
-    // A recognised death is told even without a usable year, as recorded.
+    // A recognised death is told even without a usable year, as recorded;
+    // any other goes with the other events.
     if (d.ok) {
-        out_printf("\n\n %s", subject_pronoun());
-        out_printf(" died ");
-        if (death_as_text == 1 || subject_death == 0) {
-            out_printf("%s ", death);
+        const lives_event* died = detail_fact_event(lives.person, "DEAT");
+        const std::string died_written = detail_date_cut(death, died);
+        const std::string died_place = detail_place(died);
+        say("\n\n %s", subject_pronoun());
+        say(" died ");
+        if (!died_written.empty()) {
+            report += detail_date_phrase(died_written) + died_place;
+        } else if (death_as_text == 1 || subject_death == 0) {
+            say("%s ", death);
+            // After the blank that the recorded text leaves.
+            if (!died_place.empty()) report += died_place.substr(1);
         } else {
             int day, month, year;
             day_to_date(subject_death, &day, &month, &year);
-            out_printf("on %s %s %d, %d", weekday_names[weekday(subject_death) - 1], month_names[month - 1], day, year);
+            say("on %s %s %d, %d", weekday_names[weekday(subject_death) - 1], month_names[month - 1], day, year);
+            report += died_place;
         }
         write_age_at(subject_death);
+        if (died) {
+            if (!(subject_birth != 0 && subject_death != 0) && !died->age.empty()) report += ", aged " + died->age;
+            if (!died->cause.empty()) report += ", cause: " + died->cause;
+            told[told_count++] = died;
+        }
     }
 
-    std::vector<std::string> rows = page_rows(out_kept_window_text(), DETAIL_WIDTH);
+    if (!lives.person) return;
+    const lives_record& life = *lives.person;
+    std::string others;
+    const char* within = subject_words == WORDS_MALE ? "he" : subject_words == WORDS_FEMALE ? "she" : subject_called;
+    detail_other_events(others, life, told, told_count, {subject_called, within, false}, "\n ");
+    if (!others.empty()) report += "\n" + others;
+    detail_notes(report, life, "\n\n ", "\n ");
+    std::vector<std::string> sources;
+    detail_collect_sources(sources, life);
+    for (int k = 0; k < spouse_count && k < MAX_SPOUSES; ++k)
+        if (lives.families[k]) detail_collect_sources(sources, *lives.families[k]);
+    for (size_t i = 0; i < sources.size(); ++i) report += (i == 0 ? "\n\n Sources: " : "; ") + sources[i];
+}
+
+// The report to the printer as it is, UTF-8, in pieces that the routed
+// output takes whole (it cuts a text at 255 bytes), never inside a character.
+void print_report(const std::string& text) {
+    const int route = output_route;
+    output_route = 2;
+    printer_text_is_utf8(true);
+    constexpr size_t PIECE = 200;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = std::min(text.size(), at + PIECE);
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        out_printf("%s", text.substr(at, end - at).c_str());
+        at = end;
+    }
+    printer_text_is_utf8(false);
+    output_route = route;
+}
+
+}  // namespace
+
+std::string detail_report_text(int person, const detail_lives& lives) {
+    write_report(person, lives);
+    std::string text;
+    text.swap(report);
+    return text;
+}
+
+void show_detail_of(int person, const detail_lives& lives) {
+    // Right under the subject box, which keeps its bottom border at row 5
+    // also when the subject has no spouse.
+    int top = 5 + (spouse_count > 1 ? spouse_count : 1);
+    int own = win_open(top, 0, 23, 79, 0, 23, 30);
+    win_title("[ Detail ]", 2, 14);
+    if (output_route == 0) hint_bar_continue();
+
+    // The whole text is kept and paged, so that a report longer than the
+    // window loses none of its first lines.
+    const std::string text = detail_report_text(person, lives);
+    if (output_route != 0) print_report(text);
+    std::vector<std::string> rows = page_rows(utf8_to_pc_text(text), DETAIL_WIDTH);
     int window_rows = 23 - top - 1;
     draw_page(rows, 0, window_rows);
     if (output_route == 0) detail_keys(rows, window_rows);
     hint_bar_browser();
     // The picture screens open and close windows of their own meanwhile.
     win_close_handle(own);
+}
+
+void show_detail(int person) {
+    const detail_lives none{};
+    show_detail_of(person, none);
 }

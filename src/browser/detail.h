@@ -2,6 +2,10 @@
 // from the recorded dates, and the picture keys.
 #pragma once
 #include <cstdint>
+#include <string>
+
+#include "lives/lives.h"
+#include "session/session.h"
 
 // Working values of the last report: day numbers, 0 when there is none (or
 // when the date's year cannot be reckoned with).
@@ -15,3 +19,14 @@ extern int death_as_text;
 // reads keys until Esc (F1 help, F2 to F4 the pictures); otherwise it returns
 // at once. Closes its window and leaves the browser's hint bar drawn.
 void show_detail(int person);
+
+// The whole lives the report tells beside the records: the subject's, and
+// each marriage's by its row of the spouse table; null where none is known.
+struct detail_lives {
+    const lives_record* person;
+    const lives_record* families[MAX_SPOUSES];
+};
+// The report's text in UTF-8, for person, the subject of the subject box.
+std::string detail_report_text(int person, const detail_lives& lives);
+// show_detail with the whole lives given.
+void show_detail_of(int person, const detail_lives& lives);

@@ -1,9 +1,9 @@
 // The decoding stage under the line input: the bytes of the file, in the
-// character set found at its start, become PC text. UTF-8, UTF-16, Windows-1252
-// and Macintosh bytes are decoded by the C library's iconv, ANSEL by our own
-// table; every character then takes one PC code (or a few for a stand-in such
-// as "OE"). A run of plain ASCII is passed on as it stands, read straight
-// into the caller's buffer where nothing waits before it.
+// character set found at its start, become UTF-8. A run of plain ASCII is
+// passed on as it stands, read straight into the caller's buffer where nothing
+// waits before it; so is valid UTF-8, once checked. UTF-16, Windows-1252 and
+// Macintosh bytes are decoded by the C library's iconv, ANSEL and the PC set
+// by our own tables.
 #include <iconv.h>
 
 #include <cerrno>
@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "gedcom/charset.h"
+#include "platform/cp437.h"
 
 namespace {
 
@@ -21,7 +22,6 @@ bool converter_tried[GED_CS_MAC + 1];
 
 const char* iconv_name(int charset) {
     switch (charset) {
-    case GED_CS_UTF8: return "UTF-8";
     case GED_CS_ANSI: return "CP1252";
     case GED_CS_UTF16LE: return "UTF-16LE";
     case GED_CS_UTF16BE: return "UTF-16BE";
@@ -40,25 +40,11 @@ iconv_t converter(int charset) {
     return cd;
 }
 
-// The most bytes one character takes in the sets read through iconv (UTF-8,
-// and UTF-16's surrogate pairs).
+// The most bytes one character takes in the sets read through iconv
+// (UTF-16's surrogate pairs), and in UTF-8.
 constexpr size_t MAX_CHAR_BYTES = 4;
 
 bool wide(int charset) { return charset == GED_CS_UTF16LE || charset == GED_CS_UTF16BE; }
-
-// The first byte above 127 at or after from, or len; eight bytes are tested
-// at a time (a byte at a time, a whole conversion of 30,000 persons took 11%
-// longer).
-size_t first_high(const unsigned char* p, size_t from, size_t len) {
-    size_t i = from;
-    for (; i + 8 <= len; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        if (w & 0x8080808080808080ull) break;
-    }
-    while (i < len && p[i] < 0x80) ++i;
-    return i;
-}
 
 bool fill_raw(ged_decoder* d) {
     int kept = d->raw_len - d->raw_pos;
@@ -105,48 +91,33 @@ void settle(ged_decoder* d) {
     d->tentative = false;
 }
 
-// The caller's buffer being filled, and the character last written into it,
-// so that a combining mark after it can join it.
+// The caller's buffer being filled, and where in it the first byte above 127
+// was written (max while none was).
 struct sink {
     unsigned char* out;
     size_t n, max;
-    char32_t last;
-    size_t last_at;
+    size_t high;
 };
 
-bool room(const sink& s) { return s.max - s.n >= GED_PC_TEXT_MAX; }
+bool room(const sink& s) { return s.max - s.n >= GED_DECODE_ROOM; }
 
-void put_pc(sink& s, char32_t cp) {
-    if (cp < 0x80)
-        s.out[s.n++] = static_cast<unsigned char>(cp);
-    else
-        s.n += static_cast<size_t>(ged_pc_text(cp, s.out + s.n));
+void note_high(sink& s) {
+    if (s.high == s.max) s.high = s.n;
+}
+
+void put_utf8(sink& s, char32_t cp) {
+    if (cp >= 0x80) note_high(s);
+    s.n += static_cast<size_t>(ged_utf8_put(cp, s.out + s.n));
 }
 
 void put_unreadable(ged_decoder* d, sink& s) {
     ++d->unreadable;
     s.out[s.n++] = '?';
-    s.last = 0;
 }
 
-// One character; a combining mark joins the letter written just before it
-// where the two make a letter of one PC code, and is dropped otherwise.
-void put_char(sink& s, char32_t cp) {
-    if (ged_is_combining(cp)) {
-        char32_t joined = s.last && s.last_at + 1 == s.n ? ged_compose(s.last, cp) : 0;
-        unsigned char text[GED_PC_TEXT_MAX];
-        if (joined && ged_pc_text(joined, text) == 1) {
-            s.out[s.last_at] = text[0];
-            s.last = joined;
-        }
-        return;
-    }
-    s.last = cp;
-    s.last_at = s.n;
-    put_pc(s, cp);
-}
-
-// ANSEL: marks stand before their letter; they are kept until it comes.
+// ANSEL: marks stand before their letter; they are kept until it comes, and
+// composed with it where the two make a letter. The others follow it, as
+// Unicode writes them, save after a control character such as a line's end.
 void put_ansel(ged_decoder* d, sink& s, unsigned char b) {
     char32_t cp = b < 0x80 ? b : ged_ansel_char(b);
     if (!cp) {
@@ -158,12 +129,40 @@ void put_ansel(ged_decoder* d, sink& s, unsigned char b) {
         if (d->mark_count < 4) d->marks[d->mark_count++] = cp;
         return;
     }
+    char32_t apart[4];
+    int apart_count = 0;
     for (int i = 0; i < d->mark_count; ++i) {
         char32_t joined = ged_compose(cp, d->marks[i]);
-        if (joined) cp = joined;
+        if (joined)
+            cp = joined;
+        else
+            apart[apart_count++] = d->marks[i];
     }
     d->mark_count = 0;
-    put_pc(s, cp);
+    put_utf8(s, cp);
+    if (cp >= 0x20)
+        for (int i = 0; i < apart_count; ++i) put_utf8(s, apart[i]);
+}
+
+// UTF-8 bytes above 127 up to end: valid characters are copied as they stand,
+// and each byte that starts none is unreadable. A character cut by the end of
+// the bytes read stays for the next read; anywhere else, and at the end of the
+// file, it is unreadable.
+void put_utf8_run(ged_decoder* d, sink& s, int end, bool at_eof) {
+    while (d->raw_pos < end && room(s)) {
+        char32_t cp;
+        int size = ged_utf8_char(d->raw + d->raw_pos, end - d->raw_pos, &cp);
+        if (size == 0 && end == d->raw_len && !at_eof) return;
+        if (size <= 0) {
+            ++d->raw_pos;
+            put_unreadable(d, s);
+            continue;
+        }
+        note_high(s);
+        std::memcpy(s.out + s.n, d->raw + d->raw_pos, static_cast<size_t>(size));
+        s.n += static_cast<size_t>(size);
+        d->raw_pos += size;
+    }
 }
 
 // Decodes the raw bytes up to end through iconv while there is room. An
@@ -174,7 +173,7 @@ void put_iconv(ged_decoder* d, sink& s, int end, bool at_eof) {
     int step = wide(d->charset) ? 2 : 1;
     while (d->raw_pos < end && room(s)) {
         char32_t cps[512];
-        size_t want = (s.max - s.n) / GED_PC_TEXT_MAX;
+        size_t want = (s.max - s.n) / MAX_CHAR_BYTES;
         if (want > 512) want = 512;
         char* in = reinterpret_cast<char*>(d->raw + d->raw_pos);
         size_t in_left = static_cast<size_t>(end - d->raw_pos);
@@ -192,7 +191,7 @@ void put_iconv(ged_decoder* d, sink& s, int end, bool at_eof) {
             err = iconv(cd, &in, &in_left, &to, &to_left) == static_cast<size_t>(-1) ? errno : 0;
         d->raw_pos = static_cast<int>(reinterpret_cast<unsigned char*>(in) - d->raw);
         size_t got = (want * sizeof(char32_t) - to_left) / sizeof(char32_t);
-        for (size_t i = 0; i < got; ++i) put_char(s, cps[i]);
+        for (size_t i = 0; i < got; ++i) put_utf8(s, cps[i]);
         // A character the cut split is read whole next time round (iconv may
         // say so rather than that the output is full).
         if (err == EINVAL && cut) continue;
@@ -218,11 +217,7 @@ int put_wide_ascii(ged_decoder* d, sink& s) {
         s.out[s.n++] = d->raw[at + low];
         at += 2;
     }
-    if (at > d->raw_pos) {
-        d->raw_pos = at;
-        s.last = s.out[s.n - 1];  // a mark after it may still join it
-        s.last_at = s.n - 1;
-    }
+    d->raw_pos = at;
     while (at + 2 <= d->raw_len && !ascii(at)) at += 2;
     return at + 2 <= d->raw_len ? at : d->raw_len;
 }
@@ -248,12 +243,13 @@ void ged_decode_rewind(ged_decoder* d) {
 
 size_t ged_decode_read(ged_decoder* d, unsigned char* out, size_t max) {
     if (max > GED_RAW_BUFFER) max = GED_RAW_BUFFER;
-    sink s{out, 0, max, 0, 0};
+    sink s{out, 0, max, max};
     bool narrow = !wide(d->charset);
     if (d->raw_pos == d->raw_len && narrow && !d->mark_count) {
         // Nothing waits: read straight into out, and keep from its first byte above 127 on.
         size_t got = std::fread(out, 1, max, d->file);
-        size_t high = d->charset == GED_CS_IBMPC ? got : first_high(out, 0, got);
+        size_t high = ged_first_high(out, 0, got);
+        d->high_out = high;
         if (high == got) return got;
         std::memcpy(d->raw, out + high, got - high);
         d->raw_pos = 0;
@@ -271,17 +267,14 @@ size_t ged_decode_read(ged_decoder* d, unsigned char* out, size_t max) {
         } else {
             // ASCII runs as they stand; the bytes above 127 up to the next
             // plain byte, which no multi-byte character of these sets holds, decoded.
-            int high =
-                static_cast<int>(first_high(d->raw, static_cast<size_t>(d->raw_pos), static_cast<size_t>(d->raw_len)));
+            int high = static_cast<int>(
+                ged_first_high(d->raw, static_cast<size_t>(d->raw_pos), static_cast<size_t>(d->raw_len)));
             int plain = high - d->raw_pos;
-            if (d->charset == GED_CS_IBMPC) plain = d->raw_len - d->raw_pos;
             if (plain && !d->mark_count) {
                 int n = plain < static_cast<int>(s.max - s.n) ? plain : static_cast<int>(s.max - s.n);
                 std::memcpy(s.out + s.n, d->raw + d->raw_pos, static_cast<size_t>(n));
                 s.n += static_cast<size_t>(n);
                 d->raw_pos += n;
-                s.last = s.out[s.n - 1];  // a mark after it may still join it
-                s.last_at = s.n - 1;
                 continue;
             }
             if (d->tentative) settle(d);
@@ -289,12 +282,20 @@ size_t ged_decode_read(ged_decoder* d, unsigned char* out, size_t max) {
                 put_ansel(d, s, d->raw[d->raw_pos++]);
                 continue;
             }
+            if (d->charset == GED_CS_IBMPC) {
+                put_utf8(s, CP437_TO_UNICODE[d->raw[d->raw_pos++]]);
+                continue;
+            }
             int end = high;
             while (end < d->raw_len && d->raw[end] >= 0x80) ++end;
-            put_iconv(d, s, end, at_eof);
+            if (d->charset == GED_CS_UTF8)
+                put_utf8_run(d, s, end, at_eof);
+            else
+                put_iconv(d, s, end, at_eof);
         }
         // Nothing decoded: the rest of a character is still to be read.
         if (d->raw_pos == before && room(s) && !fill_raw(d)) at_eof = true;
     }
+    d->high_out = s.high < s.n ? s.high : s.n;
     return s.n;
 }

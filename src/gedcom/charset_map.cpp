@@ -1,5 +1,5 @@
 // Characters to PC text: the PC set's own code where it has the character,
-// else the letter without its marks or a stand-in from the tables, else "?".
+// else the letter without its marks or a stand-in from the tables.
 #include <algorithm>
 
 #include "gedcom/charset.h"
@@ -42,10 +42,7 @@ int ged_pc_text(char32_t cp, unsigned char* out) {
     }
     auto it = std::lower_bound(GED_FOLDS, GED_FOLDS + GED_FOLD_COUNT, cp,
                                [](const ged_fold& f, char32_t v) { return f.cp < v; });
-    if (it == GED_FOLDS + GED_FOLD_COUNT || it->cp != cp) {
-        out[0] = '?';
-        return 1;
-    }
+    if (it == GED_FOLDS + GED_FOLD_COUNT || it->cp != cp) return -1;
     int n = 0;
     for (const char* t = it->text; *t && n < GED_PC_TEXT_MAX; ++t) out[n++] = static_cast<unsigned char>(*t);
     return n;

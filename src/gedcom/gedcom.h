@@ -28,26 +28,30 @@ void show_preview_names();
 bool ged_starts_with_head(FILE* file);
 
 // ---- lines ----
-constexpr int GED_LINE_MAX = 80;  // characters of a line that are read
+constexpr int GED_TEXT_MAX = 4095;  // bytes of UTF-8 of a line that are read
 constexpr int GED_INPUT_BUFFER = 65536;
 // The bytes after the bytes read that lie in the input's buffer too.
 constexpr int GED_INPUT_SLACK = 64;
-constexpr int GED_INPUT_BLOCK = GED_LINE_MAX + GED_INPUT_BUFFER + GED_INPUT_SLACK;
+constexpr int GED_INPUT_BLOCK = GED_TEXT_MAX + GED_INPUT_BUFFER + GED_INPUT_SLACK;
 
 // A GEDCOM file read through blocks of fixed size, so that memory does not
-// grow with the file. A line ends at CR LF, LF or CR, found in the PC
-// text that the decoder makes of the file's bytes.
+// grow with the file. A line ends at CR LF, LF or CR, found in the UTF-8
+// that the decoder makes of the file's bytes.
 struct ged_input {
     FILE* file;
     ged_decoder decoder;
     int pos, len;     // the next byte of buf to read, and the end of the bytes read
     bool after_cr;    // the last line ended at CR: an LF right after it is part of that end
     bool line_start;  // pos is the start of a line, for ged_next_header_line
+    bool line_high;   // the line given last holds a byte above 127
+    // The first byte of buf above 127 at or after where it was looked for
+    // last, or len: the lines before it need no look of their own.
+    int high_at;
     // Bit i of ends is set when buf[ends_at + i] is a CR or an LF; ends_at is
     // negative when buf has changed since.
     unsigned long long ends;
     int ends_at;
-    // Each read fills the block from GED_LINE_MAX on; the bytes before keep the
+    // Each read fills the block from GED_TEXT_MAX on; the bytes before keep the
     // start of a line that the end of the previous read cut, so that every line
     // lies whole in the block. The GED_INPUT_SLACK bytes after the bytes read leave
     // room for the NUL after a line and for reading 64 bytes at once from any byte read.
@@ -56,19 +60,37 @@ struct ged_input {
 void ged_input_open(ged_input* in, FILE* file);
 // Moves back to the start of the file.
 void ged_input_rewind(ged_input* in);
-// The next line without its line end, cut to GED_LINE_MAX characters and
-// ended by a NUL, in the input's buffer: valid until the next call. Its length
-// goes to *len; null at the end of the file. The GED_INPUT_SLACK bytes after
-// its NUL lie in the buffer too and may be read, though they are no part of it.
+// The next line without its line end, cut to GED_TEXT_MAX bytes (at the
+// start of a character) and ended by a NUL, in the input's buffer: valid until
+// the next call. Its length goes to *len; null at the end of the file. The
+// GED_INPUT_SLACK bytes after its NUL lie in the buffer too and may be read,
+// though they are no part of it.
 char* ged_next_line(ged_input* in, int* len);
 // The next line that starts with "0", a blank or a tab, the only lines that
 // can be record headers, as ged_next_line gives it; the lines between are
 // passed over without being split. Not to be mixed with ged_next_line on one
 // input without a rewind.
 char* ged_next_header_line(ged_input* in, int* len);
-// Copies the next line into line (GED_LINE_MAX + 1 bytes); the line's
+// Copies the next line into line (GED_TEXT_MAX + 1 bytes); the line's
 // length, or -1 at the end of the file.
 int ged_read_line(ged_input* in, char* line);
+
+// ---- the PC text of a line ----
+// The records, the preview's names and the reader's texts are built from the
+// PC text of the first GED_LINE_MAX characters of each line, one PC code per
+// character or a few for a stand-in, cut after GED_LINE_MAX bytes.
+constexpr int GED_LINE_MAX = 80;
+constexpr int GED_PC_LINE_ROOM = GED_LINE_MAX + GED_PC_TEXT_MAX;  // the room it is made in
+// The PC text of a line that holds a byte above 127 (high) or is longer than
+// GED_LINE_MAX, made in room; its length goes to *len.
+const char* ged_pc_line_cut(const char* line, int* len, bool high, char* room);
+// The PC text of a line as ged_next_line gives it, *len its length: the line
+// itself when it is ASCII and short, as nearly every line is, else made in
+// room (GED_PC_LINE_ROOM bytes). Its length goes to *len.
+inline const char* ged_pc_line(const char* line, int* len, bool high, char* room) {
+    if (!high && *len <= GED_LINE_MAX) return line;
+    return ged_pc_line_cut(line, len, high, room);
+}
 
 // A line split into its parts; the pointers point into the line.
 struct ged_line {
@@ -97,7 +119,7 @@ long ged_xref_number(const char* id, int len);
 // ---- record numbers ----
 constexpr int GED_KIND_PERSON = 0, GED_KIND_FAMILY = 1;
 constexpr int GED_MAX_ID = MAX_RECORD_ID;
-// Identifiers are told apart by their whole text, which lies within one line.
+// Identifiers are told apart by their whole text, which lies within the PC text of one line.
 constexpr int GED_ID_TEXT = GED_LINE_MAX + 1;
 
 void ged_ids_begin();

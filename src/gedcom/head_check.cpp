@@ -19,7 +19,9 @@ bool ged_starts_with_head(FILE* file) {
     }
     bool head = false;
     int len;
-    while (const char* line = ged_next_line(&probe, &len)) {
+    while (const char* utf8 = ged_next_line(&probe, &len)) {
+        char pc[GED_PC_LINE_ROOM];
+        const char* line = ged_pc_line(utf8, &len, probe.line_high, pc);
         if (!*ged_skip_blanks(line)) continue;
         ged_line l;
         ged_parse_line(line, &l);

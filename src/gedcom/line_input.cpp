@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int KEPT = GED_LINE_MAX;  // where each read starts in buf
+constexpr int KEPT = GED_TEXT_MAX;  // where each read starts in buf
 
 void forget_ends(ged_input* in) { in->ends_at = -1; }
 
@@ -26,6 +26,10 @@ bool refill_keeping(ged_input* in, int keep_from, int kept) {
     size_t got = ged_decode_read(&in->decoder, in->buf + KEPT, GED_INPUT_BUFFER);
     in->pos = KEPT;
     in->len = KEPT + static_cast<int>(got);
+    // The decoder says where its text may first hold a byte above 127; the
+    // kept bytes are looked at here.
+    in->high_at = static_cast<int>(ged_first_high(in->buf, static_cast<size_t>(KEPT - kept), KEPT));
+    if (in->high_at == KEPT) in->high_at += static_cast<int>(in->decoder.high_out);
     forget_ends(in);
     return got > 0;
 }
@@ -69,10 +73,19 @@ int find_line_end(ged_input* in, int at) {
     return in->len;
 }
 
+// The length of the first n bytes of a line, cut where a character starts.
+int cut_at_character(const unsigned char* line, int n) {
+    int last = n - 1;  // the start of the last character
+    while (last > 0 && n - last < 4 && (line[last] & 0xC0) == 0x80) --last;
+    unsigned char lead = line[last];
+    int size = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    return last + size > n ? last : n;
+}
+
 }  // namespace
 
 static void start_reading(ged_input* in) {
-    in->pos = in->len = KEPT;
+    in->pos = in->len = in->high_at = KEPT;
     in->after_cr = false;
     in->line_start = true;
     forget_ends(in);
@@ -115,7 +128,10 @@ char* ged_next_line(ged_input* in, int* len) {
             break;
         }
     }
-    int n = end - start < GED_LINE_MAX ? end - start : GED_LINE_MAX;
+    int n = end - start;
+    if (n > GED_TEXT_MAX) n = cut_at_character(in->buf + start, GED_TEXT_MAX);
+    if (in->high_at < start) in->high_at = static_cast<int>(ged_first_high(in->buf, start, in->len));
+    in->line_high = in->high_at < start + n;
     in->buf[start + n] = 0;
     *len = n;
     return reinterpret_cast<char*>(in->buf + start);

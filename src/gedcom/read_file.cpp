@@ -19,8 +19,9 @@ static int note_every_record() {
     char* line;
     int len;
     while ((line = ged_next_header_line(&input, &len))) {
+        char pc[GED_PC_LINE_ROOM];
         ged_line l;
-        ged_parse_line(line, &l);
+        ged_parse_line(ged_pc_line(line, &len, input.line_high, pc), &l);
         if (l.level != 0 || !l.xref) continue;
         int noted = 1;
         if (ged_tag_is(l, "INDI"))

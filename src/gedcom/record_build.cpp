@@ -290,9 +290,13 @@ void ged_build_begin(bool one_pass) {
 
 namespace {
 
-// A line as ged_next_line gives it, len its length. True for a line of level
-// 0, the only lines that write records or stop the single pass.
-bool build_line(const char* line, int len) {
+// A line as ged_next_line gives it, its length and whether it holds a byte
+// above 127; its PC text is what the records are built from. True for a line
+// of level 0, the only lines that write records or stop the single pass.
+bool build_line(const char* utf8, int utf8_len, bool high) {
+    char pc[GED_PC_LINE_ROOM];
+    int len = utf8_len;
+    const char* line = ged_pc_line(utf8, &len, high, pc);
     const char* rest;
     int level = ged_line_level(line, &rest);
     if (level < 0) return false;
@@ -332,7 +336,7 @@ void ged_build_lines(ged_input* in, bool (*must_end)()) {
     const char* line;
     int len;
     while ((line = ged_next_line(in, &len)))
-        if (build_line(line, len) && must_end()) return;
+        if (build_line(line, len, in->line_high) && must_end()) return;
 }
 
 void ged_build_end() { flush_pending(); }

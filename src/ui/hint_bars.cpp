@@ -77,6 +77,18 @@ void hint_bar_detail() {
     draw_bar(bar);
 }
 
+// The same keys, shorter, beside the scrolling keys of a report longer than its window.
+void hint_bar_detail_scrolling() {
+    cursor_goto(1, SCREEN_ROWS);
+    static const segment bar[] = {{"  F1", "-Help "},
+                                  {"F2", "-Show "},
+                                  {"F3", "-Add "},
+                                  {"F4", "-Release picture  "},
+                                  {"\x18\x19 PgUp PgDn", "-Scroll  "},
+                                  {"ESC", "-Return"}};
+    draw_bar(bar);
+}
+
 void hint_bar_pedigree() {
     cursor_goto(1, SCREEN_ROWS);
     static const segment bar[] = {

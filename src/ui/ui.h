@@ -19,6 +19,8 @@ void hint_bar_browser();
 // The keys of the subject search's question, L-List among them when with_list.
 void hint_bar_offer(bool with_list);
 void hint_bar_detail();
+// hint_bar_detail with the scrolling keys, for a report longer than its window.
+void hint_bar_detail_scrolling();
 // The pedigree chart's keys; the F1 binding is left alone (the browser has none).
 void hint_bar_pedigree();
 

@@ -17,6 +17,7 @@
 
 #include "platform/cp437.h"
 #include "platform/dos/dos.h"
+#include "platform/printer/printer_charset.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ bool out_of_paper;
 bool faulted;
 // What was lost since printer_failure last asked: 0, or the status that tells why.
 int lost;
+// The text being sent is UTF-8, not PC text.
+bool utf8_text;
 
 std::string destination() {
     const char* chosen = std::getenv("KINSCRIBE_PRINTER");
@@ -178,6 +181,12 @@ int printer_status() {
 }
 
 void printer_write(const char* bytes, std::size_t count) {
+    if (utf8_text) {
+        std::string text(bytes, count);
+        if (raw_bytes()) text = utf8_to_pc_text(text);
+        write_bytes(text.data(), text.size());
+        return;
+    }
     // Plain ASCII is the same bytes in both sets, so most report lines leave
     // without a conversion.
     bool ascii = std::all_of(bytes, bytes + count, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -188,6 +197,8 @@ void printer_write(const char* bytes, std::size_t count) {
     std::string text = cp437_to_utf8(std::string(bytes, count));
     write_bytes(text.data(), text.size());
 }
+
+void printer_text_is_utf8(bool on) { utf8_text = on; }
 
 namespace {
 

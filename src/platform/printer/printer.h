@@ -20,6 +20,9 @@ int printer_status();
 // KINSCRIBE_PRINTER_CHARSET is CP437 (the kit's print calls turn line feeds
 // into CR LF).
 void printer_write(const char* bytes, std::size_t count);
+// While on, what printer_write gets is UTF-8 already: it leaves as it is, or
+// as its PC text ("?" for a character the set lacks) under CP437.
+void printer_text_is_utf8(bool on);
 // Ends the current printout: a command destination gets end of input.
 void printer_close();
 // The user gave up the current printout: what is sent of it from now on is
