@@ -15,11 +15,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "db/database.h"
 #include "gedcom/gedcom.h"
 #include "gedcom_generate.h"
+#include "search/match_list.h"
 #include "search/metaphone.h"
 #include "search/name_match.h"
 #include "search/subject_search.h"
@@ -252,6 +254,47 @@ void BM_subject_search_no_match(benchmark::State& state) {
     dos_chdir("\\");
 }
 
+// The commonest last name of the open database, found by a walk of its own.
+std::string commonest_surname() {
+    std::map<std::string, int> counts;
+    index_first(&ind_index);
+    while (index_next(&person_entry, &ind_index) == 1)
+        if (read_person_at(person_entry.data) == 1) ++counts[cur_person.surname];
+    std::string best;
+    for (const auto& [name, n] : counts)
+        if (best.empty() || n > counts[best]) best = name;
+    return best;
+}
+
+// L at the question on the commonest last name of 30,000 persons: the walk
+// that finds every match and the list's entries, name, years and birth place.
+void BM_match_list_commonest_surname(benchmark::State& state) {
+    if (!search_database_made() || dos_chdir("SEARCH") != 0 || database_open_files() != 0) {
+        state.SkipWithError("cannot open the converted database");
+        return;
+    }
+    std::string surname = commonest_surname();
+    split_words(surname.c_str());
+    begin_name_match();
+    const int typed_words = word_count;
+    metaphone(name_words[0], surname_key, METAPH_GENERATE);
+    make_other_keys(name_words[0]);
+    static int ids[MATCH_LIST_MAX];
+    int listed = 0;
+    for (auto _ : state) {
+        char** entries = match_entries(typed_words, ids, &listed);
+        if (!entries) {
+            state.SkipWithError("no memory for the list");
+            break;
+        }
+        free_match_entries(entries, listed);
+    }
+    if (listed == 0) state.SkipWithError("the commonest last name matched nobody");
+    state.counters["listed"] = listed;
+    close_database(0);
+    dos_chdir("\\");
+}
+
 }  // namespace
 
 // Small before large, so that the peak memory after each tells whether it grows.
@@ -263,3 +306,4 @@ BENCHMARK(BM_gedcom_convert_process)->Arg(0)->Arg(1)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_start_up_process)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_gedcom_preview)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_subject_search_no_match)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_match_list_commonest_surname)->Unit(benchmark::kMillisecond);

@@ -51,11 +51,6 @@ char* entry_text(bool alike) {
     return text;
 }
 
-void free_entries(char** entries, int count) {
-    for (int i = 0; i < count; ++i) std::free(entries[i]);
-    std::free(entries);
-}
-
 }  // namespace
 
 int collect_matches(int typed_words, int* ids, bool* alike) {
@@ -92,32 +87,49 @@ int collect_matches(int typed_words, int* ids, bool* alike) {
     return matched;
 }
 
-int pick_from_matches(int typed_words, int on_offer) {
-    static int ids[MATCH_LIST_MAX];
+char** match_entries(int typed_words, int* ids, int* listed) {
     static bool alike[MATCH_LIST_MAX];
     matched_count = collect_matches(typed_words, ids, alike);
     listed_count = matched_count < MATCH_LIST_MAX ? matched_count : MATCH_LIST_MAX;
-    if (listed_count == 0) return 0;
+    *listed = listed_count;
     char** entries = static_cast<char**>(std::malloc((listed_count + 1) * sizeof(char*)));
+    if (!entries) return nullptr;
+    for (int i = 0; i < listed_count; ++i) {
+        get_person(ids[i]);
+        entries[i] = entry_text(alike[i]);
+        if (!entries[i]) {
+            free_match_entries(entries, i);
+            return nullptr;
+        }
+    }
+    entries[listed_count] = nullptr;
+    return entries;
+}
+
+void free_match_entries(char** entries, int count) {
+    for (int i = 0; i < count; ++i) std::free(entries[i]);
+    std::free(entries);
+}
+
+int pick_from_matches(int typed_words, int on_offer) {
+    static int ids[MATCH_LIST_MAX];
+    int count = 0;
+    char** entries = match_entries(typed_words, ids, &count);
     if (!entries) {
         sorry_box("Out of memory - matches");
         return 0;
     }
     int initial = 0;
-    for (int i = 0; i < listed_count; ++i) {
-        get_person(ids[i]);
-        entries[i] = entry_text(alike[i]);
-        if (!entries[i]) {
-            free_entries(entries, i);
-            sorry_box("Out of memory - matches");
-            return 0;
-        }
+    for (int i = 0; i < count; ++i)
         if (ids[i] == on_offer) initial = i;
+    // An empty list would let Enter choose a person that is not there.
+    if (count == 0) {
+        free_match_entries(entries, count);
+        return 0;
     }
-    entries[listed_count] = nullptr;
     show_bottom_line("Enter-Take this person   letters-Find a name   ESC-Back to the question");
     int chosen = pick_string(3, 3, 21, 76, 0, 112, 112, 15, entries, initial, title_matches);
-    int id = kit_error == 0 && chosen >= 0 && chosen < listed_count ? ids[chosen] : 0;
-    free_entries(entries, listed_count);
+    int id = kit_error == 0 && chosen >= 0 && chosen < count ? ids[chosen] : 0;
+    free_match_entries(entries, count);
     return id;
 }
