@@ -71,7 +71,8 @@ TEST_F(AllOrNothing, AStoppedConversionLeavesNoneOrTheWholeDatabase) {
     ASSERT_EQ(generate_gedcom((root / "BIG.GED").c_str(), 30000, 10000), 0);
     long micros = whole_run("C:\\BIG.GED", "BIG0", false);
     const file_bytes whole = read_dir(root / "BIG0");
-    ASSERT_EQ(whole.size(), 6u) << "the five files and the manifest";
+    ASSERT_EQ(whole.size(), 7u) << "the five files, the store of whole lives and the manifest";
+    ASSERT_TRUE(whole.count("lives.dat"));
     fs::remove_all(root / "BIG0");
 
     constexpr int STOPS = 16;

@@ -18,6 +18,8 @@
 #include "db/records.h"
 #include "index/index_check.h"
 #include "index/index.h"
+#include "lives/lives_check.h"
+#include "lives/lives.h"
 
 namespace {
 
@@ -391,6 +393,14 @@ int database_check_full(const char* dir, std::vector<std::string>* report) {
         }
     }
     report->push_back("indexes: every rule of the tree holds");
+    struct stat lives;
+    if (lstat(join(dir, LIVES_FILE_NAME).c_str(), &lives) == 0) {
+        long records = 0;
+        std::string why = lives_check_file(join(dir, LIVES_FILE_NAME).c_str(), &records);
+        report->push_back(std::string(LIVES_FILE_NAME) + ": " +
+                          (why.empty() ? std::to_string(records) + " records, every rule of the store holds" : why));
+        if (!why.empty()) return 1;
+    }
     record_table persons, families;
     long one_sided[ONE_SIDED_KINDS] = {};
     if (load_records(dir, "indiv.dta", "ind.idx", INDIV_REC_SIZE, &persons, &fault) ||

@@ -6,6 +6,7 @@
 
 #include "db/database.h"
 #include "db/manifest.h"
+#include "lives/lives.h"
 #include "platform/kit/kit.h"
 #include "platform/screen.h"
 #include "ui/ui.h"
@@ -90,6 +91,7 @@ void database_dir_name(const char* path, int digit, char* name) {
 
 static void close_files() {
     forget_person_walk();
+    lives_close();
     database_flush_appends();
     if (indiv_file) std::fclose(indiv_file);
     if (families_file) std::fclose(families_file);
@@ -265,6 +267,10 @@ int database_open_files() {
     indiv_file = open_record_file("indiv.dta");
     bool ok = families_file && indiv_file && open_index("ind.idx", 0, 1) && open_index("fam.idx", 1, 1);
     if (ok && !open_index("lnames.idx", 2, 0)) ok = rebuild_lnames() == 1;
+    // The store beside them, when the database has one: without it (made
+    // before it was kept) its reads find nothing.
+    char host[PATH_MAX];
+    if (ok && dos_host_path(".", false, host, sizeof host) == 0) lives_open(host);
     if (!ok) close_files();
     return ok ? 0 : -1;
 }

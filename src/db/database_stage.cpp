@@ -21,6 +21,7 @@
 
 #include "db/database.h"
 #include "db/manifest.h"
+#include "lives/lives.h"
 
 namespace {
 
@@ -91,8 +92,9 @@ bool keep_other_files() {
         int known = -1;
         for (int i = 0; i < DATABASE_FILE_NAMES; ++i)
             if (name == database_file_names[i]) known = i;
-        // Copies left by a stopped change of the pictures' files start with a dot.
-        if (name == MANIFEST_NAME || name[0] == '.' || (known >= 0 && known < 5)) continue;
+        // Copies left by a stopped change of the pictures' files start with a
+        // dot; the store of whole lives is the conversion's own.
+        if (name == MANIFEST_NAME || name[0] == '.' || (known >= 0 && known < 5) || name == LIVES_FILE_NAME) continue;
         std::string to = stage.dir + "/" + name;
         if (entry.is_symlink(ec)) {
             if (known >= 0) continue;

@@ -14,7 +14,7 @@
 #include <string>
 
 const char* const database_file_names[DATABASE_FILE_NAMES] = {
-    "families.dta", "indiv.dta", "ind.idx", "fam.idx", "lnames.idx", "assign.pic", "pics.idx",
+    "families.dta", "indiv.dta", "ind.idx", "fam.idx", "lnames.idx", "assign.pic", "pics.idx", "lives.dat",
 };
 
 namespace {

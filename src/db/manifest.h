@@ -21,7 +21,8 @@
 //   file NAME SIZE CRC                   one line per file: its name, its size
 //                                        in bytes (decimal) and the CRC-32 of
 //                                        its bytes (8 lower-case hex digits);
-//                                        the five files always, assign.pic and
+//                                        the five files always, lives.dat when
+//                                        the conversion kept it, assign.pic and
 //                                        pics.idx once they exist
 //   pending NAME SIZE CRC                (assign.pic and pics.idx only, while
 //                                        they are being replaced) the size and
@@ -43,7 +44,7 @@
 
 constexpr char MANIFEST_NAME[] = "manifest.crc";
 constexpr int MANIFEST_FORMAT_RECORDS16 = 1;
-constexpr int MANIFEST_MAX_FILES = 7;
+constexpr int MANIFEST_MAX_FILES = 8;
 constexpr int MANIFEST_MAX_PENDING = 2;  // the pictures' two files
 // The kinds of link left one-sided, in the order of the one-sided line.
 enum one_sided_kind {
@@ -75,8 +76,9 @@ struct manifest {
     manifest_file pending[MANIFEST_MAX_PENDING];
 };
 
-// The names a manifest may list: the five files first, then the pictures'.
-constexpr int DATABASE_FILE_NAMES = 7;
+// The names a manifest may list: the five files first, then the pictures',
+// then the store of whole lives.
+constexpr int DATABASE_FILE_NAMES = 8;
 extern const char* const database_file_names[DATABASE_FILE_NAMES];
 
 // Reads the manifest of the host directory dir: 1 when read whole, 0 when

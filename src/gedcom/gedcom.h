@@ -1,6 +1,7 @@
 // The GEDCOM reader: reads a genealogy file line by line, either converting it
 // into a database directory or previewing its counts and last names.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -198,6 +199,24 @@ void ged_flush_family();
 void ged_show_counters();
 // Shows the three counters as 0 again, for a reading that starts anew.
 void ged_reset_counters();
+
+// ---- the store of whole lives ----
+// A conversion keeps every line of its persons and families, and of the
+// NOTE, SOUR and OBJE records they point at, in the store (lives_capture.cpp)
+// beside the database it stages; a preview keeps none.
+// Set while the store is being written, and while the lines of a shared
+// record are kept: the lines of other records that build nothing are not split.
+extern bool lives_capturing, lives_in_shared_record;
+// Where a reading starts (or starts again): creates the store, noting a
+// failure as a failed write of the database.
+void lives_capture_begin();
+// Every line of level 0, once the record it starts has its number; every
+// line of the record below it.
+void lives_capture_header(const ged_line& l, uint32_t tag);
+void lives_capture_line(const ged_line& l, uint32_t tag);
+// Where the reading ends: built, the last record and the tables are written
+// (false, with errno, when a write failed); else the store is removed.
+bool lives_capture_end(bool built);
 
 // ---- what the records cannot hold ----
 // Each kind counts the records that lost something and the items not kept;

@@ -55,6 +55,7 @@ static bool reading_must_end() { return ged_build_stopped() || write_failed(); }
 // stopped at a record to renumber.
 static bool build_records(bool one_pass) {
     ged_build_begin(one_pass);
+    lives_capture_begin();
     if (!preview_mode) database_store_begin();
     if (!write_failed()) ged_build_lines(&input, reading_must_end);
     const bool stopped = ged_build_stopped();
@@ -64,6 +65,7 @@ static bool build_records(bool one_pass) {
     if (!preview_mode) database_store_finish();
     if (built) ged_links_work_out();
     if (!preview_mode) database_store_end();
+    if (!lives_capture_end(built && !write_failed())) database_note_write_error(errno);
     if (write_failed()) {
         ged_show_counters();
         return true;

@@ -290,6 +290,19 @@ void ged_build_begin(bool one_pass) {
 
 namespace {
 
+// The words of a line as the file wrote them, for the store of whole lives,
+// which keeps every letter and the whole line: the PC line's own words when
+// the PC line is the file's line itself (plain ASCII within its length).
+void words_as_written(const char* utf8, int utf8_len, bool converted, const ged_line& pc_words, uint32_t pc_tag,
+                      ged_line* out, uint32_t* tag) {
+    *out = pc_words;
+    *tag = pc_tag;
+    if (!converted) return;
+    const char* rest;
+    int level = ged_line_level(utf8, &rest);
+    if (level >= 0) ged_line_words(level, rest, utf8 + utf8_len, out, tag);
+}
+
 // A line as ged_next_line gives it, its length and whether it holds a byte
 // above 127; its PC text is what the records are built from. True for a line
 // of level 0, the only lines that write records or stop the single pass.
@@ -301,11 +314,19 @@ bool build_line(const char* utf8, int utf8_len, bool high) {
     int level = ged_line_level(line, &rest);
     if (level < 0) return false;
     if (level <= 1) event_code = 0;
-    // Only a record header ends a record that builds nothing.
-    if (level > 0 && record_kind == IN_OTHER) return false;
+    // Only a record header ends a record that builds nothing, whose lines
+    // only the store of whole lives may keep.
+    if (level > 0 && record_kind == IN_OTHER && !lives_in_shared_record) return false;
     ged_line l;
     uint32_t tag;
     ged_line_words(level, rest, line + len, &l, &tag);
+    if (level > 0 && lives_capturing) {
+        ged_line kept;
+        uint32_t kept_tag;
+        words_as_written(utf8, utf8_len, line != utf8, l, tag, &kept, &kept_tag);
+        lives_capture_line(kept, kept_tag);
+        if (record_kind == IN_OTHER) return false;
+    }
     if (level == 0) {
         if (l.xref && tag == TAG_INDI) {
             record_header(GED_KIND_PERSON, l.xref, l.xref_len, l.xref_number);
@@ -317,6 +338,12 @@ bool build_line(const char* utf8, int utf8_len, bool high) {
             else if (!l.xref && l.tag[0] == '@')
                 unreadable_header(line, len);
             record_kind = IN_OTHER;
+        }
+        if (lives_capturing) {
+            ged_line kept;
+            uint32_t kept_tag;
+            words_as_written(utf8, utf8_len, line != utf8, l, tag, &kept, &kept_tag);
+            lives_capture_header(kept, kept_tag);
         }
         return true;
     }

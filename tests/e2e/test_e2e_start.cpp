@@ -62,7 +62,7 @@ TEST_F(E2eStart, AFileIsConvertedOnceThenOpened) {
         browse_and_quit(s);
     }
     ASSERT_TRUE(fs::is_regular_file(family / "DEMO0" / "indiv.dta"));
-    EXPECT_EQ(entries(family / "DEMO0"), 6) << "the five files and the manifest only";
+    EXPECT_EQ(entries(family / "DEMO0"), 7) << "the five files, the store of whole lives and the manifest only";
     EXPECT_TRUE(fs::is_regular_file(family / "DEMO0" / "manifest.crc"));
     EXPECT_EQ(entries(elsewhere), 0) << "nothing where the program was started";
     auto converted = fs::last_write_time(family / "DEMO0" / "indiv.dta");

@@ -1,0 +1,54 @@
+// The store's fields as bytes, and the reading of a record's items, shared
+// by the writer, the reader and the checker.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "lives/lives.h"
+
+inline uint32_t lv_get32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+inline uint64_t lv_get64(const uint8_t* p) { return lv_get32(p) | static_cast<uint64_t>(lv_get32(p + 4)) << 32; }
+inline void lv_put32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+inline void lv_put64(uint8_t* p, uint64_t v) {
+    lv_put32(p, static_cast<uint32_t>(v));
+    lv_put32(p + 4, static_cast<uint32_t>(v >> 32));
+}
+uint32_t lv_crc(uint32_t crc, const uint8_t* bytes, size_t n);
+// The CRC a record's head keeps: of its first 12 bytes and of its items.
+uint32_t lv_record_crc(const uint8_t* head, const uint8_t* items, size_t n);
+
+constexpr char LIVES_MAGIC[8] = {'K', 'I', 'N', 'L', 'I', 'V', 'E', 'S'};
+
+// The header's fields.
+struct lives_header {
+    uint32_t version, persons, families, shared;
+    uint64_t tables, file_size;
+    uint32_t key_bytes, tables_crc;
+};
+void lv_header_put(uint8_t bytes[LIVES_HEADER_SIZE], const lives_header& h);
+// False when the magic, the CRC or a field that must be zero is wrong.
+bool lv_header_get(const uint8_t bytes[LIVES_HEADER_SIZE], lives_header* h);
+
+// What a shared record gives the records that point at it.
+struct lives_shared {
+    std::string key;
+    std::string text;
+    lives_media media;
+};
+// Looks up a shared record by identifier: 1 with it filled, 0 when the
+// store has none of that identifier, -1 when it has one that is damaged.
+typedef int (*lives_lookup)(const char* key, size_t len, lives_shared* out);
+
+// The items of a person or family record into out (its id left as it is);
+// references go through lookup (none looked up when it is null, as the
+// checker reads). False when the items are malformed (one cut short, a code
+// unknown or out of its place) or a shared record they refer to is damaged.
+bool lv_decode_record(const uint8_t* items, size_t n, lives_lookup lookup, lives_record* out);
+// The items of a shared record; false when malformed or its first item is no key.
+bool lv_decode_shared(const uint8_t* items, size_t n, lives_shared* out);

@@ -1,0 +1,198 @@
+// Reading the items of a record of the store, every length checked against
+// the bytes there are.
+#include <zlib.h>
+
+#include "lives/lives_internal.h"
+
+uint32_t lv_crc(uint32_t crc, const uint8_t* bytes, size_t n) {
+    // zlib takes at most 4 GB a call.
+    while (n > 0) {
+        uInt part = n > 0x40000000u ? 0x40000000u : static_cast<uInt>(n);
+        crc = static_cast<uint32_t>(crc32(crc, bytes, part));
+        bytes += part;
+        n -= part;
+    }
+    return crc;
+}
+
+uint32_t lv_record_crc(const uint8_t* head, const uint8_t* items, size_t n) {
+    return lv_crc(lv_crc(0, head, 12), items, n);
+}
+
+void lv_header_put(uint8_t b[LIVES_HEADER_SIZE], const lives_header& h) {
+    for (int i = 0; i < LIVES_HEADER_SIZE; ++i) b[i] = 0;
+    for (int i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>(LIVES_MAGIC[i]);
+    lv_put32(b + 8, h.version);
+    lv_put32(b + 12, h.persons);
+    lv_put32(b + 16, h.families);
+    lv_put32(b + 20, h.shared);
+    lv_put64(b + 24, h.tables);
+    lv_put64(b + 32, h.file_size);
+    lv_put32(b + 40, h.key_bytes);
+    lv_put32(b + 44, h.tables_crc);
+    lv_put32(b + 60, lv_crc(0, b, 60));
+}
+
+bool lv_header_get(const uint8_t b[LIVES_HEADER_SIZE], lives_header* h) {
+    for (int i = 0; i < 8; ++i)
+        if (b[i] != static_cast<uint8_t>(LIVES_MAGIC[i])) return false;
+    for (int i = 48; i < 60; ++i)
+        if (b[i]) return false;
+    if (lv_get32(b + 60) != lv_crc(0, b, 60)) return false;
+    h->version = lv_get32(b + 8);
+    h->persons = lv_get32(b + 12);
+    h->families = lv_get32(b + 16);
+    h->shared = lv_get32(b + 20);
+    h->tables = lv_get64(b + 24);
+    h->file_size = lv_get64(b + 32);
+    h->key_bytes = lv_get32(b + 40);
+    h->tables_crc = lv_get32(b + 44);
+    return true;
+}
+
+namespace {
+
+// The next item at *p: false when its head or its text would pass end.
+bool next_item(const uint8_t** p, const uint8_t* end, int* code, std::string* text) {
+    if (end - *p < LIVES_ITEM_HEAD) return false;
+    *code = (*p)[0];
+    uint32_t len = lv_get32(*p + 1);
+    *p += LIVES_ITEM_HEAD;
+    if (len > static_cast<size_t>(end - *p)) return false;
+    text->assign(reinterpret_cast<const char*>(*p), len);
+    *p += len;
+    return true;
+}
+
+std::string* name_part(lives_name& n, int code) {
+    switch (code) {
+    case LIVES_GIVEN: return &n.given;
+    case LIVES_SURNAME: return &n.surname;
+    case LIVES_PREFIX: return &n.prefix;
+    case LIVES_SUFFIX: return &n.suffix;
+    case LIVES_NICKNAME: return &n.nickname;
+    case LIVES_SURNAME_PREFIX: return &n.surname_prefix;
+    case LIVES_NAME_TYPE: return &n.type;
+    default: return nullptr;
+    }
+}
+
+std::string* event_field(lives_event& e, int code) {
+    switch (code) {
+    case LIVES_EVENT_VALUE: return &e.value;
+    case LIVES_EVENT_TYPE: return &e.type;
+    case LIVES_EVENT_DATE: return &e.date;
+    case LIVES_EVENT_PLACE: return &e.place;
+    case LIVES_EVENT_AGE: return &e.age;
+    case LIVES_EVENT_CAUSE: return &e.cause;
+    default: return nullptr;
+    }
+}
+
+std::string* media_field(lives_media& m, int code) {
+    switch (code) {
+    case LIVES_MEDIA_FILE: return &m.file;
+    case LIVES_MEDIA_FORM: return &m.format;
+    case LIVES_MEDIA_TITLE: return &m.title;
+    default: return nullptr;
+    }
+}
+
+// A reference's text from its shared record: appended to texts (a note's
+// text or a source's title) when the record is there; a reference to none
+// adds nothing. False when the record is damaged.
+bool add_referred(lives_lookup lookup, const std::string& key, std::vector<std::string>* texts) {
+    lives_shared shared;
+    int found = lookup ? lookup(key.data(), key.size(), &shared) : 0;
+    if (found > 0) texts->push_back(std::move(shared.text));
+    return found >= 0;
+}
+
+// What the last item started, which the items after it may belong to.
+enum open_part { OPEN_NONE, OPEN_NAME, OPEN_EVENT, OPEN_MEDIA };
+
+}  // namespace
+
+bool lv_decode_record(const uint8_t* items, size_t n, lives_lookup lookup, lives_record* out) {
+    const uint8_t* p = items;
+    const uint8_t* end = items + n;
+    int code;
+    std::string text;
+    open_part open = OPEN_NONE;
+    while (p < end) {
+        if (!next_item(&p, end, &code, &text)) return false;
+        std::string* field;
+        switch (code) {
+        case LIVES_NAME:
+            out->names.push_back({});
+            out->names.back().full = std::move(text);
+            open = OPEN_NAME;
+            continue;
+        case LIVES_EVENT:
+            out->events.push_back({});
+            out->events.back().tag = std::move(text);
+            open = OPEN_EVENT;
+            continue;
+        case LIVES_MEDIA:
+            out->media.push_back({});
+            open = OPEN_MEDIA;
+            continue;
+        case LIVES_NOTE: out->notes.push_back(std::move(text)); break;
+        case LIVES_SOURCE: out->sources.push_back(std::move(text)); break;
+        case LIVES_NOTE_REF:
+            if (!add_referred(lookup, text, &out->notes)) return false;
+            break;
+        case LIVES_SOURCE_REF:
+            if (!add_referred(lookup, text, &out->sources)) return false;
+            break;
+        case LIVES_MEDIA_REF: {
+            lives_shared shared;
+            int found = lookup ? lookup(text.data(), text.size(), &shared) : 0;
+            if (found < 0) return false;
+            if (found > 0) out->media.push_back(std::move(shared.media));
+            break;
+        }
+        default:
+            if (open == OPEN_NAME && (field = name_part(out->names.back(), code))) {
+                *field = std::move(text);
+            } else if (open == OPEN_MEDIA && (field = media_field(out->media.back(), code))) {
+                *field = std::move(text);
+            } else if (open == OPEN_EVENT && (field = event_field(out->events.back(), code))) {
+                *field = std::move(text);
+            } else if (open == OPEN_EVENT && code == LIVES_EVENT_NOTE) {
+                out->events.back().notes.push_back(std::move(text));
+            } else if (open == OPEN_EVENT && code == LIVES_EVENT_SOURCE) {
+                out->events.back().sources.push_back(std::move(text));
+            } else if (open == OPEN_EVENT && code == LIVES_EVENT_NOTE_REF) {
+                if (!add_referred(lookup, text, &out->events.back().notes)) return false;
+            } else if (open == OPEN_EVENT && code == LIVES_EVENT_SOURCE_REF) {
+                if (!add_referred(lookup, text, &out->events.back().sources)) return false;
+            } else {
+                return false;
+            }
+            continue;
+        }
+        // A record's own note, source or link ends what was open.
+        open = OPEN_NONE;
+    }
+    return true;
+}
+
+bool lv_decode_shared(const uint8_t* items, size_t n, lives_shared* out) {
+    const uint8_t* p = items;
+    const uint8_t* end = items + n;
+    int code;
+    std::string text;
+    if (!next_item(&p, end, &code, &out->key) || code != LIVES_KEY) return false;
+    while (p < end) {
+        if (!next_item(&p, end, &code, &text)) return false;
+        std::string* field = media_field(out->media, code);
+        if (code == LIVES_TEXT && out->text.empty())
+            out->text = std::move(text);
+        else if (field && field->empty())
+            *field = std::move(text);
+        else if (code != LIVES_TEXT && !field)
+            return false;
+    }
+    return true;
+}
