@@ -24,6 +24,7 @@
 #include "search/match_list.h"
 #include "search/metaphone.h"
 #include "search/name_match.h"
+#include "search/search_filters.h"
 #include "search/subject_search.h"
 
 namespace {
@@ -295,6 +296,51 @@ void BM_match_list_commonest_surname(benchmark::State& state) {
     dos_chdir("\\");
 }
 
+// The large file converted as the program converts it, with the store of
+// whole lives, into the directory PLACES, for the place search.
+bool places_database_made() {
+    static bool made = [] {
+        mount_bench_drive();
+        preview_mode = 0;
+        if (!database_stage_begin("PLACES", "LARGE.GED", false) || !database_create_files_at(database_stage_dir()))
+            return false;
+        FILE* f = dos_fopen("LARGE.GED", "rb");
+        if (!f) return false;
+        ged_read_file(f);
+        std::fclose(f);
+        return database_finish() == 0;
+    }();
+    return made;
+}
+
+// A place search of 30,000 persons, "in County 7": every person's events read
+// from the store, and the list of those with one at such a place.
+void BM_place_search(benchmark::State& state) {
+    if (!places_database_made() || dos_chdir("PLACES") != 0 || database_open_files() != 0) {
+        state.SkipWithError("cannot open the converted database");
+        return;
+    }
+    char name[NAME_LINE_SIZE];
+    take_search_filters("in County 7", name, sizeof name);
+    split_words(name);
+    begin_name_match();
+    name_match_by = NAME_BY_NOTHING;
+    static int ids[MATCH_LIST_MAX];
+    int listed = 0;
+    for (auto _ : state) {
+        char** entries = match_entries(0, ids, &listed);
+        if (!entries) {
+            state.SkipWithError("no memory for the list");
+            break;
+        }
+        free_match_entries(entries, listed);
+    }
+    if (listed == 0) state.SkipWithError("nobody was found at the place");
+    state.counters["listed"] = listed;
+    close_database(0);
+    dos_chdir("\\");
+}
+
 }  // namespace
 
 // Small before large, so that the peak memory after each tells whether it grows.
@@ -307,3 +353,4 @@ BENCHMARK(BM_start_up_process)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_gedcom_preview)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_subject_search_no_match)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_match_list_commonest_surname)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_place_search)->Unit(benchmark::kMillisecond);

@@ -15,6 +15,7 @@
 #include "platform/term/term.h"
 #include "search/metaphone.h"
 #include "search/subject_search.h"
+#include "lives/lives.h"
 #include "session/subject_box.h"
 #include "ui/ui.h"
 
@@ -514,9 +515,22 @@ TEST_F(SubjectSearchDatabase, LastNameBeginningWithAMarkSoundsAlike) {
 // and a Jones.
 class SubjectSearchFind : public SubjectSearchDatabase {
 protected:
+    void TearDown() override {
+        lives_close();
+        SubjectSearchDatabase::TearDown();
+    }
+    // Converted as the program converts, with the store of whole lives that
+    // the places are read from.
+    void convert_with_lives(const std::string& text) {
+        write_host("F.GED", text);
+        ASSERT_EQ(dos_chdir("C:\\"), 0);
+        ASSERT_TRUE(convert_staged("C:\\F.GED", "F0"));
+        ASSERT_EQ(dos_chdir("F0"), 0);
+        ASSERT_EQ(database_open_files(), 0);
+    }
     void SetUp() override {
         SubjectSearchDatabase::SetUp();
-        convert(
+        convert_with_lives(
             "0 HEAD\n"
             "0 @I1@ INDI\n1 NAME John /Smith/\n1 BIRT\n2 DATE 1850\n2 PLAC Dublin, Ireland\n1 DEAT\n2 DATE 1920\n"
             "0 @I2@ INDI\n1 NAME Mary Anne /Smith/\n1 BIRT\n2 DATE 1845\n2 PLAC Cork, Ireland\n"
@@ -536,16 +550,24 @@ TEST_F(SubjectSearchFind, WhatEachLineOffersInOrder) {
         std::vector<int> offered;
     };
     const Case cases[] = {
-        {"Virginia", {3, 4}},           // no last name sounds so: the given names
-        {"Mary Anne", {2, 5}},          // both given names, in their order
-        {"Anne", {}},                   // a second given name alone is no start
-        {"Mary Smith", {2}},            // a given name before a last name narrows as before
-        {"Smith 1840-1860", {1, 2, 6}}, // within the range; SMYTH sounds alike
-        {"Smith 1846-1849", {}},        // a range keeps nobody outside it
-        {"1840-1860", {1, 2, 3, 6}},    // a range alone: born or christened in it
-        {"1860-1840", {1, 2, 3, 6}},    // either way round
-        {"Virginia 1500-1600", {4}},    // given names with a range
-        {"Jones", {7}},                 // a last name is not tried as given names
+        {"Virginia", {3, 4}},            // no last name sounds so: the given names
+        {"Mary Anne", {2, 5}},           // both given names, in their order
+        {"Anne", {}},                    // a second given name alone is no start
+        {"Mary Smith", {2}},             // a given name before a last name narrows as before
+        {"Smith 1840-1860", {1, 2, 6}},  // within the range; SMYTH sounds alike
+        {"Smith 1846-1849", {}},         // a range keeps nobody outside it
+        {"1840-1860", {1, 2, 3, 6}},     // a range alone: born or christened in it
+        {"1860-1840", {1, 2, 3, 6}},     // either way round
+        {"Virginia 1500-1600", {4}},     // given names with a range
+        {"Jones", {7}},                  // a last name is not tried as given names
+        {"in Dublin", {1, 6}},           // born there, or lived there
+        {"Smith in Dublin", {1, 6}},     // SMYTH still sounds alike
+        {"in cork ireland", {2}},        // every word, in any case, commas aside
+        {"in Ireland", {1, 2}},
+        {"in Dub", {}},  // whole words only
+        {"John Smith in Cork", {}},
+        {"in Dublin 1840-1852", {1}},  // a place and a range together
+        {"Mary in Cork", {2}},         // a first name alone is a last name first: none, then given names
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -586,7 +608,7 @@ TEST_F(SubjectSearchFind, ListOfEveryMatchAtTheQuestion) {
     start_screen();
     EXPECT_EQ(search("Smith\r", {'l', LOOK, PC_ESC, 'y'}), 1);
     EXPECT_TRUE(seen_has("[ 3 matches ]"));
-    int john = row_of("John Smith  1850-1920"), mary = row_of("Mary Anne Smith  1845-"),
+    int john = row_of("John Smith  1850-1920  Dublin, Ireland"), mary = row_of("Mary Anne Smith  1845-  Cork, Ireland"),
         jon = row_of("Jon Smyth  1855- (sounds alike)");
     EXPECT_GT(john, 0);
     EXPECT_EQ(mary, john + 1);

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "db/manifest.h"
-#include "gedcom/charset.h"
 #include "platform/dos/dos.h"
+#include "platform/printer/printer_charset.h"
 #include "platform/screen.h"
 
 namespace {
@@ -36,33 +36,6 @@ std::string database_part(const std::string& host_dir) {
     return part;
 }
 
-// A host name in UTF-8 as the PC's characters, so that the bottom line shows
-// its letters; a byte that starts no valid character stands for itself.
-std::string pc_text_of(const std::string& utf8) {
-    std::string out;
-    for (size_t i = 0; i < utf8.size();) {
-        unsigned char b = static_cast<unsigned char>(utf8[i]);
-        int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-        char32_t cp = extra == 3 ? b & 0x07 : extra == 2 ? b & 0x0F : extra == 1 ? b & 0x1F : b;
-        bool whole = b < 0x80 || (extra > 0 && i + extra < utf8.size());
-        for (int k = 1; whole && k <= extra; ++k) {
-            unsigned char c = static_cast<unsigned char>(utf8[i + k]);
-            if ((c & 0xC0) != 0x80) whole = false;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (!whole) {
-            out += static_cast<char>(b);
-            ++i;
-            continue;
-        }
-        unsigned char pc[GED_PC_TEXT_MAX];
-        int n = ged_pc_text(cp, pc);
-        out.append(reinterpret_cast<const char*>(pc), static_cast<size_t>(n));
-        i += static_cast<size_t>(extra) + 1;
-    }
-    return out;
-}
-
 }  // namespace
 
 void long_name_of(const char* dir, const char* entry, char* text, std::size_t size) {
@@ -77,7 +50,8 @@ void long_name_of(const char* dir, const char* entry, char* text, std::size_t si
     if (dos_host_path(dos_path.c_str(), false, host, sizeof host) != 0) return;
     std::string line = name == ".." ? "parent: " + base_name(host) + "/" : base_name(host) + (directory ? "/" : "");
     if (directory) line += database_part(host);
-    line = pc_text_of(line);
+    // Drawn in the PC set, as the bottom line is.
+    line = utf8_to_pc_text(line);
     // The bottom line holds what fits; the start of a long name tells it apart.
     if (line.size() > static_cast<size_t>(SCREEN_COLS - 2)) line = line.substr(0, SCREEN_COLS - 5) + "...";
     std::snprintf(text, size, "%s", line.c_str());

@@ -9,6 +9,7 @@
 #include "dates/dates.h"
 #include "db/database.h"
 #include "platform/kit/kit.h"
+#include "platform/printer/printer_charset.h"
 #include "search/name_match.h"
 #include "search/search_filters.h"
 #include "search/subject_search.h"
@@ -30,7 +31,7 @@ void title_matches() {
 }
 
 // "Mary Ann Smith  1847-1901  Dublin, Ireland (sounds alike)" for cur_person.
-char* entry_text(bool alike) {
+char* entry_text(int id, bool alike) {
     char years[16] = "";
     int born = year_of_date(cur_person.birth_date);
     if (born == 0) born = year_of_date(cur_person.chr_date);
@@ -41,12 +42,13 @@ char* entry_text(bool alike) {
         std::snprintf(years, sizeof years, "  %d-", born);
     else if (died)
         std::snprintf(years, sizeof years, "  -%d", died);
+    std::string place = birth_place_of(static_cast<uint32_t>(id));
     char* text = static_cast<char*>(std::malloc(ENTRY_CHARS + 1));
     if (!text) return nullptr;
     // Padded to the full width: one person a row, the bar across it.
     std::snprintf(text, ENTRY_CHARS + 1, "%-*.*s", ENTRY_CHARS, ENTRY_CHARS,
                   (std::string(cur_person.given_names) + " " + cur_person.surname + years +
-                   (alike ? " (sounds alike)" : ""))
+                   (place.empty() ? "" : "  ") + utf8_to_pc_text(place) + (alike ? " (sounds alike)" : ""))
                       .c_str());
     return text;
 }
@@ -96,7 +98,7 @@ char** match_entries(int typed_words, int* ids, int* listed) {
     if (!entries) return nullptr;
     for (int i = 0; i < listed_count; ++i) {
         get_person(ids[i]);
-        entries[i] = entry_text(alike[i]);
+        entries[i] = entry_text(ids[i], alike[i]);
         if (!entries[i]) {
             free_match_entries(entries, i);
             return nullptr;

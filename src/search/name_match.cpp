@@ -272,7 +272,12 @@ int match_class(int typed_words) {
     return year == MATCH_NOW ? MATCH_ALIKE : MATCH_ALIKE_NO_YEAR;
 }
 
-int candidate_class(int /*id*/, int typed_words) { return match_class(typed_words); }
+int candidate_class(int id, int typed_words) {
+    int match = match_class(typed_words);
+    // The place last: it is read from the store, the rest from the record.
+    if (match != MATCH_NONE && !place_fits(static_cast<uint32_t>(id))) return MATCH_NONE;
+    return match;
+}
 
 bool surname_rules_out(const char* surname) {
     return name_match_by == NAME_BY_SURNAME && surname_facts(surname) == SURNAME_KNOWN;

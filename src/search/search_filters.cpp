@@ -2,6 +2,7 @@
 // against them.
 #include "search/search_filters.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,9 @@
 
 #include "dates/dates.h"
 #include "db/database.h"
+#include "lives/lives.h"
+#include "lives/lives_scan.h"
+#include "platform/dos/dos.h"
 
 int wanted_from, wanted_to;
 
@@ -18,6 +22,7 @@ namespace {
 
 // The words of the place typed, upper case.
 std::vector<std::string> place_words;
+lives_record life;
 
 bool digits(const char* text, int n) {
     for (int k = 0; k < n; ++k)
@@ -30,6 +35,47 @@ bool word_is_in(const char* word, size_t len) {
            std::toupper(static_cast<unsigned char>(word[1])) == 'N';
 }
 
+// Whether place holds word as a whole word (letters and digits between
+// anything else), letters compared without case.
+bool holds_word(const std::string& place, const std::string& word) {
+    size_t n = word.size();
+    for (size_t at = 0; at + n <= place.size(); ++at) {
+        bool starts = at == 0 || !std::isalnum(static_cast<unsigned char>(place[at - 1]));
+        bool ends = at + n == place.size() || !std::isalnum(static_cast<unsigned char>(place[at + n]));
+        if (!starts || !ends) continue;
+        size_t k = 0;
+        while (k < n && std::toupper(static_cast<unsigned char>(place[at + k])) == word[k]) ++k;
+        if (k == n) return true;
+    }
+    return false;
+}
+
+bool place_holds_all(const std::string& place) {
+    for (const std::string& word : place_words)
+        if (!holds_word(place, word)) return false;
+    return !place.empty();
+}
+
+// The persons with an event at the place typed, found by one scan of the
+// store at the first test of a search: in id order, each once.
+std::vector<uint32_t> persons_at_place;
+bool place_scanned;
+
+void note_place(uint32_t id, const char* text, size_t len, void*) {
+    if (!persons_at_place.empty() && persons_at_place.back() == id) return;
+    if (place_holds_all(std::string(text, len))) persons_at_place.push_back(id);
+}
+
+void scan_places() {
+    place_scanned = true;
+    persons_at_place.clear();
+    char host[4096];
+    if (dos_host_path(".", false, host, sizeof host) != 0) return;
+    lives_scan_person_items(host, LIVES_EVENT_PLACE, note_place, nullptr);
+    std::sort(persons_at_place.begin(), persons_at_place.end());
+    persons_at_place.erase(std::unique(persons_at_place.begin(), persons_at_place.end()), persons_at_place.end());
+}
+
 }  // namespace
 
 bool is_year_range(const char* word) {
@@ -39,6 +85,7 @@ bool is_year_range(const char* word) {
 bool take_search_filters(const char* line, char* name, int size) {
     wanted_from = wanted_to = 0;
     place_words.clear();
+    place_scanned = false;
     std::string rest;
     bool in_place = false;
     const char* p = line;
@@ -81,3 +128,16 @@ bool range_fits() {
 
 bool place_wanted() { return !place_words.empty(); }
 
+bool place_fits(uint32_t id) {
+    if (place_words.empty()) return true;
+    if (!place_scanned) scan_places();
+    return std::binary_search(persons_at_place.begin(), persons_at_place.end(), id);
+}
+
+std::string birth_place_of(uint32_t id) {
+    if (!lives_read_person(id, &life)) return "";
+    for (const char* tag : {"BIRT", "CHR"})
+        for (const lives_event& event : life.events)
+            if (event.tag == tag && !event.place.empty()) return event.place;
+    return "";
+}

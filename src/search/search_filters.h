@@ -20,3 +20,7 @@ bool range_fits();
 // Whether a place was typed, and whether the person has an event at a place
 // holding every word of it (read from the store of whole lives).
 bool place_wanted();
+bool place_fits(uint32_t id);
+// The place of the person's birth, else christening, as the store holds it
+// (UTF-8); "" when it knows none.
+std::string birth_place_of(uint32_t id);
