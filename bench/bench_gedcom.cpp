@@ -267,6 +267,23 @@ std::string commonest_surname() {
     return best;
 }
 
+// Times the list of every match of the search set up, its entries built and
+// freed; skipped when nobody matched.
+void time_match_list(benchmark::State& state, int typed_words) {
+    static int ids[MATCH_LIST_MAX];
+    int listed = 0;
+    for (auto _ : state) {
+        char** entries = match_entries(typed_words, ids, &listed);
+        if (!entries) {
+            state.SkipWithError("no memory for the list");
+            return;
+        }
+        free_match_entries(entries, listed);
+    }
+    if (listed == 0) state.SkipWithError("the search matched nobody");
+    state.counters["listed"] = listed;
+}
+
 // L at the question on the commonest last name of 30,000 persons: the walk
 // that finds every match and the list's entries, name, years and birth place.
 void BM_match_list_commonest_surname(benchmark::State& state) {
@@ -280,18 +297,7 @@ void BM_match_list_commonest_surname(benchmark::State& state) {
     const int typed_words = word_count;
     metaphone(name_words[0], surname_key, METAPH_GENERATE);
     make_other_keys(name_words[0]);
-    static int ids[MATCH_LIST_MAX];
-    int listed = 0;
-    for (auto _ : state) {
-        char** entries = match_entries(typed_words, ids, &listed);
-        if (!entries) {
-            state.SkipWithError("no memory for the list");
-            break;
-        }
-        free_match_entries(entries, listed);
-    }
-    if (listed == 0) state.SkipWithError("the commonest last name matched nobody");
-    state.counters["listed"] = listed;
+    time_match_list(state, typed_words);
     close_database(0);
     dos_chdir("\\");
 }
@@ -325,18 +331,7 @@ void BM_place_search(benchmark::State& state) {
     split_words(name);
     begin_name_match();
     name_match_by = NAME_BY_NOTHING;
-    static int ids[MATCH_LIST_MAX];
-    int listed = 0;
-    for (auto _ : state) {
-        char** entries = match_entries(0, ids, &listed);
-        if (!entries) {
-            state.SkipWithError("no memory for the list");
-            break;
-        }
-        free_match_entries(entries, listed);
-    }
-    if (listed == 0) state.SkipWithError("nobody was found at the place");
-    state.counters["listed"] = listed;
+    time_match_list(state, 0);
     close_database(0);
     dos_chdir("\\");
 }

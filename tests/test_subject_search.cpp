@@ -116,6 +116,24 @@ protected:
         } catch (const headless_out_of_keys&) { return OUT_OF_KEYS; }
     }
     static std::string end_message() { return text_at(frow(12), 21, 45); }
+    // Refuses every person the line offers, which must be these in this
+    // order; the closing message counts each offered once and every one of
+    // the database's records once.
+    void expect_offers(const char* line, const std::vector<int>& expected, int records) {
+        SCOPED_TRACE(line);
+        start_screen();
+        std::vector<int> keys(expected.size(), NOTE_NO);
+        keys.push_back(LOOK);
+        keys.push_back(' ');
+        EXPECT_EQ(search(std::string(line) + "\r", keys), -1);
+        EXPECT_EQ(offered, expected);
+        char message[64];
+        if (expected.empty())
+            std::snprintf(message, sizeof message, "No matching entries found in %d records.", records);
+        else
+            std::snprintf(message, sizeof message, "No more matching entries found. %zu/%d", expected.size(), records);
+        EXPECT_TRUE(seen_has(message)) << message;
+    }
 };
 
 TEST_F(SubjectSearch, FullNameShowsKeysAndOffersInTheBox) {
@@ -396,21 +414,7 @@ TEST_F(SubjectSearchBeyond, WhatEachLineOffersInOrder) {
         {"Ann de la Rue", {}},
         {"Rule", {8}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        start_screen();
-        std::vector<int> keys(c.offered.size(), NOTE_NO);
-        keys.push_back(LOOK);
-        keys.push_back(' ');
-        EXPECT_EQ(search(std::string(c.line) + "\r", keys), -1);
-        EXPECT_EQ(offered, c.offered);
-        char message[64];
-        if (c.offered.empty())
-            std::snprintf(message, sizeof message, "No matching entries found in 8 records.");
-        else
-            std::snprintf(message, sizeof message, "No more matching entries found. %zu/8", c.offered.size());
-        EXPECT_TRUE(seen_has(message)) << "each offered person counted once, every record read once";
-    }
+    for (const Case& c : cases) expect_offers(c.line, c.offered, 8);
 }
 
 TEST_F(SubjectSearchBeyond, SoundsAlikeIsMarkedAfterTheName) {
@@ -569,21 +573,7 @@ TEST_F(SubjectSearchFind, WhatEachLineOffersInOrder) {
         {"in Dublin 1840-1852", {1}},  // a place and a range together
         {"Mary in Cork", {2}},         // a first name alone is a last name first: none, then given names
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        start_screen();
-        std::vector<int> keys(c.offered.size(), NOTE_NO);
-        keys.push_back(LOOK);
-        keys.push_back(' ');
-        EXPECT_EQ(search(std::string(c.line) + "\r", keys), -1);
-        EXPECT_EQ(offered, c.offered);
-        char message[64];
-        if (c.offered.empty())
-            std::snprintf(message, sizeof message, "No matching entries found in 7 records.");
-        else
-            std::snprintf(message, sizeof message, "No more matching entries found. %zu/7", c.offered.size());
-        EXPECT_TRUE(seen_has(message)) << "the persons counted once, even over a second walk";
-    }
+    for (const Case& c : cases) expect_offers(c.line, c.offered, 7);
     // A range first is no id, even where a person of that id exists.
     start_screen();
     EXPECT_EQ(search("0001-3000\r", {NOTE_NO, NOTE_YES}), 2) << "not the id 1";
