@@ -6,11 +6,11 @@
 
 #include "choose/choose.h"
 #include "choose/long_name.h"
-#include "ui/ui.h"
 #include "pcx/pcx.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
 #include "platform/screen.h"
+#include "ui/ui.h"
 
 const char* choose_start_on;
 

@@ -176,96 +176,96 @@ int find_subject() {
         bool walk_ended = false, alike = false;
         int candidate = 0;
         for (bool walk_again = true; walk_again;) {
-        walk_again = false;
-        records_read = 0;
-        matches_offered = 0;
-        forget_kept();
-        index_first(&ind_index);
-        step = index_next(&person_entry, &ind_index);
-        walk_ended = false;
-        while ((candidate = next_offer(step, walk_all, typed_words, &walk_ended, &alike)) != 0) {
-            char key[INDEX_KEY_SIZE];
-            std::snprintf(key, sizeof key, "%.*s", INDEX_KEY_MAX, person_entry.key);
-            if (!walk_all) ++matches_offered;
+            walk_again = false;
+            records_read = 0;
+            matches_offered = 0;
+            forget_kept();
+            index_first(&ind_index);
+            step = index_next(&person_entry, &ind_index);
+            walk_ended = false;
+            while ((candidate = next_offer(step, walk_all, typed_words, &walk_ended, &alike)) != 0) {
+                char key[INDEX_KEY_SIZE];
+                std::snprintf(key, sizeof key, "%.*s", INDEX_KEY_MAX, person_entry.key);
+                if (!walk_all) ++matches_offered;
 
-            shown_subject = -1;
-            show_subject_box(candidate);
-            win_activate(family_window);
-            int row = message_row();
-            if (alike) mark_sounds_alike(row - 1);
-            win_goto(row, OFFER_COL);
-            win_printf("Use this subject? (y/n) ");
-            // L lists every match of the name; a walk over everyone has no list.
-            hint_bar_offer(!walk_all);
-            int answer;
-            for (;;) {
-                cursor_show();
-                answer = ask_yes_no(walk_all ? 1 : 2);
-                cursor_hide();
-                if (answer != ASK_LIST) break;
-                int chosen = pick_from_matches(typed_words, candidate);
-                if (chosen > 0) {
-                    shown_subject = -1;
-                    show_subject_box(chosen);
-                    hint_bar_browser();
-                    return chosen;
-                }
-                hint_bar_offer(true);
+                shown_subject = -1;
+                show_subject_box(candidate);
                 win_activate(family_window);
-                win_goto(row, OFFER_COL + 24);
-            }
-
-            if (answer == 1) {
-                hint_bar_browser();
-                return candidate;
-            }
-            if (answer == -1) return -1;
-            if (alike) {
-                win_goto(row - 1, 0);
-                win_clear_eol();
-            }
-            if (answer == 0) {
+                int row = message_row();
+                if (alike) mark_sounds_alike(row - 1);
                 win_goto(row, OFFER_COL);
-                win_clear_eol();
-                refused = true;
-                // After the walk the kept candidates follow; the walk does not start again.
-                if (!walk_ended) {
+                win_printf("Use this subject? (y/n) ");
+                // L lists every match of the name; a walk over everyone has no list.
+                hint_bar_offer(!walk_all);
+                int answer;
+                for (;;) {
+                    cursor_show();
+                    answer = ask_yes_no(walk_all ? 1 : 2);
+                    cursor_hide();
+                    if (answer != ASK_LIST) break;
+                    int chosen = pick_from_matches(typed_words, candidate);
+                    if (chosen > 0) {
+                        shown_subject = -1;
+                        show_subject_box(chosen);
+                        hint_bar_browser();
+                        return chosen;
+                    }
+                    hint_bar_offer(true);
+                    win_activate(family_window);
+                    win_goto(row, OFFER_COL + 24);
+                }
+
+                if (answer == 1) {
+                    hint_bar_browser();
+                    return candidate;
+                }
+                if (answer == -1) return -1;
+                if (alike) {
+                    win_goto(row - 1, 0);
+                    win_clear_eol();
+                }
+                if (answer == 0) {
+                    win_goto(row, OFFER_COL);
+                    win_clear_eol();
+                    refused = true;
+                    // After the walk the kept candidates follow; the walk does not start again.
+                    if (!walk_ended) {
+                        find_key(key);
+                        step = index_next(&person_entry, &ind_index);
+                    }
+                    continue;
+                }
+                // A navigation key: from here on every person is offered in id order.
+                walk_all = true;
+                walk_ended = false;
+                refused = false;
+                if (answer == ANSWER_HOME) {
+                    index_first(&ind_index);
+                    step = index_next(&person_entry, &ind_index);
+                } else if (answer == ANSWER_END) {
+                    index_last(&ind_index);
+                    step = index_prev(&person_entry, &ind_index);
+                } else if (answer == ANSWER_PGUP) {
+                    find_key(key);
+                    step = index_prev(&person_entry, &ind_index);
+                    if (step != 1) step = index_next(&person_entry, &ind_index);
+                } else if (answer == ANSWER_PGDN) {
                     find_key(key);
                     step = index_next(&person_entry, &ind_index);
+                    if (step != 1) step = index_prev(&person_entry, &ind_index);
                 }
-                continue;
             }
-            // A navigation key: from here on every person is offered in id order.
-            walk_all = true;
-            walk_ended = false;
-            refused = false;
-            if (answer == ANSWER_HOME) {
-                index_first(&ind_index);
-                step = index_next(&person_entry, &ind_index);
-            } else if (answer == ANSWER_END) {
-                index_last(&ind_index);
-                step = index_prev(&person_entry, &ind_index);
-            } else if (answer == ANSWER_PGUP) {
-                find_key(key);
-                step = index_prev(&person_entry, &ind_index);
-                if (step != 1) step = index_next(&person_entry, &ind_index);
-            } else if (answer == ANSWER_PGDN) {
-                find_key(key);
-                step = index_next(&person_entry, &ind_index);
-                if (step != 1) step = index_prev(&person_entry, &ind_index);
+            // A name that no last name matched is tried as given names, so that
+            // persons without a last name are found by theirs.
+            if (!walk_all && matches_offered == 0 && name_match_by == NAME_BY_SURNAME && typed_words > 0) {
+                split_words(name);
+                begin_name_match();
+                match_given_names();
+                win_goto(KEYS_ROW, KEYS_COL);
+                win_clear_eol();
+                win_printf("[given names]");
+                walk_again = true;
             }
-        }
-        // A name that no last name matched is tried as given names, so that
-        // persons without a last name are found by theirs.
-        if (!walk_all && matches_offered == 0 && name_match_by == NAME_BY_SURNAME && typed_words > 0) {
-            split_words(name);
-            begin_name_match();
-            match_given_names();
-            win_goto(KEYS_ROW, KEYS_COL);
-            win_clear_eol();
-            win_printf("[given names]");
-            walk_again = true;
-        }
         }
 
         // An empty database offers nobody: that is said like a search that
