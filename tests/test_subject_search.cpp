@@ -274,6 +274,20 @@ TEST_F(SubjectSearch, NameEntryHelpOnF1) {
     EXPECT_FALSE(screen_has("Enter the name of the person you wish displayed"));
 }
 
+TEST_F(SubjectSearch, NameEntryHelpHasASecondPageOfWhatCanBeTyped) {
+    EXPECT_EQ(search("", {PC_F1, LOOK, PC_PGDN, LOOK, ' ', '1', '2', PC_ENTER}), 12);
+    EXPECT_TRUE(seen_has("What can be typed at the name prompt:"));
+    EXPECT_TRUE(seen_has("Smith 1840-1860"));
+    EXPECT_TRUE(seen_has("Smith in Dublin"));
+    EXPECT_TRUE(seen_has("F3 opens another database"));
+    EXPECT_FALSE(seen_has("Enter the name of the person")) << "the first page closed";
+    EXPECT_FALSE(screen_has("What can be typed")) << "a key closes the second page";
+    // The first page says on its bottom border how to reach the second.
+    start_screen();
+    EXPECT_EQ(search("", {PC_F1, LOOK, PC_ESC, '1', '2', PC_ENTER}), 12);
+    EXPECT_NE(seen[23].find("[ PgDn: what else can be typed ]"), std::string::npos) << seen[23];
+}
+
 TEST_F(SubjectSearch, BlankLineReusesTheLastKeys) {
     EXPECT_EQ(search("Mary Smith\r", {PC_ESC}), -1);
     start_screen();
