@@ -9,8 +9,8 @@
 #include <string>
 
 #include "db/manifest.h"
+#include "gedcom/charset.h"
 #include "platform/dos/dos.h"
-#include "platform/printer/printer_charset.h"
 #include "platform/screen.h"
 
 namespace {
@@ -50,8 +50,11 @@ void long_name_of(const char* dir, const char* entry, char* text, std::size_t si
     if (dos_host_path(dos_path.c_str(), false, host, sizeof host) != 0) return;
     std::string line = name == ".." ? "parent: " + base_name(host) + "/" : base_name(host) + (directory ? "/" : "");
     if (directory) line += database_part(host);
-    // Drawn in the PC set, as the bottom line is.
-    line = utf8_to_pc_text(line);
+    // Drawn in the PC set, as the bottom line is: a letter it lacks by its
+    // letter without marks.
+    char pc[SCREEN_COLS * 2 + GED_PC_TEXT_MAX + 1];
+    ged_utf8_to_pc(line.c_str(), static_cast<int>(line.size()), pc, SCREEN_COLS * 2);
+    line = pc;
     // The bottom line holds what fits; the start of a long name tells it apart.
     if (line.size() > static_cast<size_t>(SCREEN_COLS - 2)) line = line.substr(0, SCREEN_COLS - 5) + "...";
     std::snprintf(text, size, "%s", line.c_str());

@@ -8,8 +8,8 @@
 
 #include "dates/dates.h"
 #include "db/database.h"
+#include "gedcom/charset.h"
 #include "platform/kit/kit.h"
-#include "platform/printer/printer_charset.h"
 #include "search/name_match.h"
 #include "search/search_filters.h"
 #include "search/subject_search.h"
@@ -42,13 +42,16 @@ char* entry_text(int id, bool alike) {
         std::snprintf(years, sizeof years, "  %d-", born);
     else if (died)
         std::snprintf(years, sizeof years, "  -%d", died);
-    std::string place = birth_place_of(static_cast<uint32_t>(id));
+    // The place in the PC set, a letter it lacks by its letter without marks.
+    std::string place_utf8 = birth_place_of(static_cast<uint32_t>(id));
+    char place[ENTRY_CHARS + GED_PC_TEXT_MAX + 1];
+    ged_utf8_to_pc(place_utf8.c_str(), static_cast<int>(place_utf8.size()), place, ENTRY_CHARS);
     char* text = static_cast<char*>(std::malloc(ENTRY_CHARS + 1));
     if (!text) return nullptr;
     // Padded to the full width: one person a row, the bar across it.
     std::snprintf(text, ENTRY_CHARS + 1, "%-*.*s", ENTRY_CHARS, ENTRY_CHARS,
-                  (std::string(cur_person.given_names) + " " + cur_person.surname + years +
-                   (place.empty() ? "" : "  ") + utf8_to_pc_text(place) + (alike ? " (sounds alike)" : ""))
+                  (std::string(cur_person.given_names) + " " + cur_person.surname + years + (place[0] ? "  " : "") +
+                   place + (alike ? " (sounds alike)" : ""))
                       .c_str());
     return text;
 }
