@@ -15,17 +15,6 @@ namespace {
 
 constexpr size_t SCAN_BLOCK = 1 << 20;
 
-// Reads up to n bytes at offset, going on after a short read: the count read.
-size_t read_some(int fd, uint64_t offset, uint8_t* into, size_t n) {
-    size_t done = 0;
-    while (done < n) {
-        ssize_t got = pread(fd, into + done, n - done, static_cast<off_t>(offset + done));
-        if (got <= 0) break;
-        done += static_cast<size_t>(got);
-    }
-    return done;
-}
-
 void scan_items(const uint8_t* items, size_t n, uint32_t id, int code,
                 void (*each)(uint32_t, const char*, size_t, void*), void* context) {
     const uint8_t* p = items;
@@ -50,7 +39,7 @@ bool lives_scan_person_items(const char* host_dir, int code,
     struct stat st;
     uint8_t head[LIVES_HEADER_SIZE];
     lives_header h;
-    bool whole = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && read_some(fd, 0, head, sizeof head) == sizeof head &&
+    bool whole = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lv_read_at(fd, 0, head, sizeof head) &&
                  lv_header_get(head, &h) && h.version == LIVES_VERSION &&
                  h.file_size == static_cast<uint64_t>(st.st_size) && h.tables >= LIVES_HEADER_SIZE &&
                  h.tables <= h.file_size;
@@ -78,15 +67,14 @@ bool lives_scan_person_items(const char* host_dir, int code,
             }
             uint64_t left = h.tables - at - held;
             size_t want = block.size() - held < left ? block.size() - held : static_cast<size_t>(left);
-            size_t got = read_some(fd, at + held, block.data() + held, want);
-            held += got;
-            if (got == 0) break;
+            if (want == 0 || !lv_read_at(fd, at + held, block.data() + held, want)) break;
+            held += want;
             continue;
         }
         const uint8_t* record = block.data() + used;
         uint32_t n = lv_get32(record);
         bool sound = record[9] == 0 && record[10] == 0 && record[11] == 0 &&
-                     lv_get32(record + 12) == lv_record_crc(record, record + LIVES_RECORD_HEAD, n);
+                     lv_get32(record + 12) == lv_record_check(record, record + LIVES_RECORD_HEAD, n);
         if (sound && record[8] == LIVES_KIND_PERSON)
             scan_items(record + LIVES_RECORD_HEAD, n, lv_get32(record + 4), code, each, context);
         used += LIVES_RECORD_HEAD + n;
