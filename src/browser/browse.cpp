@@ -13,6 +13,7 @@
 #include "platform/term/term.h"
 #include "reports/report_screens.h"
 #include "search/subject_search.h"
+#include "session/database_in_use.h"
 #include "session/session.h"
 #include "ui/output.h"
 #include "ui/ui.h"
@@ -306,7 +307,7 @@ void browse_opened(int opened) {
         win_text_attr(30);
         win_puts("Enter subject's name: ");
         int found = find_subject();
-        if (found == -1) continue;
+        if (found == -1 || found == SEARCH_NEW_DATABASE) continue;
         if (found == -2) break;
         hint_bar_browser();
         cursor_hide();
@@ -324,4 +325,8 @@ void browse_opened(int opened) {
 }  // namespace
 
 void browse_families() { browse_opened(open_chosen_database()); }
-void browse_families_at(const char* dir) { browse_opened(open_database_at(dir)); }
+void browse_families_at(const char* dir) {
+    int opened = open_database_at(dir);
+    if (opened == 0) remember_database_in_use();
+    browse_opened(opened);
+}

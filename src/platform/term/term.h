@@ -63,6 +63,11 @@ struct headless_exit {
 // message that must not be dismissed by a key typed ahead) only up to here,
 // so the keys after it arrive once the program waits.
 constexpr int HEADLESS_WAIT = -1;
+// A mark in the key queue: a second passes on the headless clock there.
+constexpr int HEADLESS_PAUSE = -2;
+// Milliseconds on a steady clock, for keys that count when they were typed;
+// in a headless run the clock moves only at the queue's pause marks.
+long long term_clock_ms();
 
 // The presenter of a graphics frame: set by the video layer while a graphics
 // mode is on, called instead of showing the text screen whenever input is awaited.
