@@ -575,7 +575,7 @@ TEST_F(Browse, DatabaseInUseAndF3ForAnother) {
     ASSERT_TRUE(convert_staged("C:\\A.GED", "A0"));
     ASSERT_TRUE(convert_staged("C:\\B.GED", "B0"));
     name_prompt_new_database = choose_another_database;
-    auto view = [this](std::initializer_list<int> keys, const char* person) {
+    auto view = [&](std::initializer_list<int> keys, const char* person) {
         headless_start();
         headless_keys(keys);
         headless_type("1\r");

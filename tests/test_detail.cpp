@@ -631,7 +631,8 @@ TEST_F(Detail, DetailReadsTheStoreOfAConvertedFile) {
     }());
     for (const char* part :
          {"in London, England", "cause: Stroke", "He worked as a Lawyer from 1790 to 1794 in Boston", "Fort Niagara",
-          "1 MAR 1700 (Julian) he lived in Quincy, aged 30y", "A shared note\n on two lines, joined.",
+          "On 1 MAR 1700 (Julian) he lived in Quincy, aged 30y",
+                             "Family bible of the Adams household", "A shared note\n on two lines, joined.",
           "how much it cost.\"", "Massachusetts vital records", "Family bible of the Adams"})
         EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
 }

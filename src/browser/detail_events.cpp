@@ -127,7 +127,9 @@ std::string event_date(const lives_event& e) {
     if (phrase.empty()) return "";
     const bool bare_year = std::all_of(phrase.begin(), phrase.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (bare_year) return "in " + phrase;
-    return phrase.rfind("on ", 0) == 0 ? phrase : with_date_words(phrase);
+    if (phrase.rfind("on ", 0) == 0) return phrase;
+    // A day written as the file wrote it ("1 MAR 1700 (Julian)") is a day too.
+    return (phrase[0] >= '0' && phrase[0] <= '9' ? "on " : "") + with_date_words(phrase);
 }
 
 std::string with_article(const std::string& value) {

@@ -106,7 +106,12 @@ void detail_notes(std::string& report, const lives_record& life, const char* par
 }
 
 void detail_collect_sources(std::vector<std::string>& titles, const lives_record& life) {
-    for (const std::string& title : life.sources) add_once(titles, trimmed(title));
+    // A title the file wrote on several lines is one title in the list.
+    auto one_line = [](std::string title) {
+        std::replace(title.begin(), title.end(), '\n', ' ');
+        return trimmed(title);
+    };
+    for (const std::string& title : life.sources) add_once(titles, one_line(title));
     for (const lives_event& e : life.events)
-        for (const std::string& title : e.sources) add_once(titles, trimmed(title));
+        for (const std::string& title : e.sources) add_once(titles, one_line(title));
 }
