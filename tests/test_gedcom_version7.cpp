@@ -129,8 +129,9 @@ TEST_F(Version7, ALongLineKeepsItsRecordAndCutsItsFieldsCounted) {
 
 TEST_F(Version7, AFile551KeepsItsRecordsWithoutIdentifierOut) {
     // Only version 7 allows records without an identifier; a file of 5.5.1 reads as it always did.
-    convert("0 HEAD\r\n1 GEDC\r\n2 VERS 5.5.1\r\n0 INDI\r\n1 NAME No /Id/\r\n0 @I1@ INDI\r\n1 NAME Has /Id/\r\n"
-            "1 BIRT\r\n2 DATE JULIAN 1401\r\n0 TRLR\r\n");
+    convert(
+        "0 HEAD\r\n1 GEDC\r\n2 VERS 5.5.1\r\n0 INDI\r\n1 NAME No /Id/\r\n0 @I1@ INDI\r\n1 NAME Has /Id/\r\n"
+        "1 BIRT\r\n2 DATE JULIAN 1401\r\n0 TRLR\r\n");
     EXPECT_EQ(count_individuals, 1);
     EXPECT_EQ(count_unnamed, 0);
     ASSERT_EQ(get_person(1), 1);

@@ -106,7 +106,8 @@ bool take_calendar(char* buf) {
     date_calendar = DATE_GREGORIAN;
     size_t len = std::strlen(buf);
     if (len >= 4 && std::strcmp(buf + len - 4, " BCE") == 0) return false;
-    if (starts_with_word(buf, "JULIAN")) date_calendar = DATE_JULIAN;
+    if (starts_with_word(buf, "JULIAN"))
+        date_calendar = DATE_JULIAN;
     else if (starts_with_word(buf, "FRENCH_R") || starts_with_word(buf, "HEBREW") || buf[0] == '_')
         return false;
     else if (!starts_with_word(buf, "GREGORIAN"))

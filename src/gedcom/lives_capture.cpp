@@ -19,7 +19,14 @@ constexpr uint32_t tag(const char (&t)[5]) { return ged_tag_code(t); }
 constexpr uint32_t tag(const char (&t)[4]) { return ged_tag_code(t); }
 
 // What a level-1 line opened, to which the lines under it belong.
-enum subject_kind { SUBJECT_NONE, SUBJECT_NAME, SUBJECT_TRANSLITERATION, SUBJECT_EVENT, SUBJECT_MEDIA, SUBJECT_SHARED_FILE };
+enum subject_kind {
+    SUBJECT_NONE,
+    SUBJECT_NAME,
+    SUBJECT_TRANSLITERATION,
+    SUBJECT_EVENT,
+    SUBJECT_MEDIA,
+    SUBJECT_SHARED_FILE
+};
 
 struct capture_state {
     int kind;  // LIVES_KIND_* of the record being kept, 0 when none is
@@ -298,8 +305,8 @@ void lives_capture_header(const ged_line& l, uint32_t code) {
     } else if (code == tag("FAM") && (l.xref || ged_version7)) {
         c.kind = LIVES_KIND_FAMILY;
         c.id = static_cast<uint32_t>(cur_family_id);
-    } else if (l.xref && (code == tag("NOTE") || code == tag("SOUR") || code == tag("OBJE") ||
-                          ged_tag_is(l, "SNOTE"))) {
+    } else if (l.xref &&
+               (code == tag("NOTE") || code == tag("SOUR") || code == tag("OBJE") || ged_tag_is(l, "SNOTE"))) {
         // A shared note of version 7 is kept as a NOTE record is.
         c.kind = LIVES_KIND_SHARED;
         c.id = 0;

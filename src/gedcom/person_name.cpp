@@ -57,8 +57,8 @@ void parse_name_line(const char* value, int len) {
                              GED_LINE_MAX);
     }
     if (given_wanted && after_surname[0]) set_given(after_surname, static_cast<int>(std::strlen(after_surname)));
-    name_has_letters = has_pc_letter(cur_person.given_names, GIVEN_NAMES_BYTES) ||
-                       has_pc_letter(cur_person.surname, SURNAME_BYTES);
+    name_has_letters =
+        has_pc_letter(cur_person.given_names, GIVEN_NAMES_BYTES) || has_pc_letter(cur_person.surname, SURNAME_BYTES);
 }
 
 }  // namespace
