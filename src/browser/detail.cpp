@@ -115,7 +115,7 @@ parsed_date read_date(const char* text) {
     if (text[0] == 0) return d;
     d.ok = parse_date(text, &d.month, &d.day, &d.year) == 1;
     d.as_text = date_as_text;
-    if (d.ok && date_year_usable(d.year)) d.n = day_number(d.day, d.month, d.year);
+    if (d.ok && date_year_usable(d.year)) d.n = calendar_day_number(date_calendar, d.day, d.month, d.year);
     return d;
 }
 void write_phrase(const char* format_text, const char* text, const parsed_date& d) {

@@ -13,6 +13,7 @@ const char* const month_names[12] = {"January", "February", "March",     "April"
                                      "July",    "August",   "September", "October", "November", "December"};
 const char* const weekday_names[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 int date_as_text;
+int date_calendar;
 
 namespace {
 
@@ -92,6 +93,30 @@ void set_february(int year) { days_in_month[1] = year % 4 == 0 ? 29 : 28; }
 
 bool day_fits(int month, int day) { return month >= 1 && month <= 12 && day >= 1 && day <= days_in_month[month - 1]; }
 
+// Whether the text starts with the word and a blank.
+bool starts_with_word(const char* buf, const char* word) {
+    size_t n = std::strlen(word);
+    return std::strncmp(buf, word, n) == 0 && buf[n] == ' ';
+}
+
+// Takes a leading calendar name off the text and sets date_calendar: false
+// for a calendar whose days are not reckoned with (FRENCH_R, HEBREW, a name
+// of the writer's own such as _MAYAN) and for a date before the common era.
+bool take_calendar(char* buf) {
+    date_calendar = DATE_GREGORIAN;
+    size_t len = std::strlen(buf);
+    if (len >= 4 && std::strcmp(buf + len - 4, " BCE") == 0) return false;
+    if (starts_with_word(buf, "JULIAN"))
+        date_calendar = DATE_JULIAN;
+    else if (starts_with_word(buf, "FRENCH_R") || starts_with_word(buf, "HEBREW") || buf[0] == '_')
+        return false;
+    else if (!starts_with_word(buf, "GREGORIAN"))
+        return true;
+    remove_at(buf, 0, static_cast<size_t>(std::strchr(buf, ' ') - buf));
+    trim_in_place(buf);
+    return true;
+}
+
 bool four_digits(const char* buf) {
     return is_digit(buf[0]) && is_digit(buf[1]) && is_digit(buf[2]) && is_digit(buf[3]);
 }
@@ -105,6 +130,10 @@ int parse_date(const char* text, int* month, int* day, int* year) {
     date_as_text = 0;
     char buf[DATE_TEXT_MAX + 1];
     copy_trimmed(text, buf);
+    if (!take_calendar(buf)) {
+        date_as_text = 1;
+        return 0;
+    }
 
     // A bare year. Four characters that are not all digits ("DEAD") are no year.
     if (std::strlen(buf) == 4 && four_digits(buf)) {
@@ -132,8 +161,9 @@ int parse_date(const char* text, int* month, int* day, int* year) {
         scan_numbers(buf, day, year, nullptr);
         set_february(*year);
         if (!day_fits(*month, *day)) return 0;
-        // Without a usable year the date cannot be spelled out with a weekday.
-        if (!date_year_usable(*year)) date_as_text = 1;
+        // Without a usable year the date cannot be spelled out with a weekday,
+        // nor a Julian date, whose weekday and month are not those of today's calendar.
+        if (!date_year_usable(*year) || date_calendar == DATE_JULIAN) date_as_text = 1;
         return 1;
     }
 

@@ -192,8 +192,22 @@ bool is_phrase(const word* words, int count, int at) {
     return at < count && words[at].text[0] == '(' && words[count - 1].text[words[count - 1].len - 1] == ')';
 }
 
+// A calendar's name that starts a date of version 7 (an extension's is "_" and letters).
+bool is_calendar_word(const word& w) {
+    return word_is(w, "GREGORIAN") || word_is(w, "JULIAN") || word_is(w, "FRENCH_R") || word_is(w, "HEBREW") ||
+           (w.len > 1 && w.text[0] == '_');
+}
+
 int shorten_words(const word* w, int count, char* out, int max) {
     if (count == 0) return 0;
+    // The calendar's name stays in front of the date it tells how to read.
+    if (count > 1 && is_calendar_word(w[0]) && w[0].len + 1 < max) {
+        int rest = shorten_words(w + 1, count - 1, out + w[0].len + 1, max - w[0].len - 1);
+        if (!rest) return 0;
+        std::memcpy(out, w[0].text, static_cast<size_t>(w[0].len));
+        out[w[0].len] = ' ';
+        return w[0].len + 1 + rest;
+    }
     date_parts first, second;
     // An interpreted date: the date the phrase was read as.
     if (word_is(w[0], "INT")) {

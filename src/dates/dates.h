@@ -33,6 +33,12 @@ extern int date_year;
 extern int birth_from_chr;
 extern int birth_parsed;
 
+// The calendar of the last date parse_date accepted: a date of version 7 may
+// start with its calendar's name. Dates of other calendars, and dates before
+// the common era ("1401 BCE"), are not accepted: they are written as recorded.
+constexpr int DATE_GREGORIAN = 0, DATE_JULIAN = 1;
+extern int date_calendar;
+
 // Longest date text the parsers look at; the rest of a longer text is ignored.
 constexpr int DATE_TEXT_MAX = 63;
 
@@ -50,6 +56,9 @@ int date_year_usable(int year);
 // The Julian Day Number less one: Gregorian calendar from 15 October 1582,
 // Julian before it. Month 0 counts as December of the year before.
 int32_t day_number(int day, int month, int year);
+// The day number of a date of the calendar (DATE_GREGORIAN as day_number
+// reckons it, or DATE_JULIAN, whose days are converted).
+int32_t calendar_day_number(int calendar, int day, int month, int year);
 void day_to_date(int32_t n, int* day, int* month, int* year);
 // 1 Sunday to 7 Saturday.
 int weekday(int32_t n);

@@ -20,9 +20,8 @@ int64_t trunc32(double v) {
     return static_cast<int64_t>(std::trunc(v));
 }
 
-}  // namespace
-
-int32_t day_number(int day, int month, int year) {
+// gregorian_from_1582 false reckons every day in the Julian calendar.
+int32_t reckoned_day_number(int day, int month, int year, bool gregorian_from_1582) {
     int64_t y = year;
     int64_t m = month;
     double c = year <= 0 ? 0.75 : 0.0;
@@ -32,13 +31,21 @@ int32_t day_number(int day, int month, int year) {
     }
     int64_t b = 0;
     // The Gregorian correction from 15 October 1582 on.
-    if (y * 10000 + m * 100 + day >= 15821015) {
+    if (gregorian_from_1582 && y * 10000 + m * 100 + day >= 15821015) {
         int64_t a = y / 100;
         b = 2 - a + a / 4;
     }
     int64_t n = trunc32(365.25 * static_cast<double>(y) - c) + trunc32(30.6001 * static_cast<double>(m + 1)) + day + b +
                 1720994;
     return static_cast<int32_t>(clamp32(n));
+}
+
+}  // namespace
+
+int32_t day_number(int day, int month, int year) { return reckoned_day_number(day, month, year, true); }
+
+int32_t calendar_day_number(int calendar, int day, int month, int year) {
+    return reckoned_day_number(day, month, year, calendar != DATE_JULIAN);
 }
 
 void day_to_date(int32_t n, int* day, int* month, int* year) {
@@ -73,5 +80,5 @@ int age_in_years(int32_t earlier, int32_t later) {
 int32_t text_day_number(const char* text) {
     int month, day, year;
     if (parse_date(text, &month, &day, &year) != 1 || !date_year_usable(year)) return 0;
-    return day_number(day, month, year);
+    return calendar_day_number(date_calendar, day, month, year);
 }

@@ -46,7 +46,8 @@ void life_span_line(int mode) {
         birth_from_chr = 0;
     } else if (parse_date(birth, &date_month, &date_day, &date_year) == 1) {
         birth_parsed = 1;
-        if (date_year_usable(date_year)) birth_day_number = day_number(date_day, date_month, date_year);
+        if (date_year_usable(date_year))
+            birth_day_number = calendar_day_number(date_calendar, date_day, date_month, date_year);
     }
 
     // A birth date is written as recorded, like a death date, also when it is
@@ -59,5 +60,6 @@ void life_span_line(int mode) {
     if (mode != 0) out_printf(" d %s", death);
     if (mode == 2 && birth_day_number != 0 && parse_date(death, &date_month, &date_day, &date_year) == 1 &&
         date_year_usable(date_year))
-        out_printf("  Age: %d", age_in_years(birth_day_number, day_number(date_day, date_month, date_year)));
+        out_printf("  Age: %d",
+                   age_in_years(birth_day_number, calendar_day_number(date_calendar, date_day, date_month, date_year)));
 }

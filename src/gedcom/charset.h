@@ -24,6 +24,8 @@ const char* ged_charset_name(int charset);
 // order mark, and whether the set is only a guess (no usable CHAR value, or
 // ASCII), to be settled by the bytes above 127 when the first one comes.
 int ged_detect_charset(const unsigned char* bytes, int len, int* bom_len, bool* tentative);
+// Whether the header within the first bytes has "1 GEDC" with "2 VERS 7." under it.
+bool ged_header_says_version7(const unsigned char* bytes, int len);
 
 // A letter the PC set lacks and the text that stands in for it.
 struct ged_fold {

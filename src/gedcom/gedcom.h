@@ -125,6 +125,8 @@ constexpr int GED_ID_TEXT = GED_LINE_MAX + 1;
 
 void ged_ids_begin();
 void ged_ids_end();
+// A record of version 7 without an identifier has a null id: the single pass
+// stops at it, and the two passes number such records after all the others.
 // The single pass, once per record header in file order: the record's
 // number, which is the number its identifier reads, while no record of the
 // file so far must be renumbered; -1 for the first that must, and the
@@ -159,6 +161,7 @@ inline int ged_ids_link_number(int kind, const char* id, int len, long number) {
 // Reader state; reset by ged_build_begin.
 extern int event_code;  // 0 none, 1 birth, 2 christening, 3 death, 4 marriage
 extern int count_individuals, count_families, count_last_names, count_renumbered;
+extern int count_unnamed;  // records of version 7 without an identifier, given numbers after the others
 extern int cur_person_id, cur_family_id;
 extern int family_child_count;
 // Set while the reader's window shows the counters.
@@ -243,8 +246,9 @@ void ged_loss_note(int kind, int items);
 // One more record of the kind, with its items, 0 of them too.
 void ged_loss_count(int kind, int items);
 constexpr int GED_RESULT_ROW = 72;  // bytes of a row of the reading's result
-constexpr int GED_RESULT_ROWS = GED_LOSS_KINDS + 1;
-// The rows that say what was renumbered and what was not kept, in order; their count.
+constexpr int GED_RESULT_ROWS = GED_LOSS_KINDS + 2;
+// The rows that say what was renumbered, what had no identifier and what
+// was not kept, in order; their count.
 int ged_result_rows(char (*rows)[GED_RESULT_ROW]);
 
 // ---- links both ways ----
@@ -274,6 +278,11 @@ void ged_charset_row(char* row, int size);
 constexpr int GED_CHARSET_ROW = 2, GED_CHARSET_COLUMN = 10;
 // Writes the row into the reader's window while it shows the counters.
 void ged_show_charset();
+
+// Whether the file read is of version 7 ("2 VERS 7." under the header's
+// "1 GEDC"), whose records may lack an identifier and whose lines may be long:
+// set by ged_read_file, and read by the record builder.
+extern bool ged_version7;
 
 // Reads a whole file through both passes; 0, -1 when the tables or the
 // name list cannot be had, -2 when a write to the database failed (the

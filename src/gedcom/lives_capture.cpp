@@ -19,7 +19,14 @@ constexpr uint32_t tag(const char (&t)[5]) { return ged_tag_code(t); }
 constexpr uint32_t tag(const char (&t)[4]) { return ged_tag_code(t); }
 
 // What a level-1 line opened, to which the lines under it belong.
-enum subject_kind { SUBJECT_NONE, SUBJECT_NAME, SUBJECT_EVENT, SUBJECT_MEDIA, SUBJECT_SHARED_FILE };
+enum subject_kind {
+    SUBJECT_NONE,
+    SUBJECT_NAME,
+    SUBJECT_TRANSLITERATION,
+    SUBJECT_EVENT,
+    SUBJECT_MEDIA,
+    SUBJECT_SHARED_FILE
+};
 
 struct capture_state {
     int kind;  // LIVES_KIND_* of the record being kept, 0 when none is
@@ -163,7 +170,7 @@ void record_line(const ged_line& l, uint32_t code) {
     if (code == tag("NAME") && person) {
         text_item(LIVES_NAME, l);
         c.subject = SUBJECT_NAME;
-    } else if (code == tag("NOTE")) {
+    } else if (code == tag("NOTE") || ged_tag_is(l, "SNOTE")) {
         note_or_source(LIVES_NOTE_REF, LIVES_NOTE, l);
     } else if (code == tag("SOUR")) {
         note_or_source(LIVES_SOURCE_REF, LIVES_SOURCE, l);
@@ -219,7 +226,7 @@ void event_part(const ged_line& l, uint32_t code) {
     if (int part = event_part_code(code)) {
         text_item(part, l);
         c.event_kept |= part == LIVES_EVENT_DATE || part == LIVES_EVENT_PLACE;
-    } else if (code == tag("NOTE")) {
+    } else if (code == tag("NOTE") || ged_tag_is(l, "SNOTE")) {
         note_or_source(LIVES_EVENT_NOTE_REF, LIVES_EVENT_NOTE, l);
     } else if (code == tag("SOUR")) {
         note_or_source(LIVES_EVENT_SOURCE_REF, LIVES_EVENT_SOURCE, l);
@@ -229,7 +236,16 @@ void event_part(const ged_line& l, uint32_t code) {
 // A line under a level-1 line of a person or a family.
 void part_line(const ged_line& l, uint32_t code) {
     int part;
-    if (l.level == 2 && c.subject == SUBJECT_NAME && (part = name_part_code(code))) {
+    if (l.level == 2 && c.subject == SUBJECT_NAME && code == tag("TRAN")) {
+        // A transliteration is a name of its own, its parts one level down;
+        // the parts of the name written after it are not kept.
+        text_item(LIVES_NAME, l);
+        lives_item(LIVES_NAME_TYPE, "TRAN", 4);
+        c.subject = SUBJECT_TRANSLITERATION;
+    } else if (l.level == 2 && c.subject == SUBJECT_NAME && (part = name_part_code(code))) {
+        text_item(part, l);
+    } else if (l.level == 3 && c.subject == SUBJECT_TRANSLITERATION && (part = name_part_code(code)) &&
+               part != LIVES_NAME_TYPE) {
         text_item(part, l);
     } else if (l.level == 2 && c.subject == SUBJECT_EVENT) {
         event_part(l, code);
@@ -282,18 +298,21 @@ void lives_capture_header(const ged_line& l, uint32_t code) {
     end_record();
     c.text_level = -1;
     if (ged_build_stopped()) return;
-    if (code == tag("INDI") && l.xref) {
+    // Only records of version 7 may lack an identifier.
+    if (code == tag("INDI") && (l.xref || ged_version7)) {
         c.kind = LIVES_KIND_PERSON;
         c.id = static_cast<uint32_t>(cur_person_id);
-    } else if (code == tag("FAM") && l.xref) {
+    } else if (code == tag("FAM") && (l.xref || ged_version7)) {
         c.kind = LIVES_KIND_FAMILY;
         c.id = static_cast<uint32_t>(cur_family_id);
-    } else if (l.xref && (code == tag("NOTE") || code == tag("SOUR") || code == tag("OBJE"))) {
+    } else if (l.xref &&
+               (code == tag("NOTE") || code == tag("SOUR") || code == tag("OBJE") || ged_tag_is(l, "SNOTE"))) {
+        // A shared note of version 7 is kept as a NOTE record is.
         c.kind = LIVES_KIND_SHARED;
         c.id = 0;
-        c.shared_tag = code;
+        c.shared_tag = code ? code : tag("NOTE");
         lives_item(LIVES_KEY, l.xref, static_cast<size_t>(l.xref_len));
-        if (code == tag("NOTE")) text_item(LIVES_TEXT, l);
+        if (c.shared_tag == tag("NOTE")) text_item(LIVES_TEXT, l);
         lives_in_shared_record = true;
     }
 }

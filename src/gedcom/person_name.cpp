@@ -17,6 +17,17 @@ bool given_wanted;  // nothing stood before the first "/"
 bool given_from_givn;
 char after_surname[GED_LINE_MAX + 1];  // the text after the closing "/", trimmed
 bool surname_cut, given_cut;           // characters beyond a field were left out
+bool name_has_letters;                 // the kept name has PC letters; else a Latin TRAN under it gives them
+
+// Whether a PC text holds a letter: an ASCII one or a PC code above 127 ("?"
+// stands for each letter of a script without PC text).
+bool has_pc_letter(const char* text, int len) {
+    for (int i = 0; i < len && text[i]; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80 || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) return true;
+    }
+    return false;
+}
 
 void set_given(const char* text, int len) {
     given_cut = !ged_copy_trimmed(cur_person.given_names, GIVEN_NAMES_BYTES, text, len, GIVEN_NAMES_BYTES - 1);
@@ -46,6 +57,8 @@ void parse_name_line(const char* value, int len) {
                              GED_LINE_MAX);
     }
     if (given_wanted && after_surname[0]) set_given(after_surname, static_cast<int>(std::strlen(after_surname)));
+    name_has_letters =
+        has_pc_letter(cur_person.given_names, GIVEN_NAMES_BYTES) || has_pc_letter(cur_person.surname, SURNAME_BYTES);
 }
 
 }  // namespace
@@ -71,7 +84,12 @@ void ged_name_under_line(const ged_line& l) {
         ged_name_level = -1;
         return;
     }
-    if (l.level != ged_name_level + 1 || !given_wanted) return;
+    if (l.level != ged_name_level + 1) return;
+    if (!name_has_letters && ged_tag_is(l, "TRAN") && has_pc_letter(l.value, l.value_len)) {
+        parse_name_line(l.value, l.value_len);
+        return;
+    }
+    if (!given_wanted) return;
     if (ged_tag_is(l, "GIVN")) {
         set_given(l.value, l.value_len);
         given_from_givn = true;

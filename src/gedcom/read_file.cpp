@@ -11,6 +11,7 @@
 #include "gedcom/gedcom.h"
 
 static ged_input input;
+bool ged_version7;
 
 static bool write_failed() { return !preview_mode && database_store_failed(); }
 
@@ -21,8 +22,9 @@ static int note_every_record() {
     while ((line = ged_next_header_line(&input, &len))) {
         char pc[GED_PC_LINE_ROOM];
         ged_line l;
-        ged_parse_line(ged_pc_line(line, &len, input.line_high, pc), &l);
-        if (l.level != 0 || !l.xref) continue;
+        // The identifiers of version 7 are ASCII, and its lines may be long.
+        ged_parse_line(ged_version7 ? line : ged_pc_line(line, &len, input.line_high, pc), &l);
+        if (l.level != 0 || (!l.xref && !ged_version7)) continue;
         int noted = 1;
         if (ged_tag_is(l, "INDI"))
             noted = ged_ids_note_record(GED_KIND_PERSON, l.xref, l.xref_len);
@@ -87,6 +89,7 @@ int ged_read_file(FILE* file) {
     ged_ids_begin();
     ged_links_begin();
     ged_input_open(&input, file);
+    ged_version7 = ged_header_says_version7(input.decoder.raw, input.decoder.raw_len);
     note_charset();
     ged_show_charset();
     person_at_start = cur_person;

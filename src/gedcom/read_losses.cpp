@@ -86,6 +86,9 @@ int ged_result_rows(char (*rows)[GED_RESULT_ROW]) {
     if (count_renumbered)
         std::snprintf(rows[n++], GED_RESULT_ROW, "    %d record%s given new numbers.", count_renumbered,
                       count_renumbered == 1 ? "" : "s");
+    if (count_unnamed)
+        std::snprintf(rows[n++], GED_RESULT_ROW, "    %d record%s without an identifier given numbers.", count_unnamed,
+                      count_unnamed == 1 ? "" : "s");
     for (int k = 0; k < GED_LOSS_KINDS; ++k) {
         int records = ged_loss_records[k];
         if (!records) continue;

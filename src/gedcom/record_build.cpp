@@ -11,6 +11,7 @@
 
 int event_code;
 int count_individuals, count_families, count_last_names, count_renumbered;
+int count_unnamed;
 int cur_person_id, cur_family_id;
 int family_child_count;
 bool ged_pass_stopped;
@@ -72,8 +73,26 @@ const char* without_calendar_escape(const char* value) {
     ged_loss_count(GED_LOSS_DATES, n ? 1 : 0);
 }
 
+// The field that an empty DATE of version 7 left empty, which the PHRASE
+// line under it fills, at the level it must have; null when none waits.
+char* phrase_field;
+int phrase_level;
+
+// The date text after the name of the Gregorian calendar, which is the one
+// a date is read in without a name.
+const char* without_gregorian_word(const char* value) {
+    return std::strncmp(value, "GREGORIAN ", 10) == 0 ? ged_skip_blanks(value + 10) : value;
+}
+
+[[gnu::noinline]] void phrase_line(const ged_line& l) {
+    if (l.level == phrase_level && ged_tag_is(l, "PHRASE") && !phrase_field[0] &&
+        !ged_copy_trimmed(phrase_field, DATE_BYTES, l.value, l.value_len, DATE_BYTES - 1))
+        ged_loss_count(GED_LOSS_DATES, 0);
+    if (l.level <= phrase_level) phrase_field = nullptr;
+}
+
 // A DATE line directly under an event line: its date goes to the event's field.
-void store_date_line(const char* value, int len) {
+void store_date_line(const char* value, int len, int level) {
     char* field = nullptr;
     switch (event_code) {
     case 1: field = cur_person.birth_date; break;
@@ -82,7 +101,11 @@ void store_date_line(const char* value, int len) {
     case 4: field = cur_family.marriage_date; break;
     default: break;
     }
-    const char* date = without_calendar_escape(value);
+    const char* date = ged_version7 ? without_gregorian_word(value) : without_calendar_escape(value);
+    if (field && !field[0] && ged_version7 && !*ged_skip_blanks(date)) {
+        phrase_field = field;
+        phrase_level = level + 1;
+    }
     // GEDCOM lists the preferred of repeated facts first: a field once filled keeps its date.
     if (field && !field[0]) {
         int date_len = len - static_cast<int>(date - value);
@@ -230,6 +253,7 @@ void record_header(int kind, const char* xref, int xref_len, long xref_number) {
         bool renumbered;
         id = ged_ids_record_number(kind, xref, xref_len, &renumbered);
         if (renumbered) ++count_renumbered;
+        if (!xref && id) ++count_unnamed;
     }
     if (kind == GED_KIND_PERSON) {
         if (person_pending) flush_person();
@@ -282,8 +306,9 @@ void ged_build_begin(bool one_pass) {
     ged_losses_reset();
     cur_person_id = cur_family_id = 0;
     family_child_count = 0;
+    phrase_field = nullptr;
     start_person();
-    count_individuals = count_families = count_last_names = count_renumbered = 0;
+    count_individuals = count_families = count_last_names = count_renumbered = count_unnamed = 0;
     clear_family();
     clear_person();
 }
@@ -301,6 +326,32 @@ void words_as_written(const char* utf8, int utf8_len, bool converted, const ged_
     const char* rest;
     int level = ged_line_level(utf8, &rest);
     if (level >= 0) ged_line_words(level, rest, utf8 + utf8_len, out, tag);
+}
+
+// A line of version 7 whose PC text is not the line itself: its identifier
+// and a pointer it holds are read from the whole line, since they are ASCII
+// and may lie past what the PC text keeps of a long line.
+[[gnu::noinline]] void pointers_of_whole_line(const char* utf8, int utf8_len, ged_line* l, uint32_t* tag) {
+    const char* rest = utf8;
+    int level = ged_line_level(utf8, &rest);
+    if (level < 0) return;
+    ged_line whole;
+    uint32_t whole_tag;
+    ged_line_words(level, rest, utf8 + utf8_len, &whole, &whole_tag);
+    if (whole.xref) {
+        l->xref = whole.xref;
+        l->xref_len = whole.xref_len;
+        l->xref_number = whole.xref_number;
+        l->tag = whole.tag;
+        l->tag_len = whole.tag_len;
+        *tag = whole_tag;
+    }
+    int len;
+    long number;
+    if (ged_value_xref_within(whole.value, &len, &number)) {
+        l->value = whole.value;
+        l->value_len = whole.value_len;
+    }
 }
 
 // A line as ged_next_line gives it, its length and whether it holds a byte
@@ -327,10 +378,11 @@ bool build_line(const char* utf8, int utf8_len, bool high) {
         lives_capture_line(kept, kept_tag);
         if (record_kind == IN_OTHER) return false;
     }
+    if (ged_version7 && line != utf8) pointers_of_whole_line(utf8, utf8_len, &l, &tag);
     if (level == 0) {
-        if (l.xref && tag == TAG_INDI) {
+        if ((l.xref || ged_version7) && tag == TAG_INDI) {
             record_header(GED_KIND_PERSON, l.xref, l.xref_len, l.xref_number);
-        } else if (l.xref && tag == TAG_FAM) {
+        } else if ((l.xref || ged_version7) && tag == TAG_FAM) {
             record_header(GED_KIND_FAMILY, l.xref, l.xref_len, l.xref_number);
         } else {
             if (tag == TAG_TRLR)
@@ -347,8 +399,9 @@ bool build_line(const char* utf8, int utf8_len, bool high) {
         }
         return true;
     }
+    if (phrase_field) phrase_line(l);
     if (tag == TAG_DATE) {
-        if (event_code && level == event_level + 1) store_date_line(l.value, l.value_len);
+        if (event_code && level == event_level + 1) store_date_line(l.value, l.value_len, level);
     } else if (record_kind == IN_PERSON) {
         person_line(l, tag);
     } else {

@@ -37,6 +37,7 @@ struct id_tables {
     bool kept[GED_MAX_ID + 1];
     int highest_kept;            // kept and keeper_at are clear above it
     renumber_table* renumbered;  // null until needed
+    int next_unnamed;            // the number the next record without an identifier gets
 };
 
 // The tables of both kinds live as long as the program, and each reading
@@ -129,11 +130,13 @@ void ged_ids_end() {
 }
 
 int ged_ids_take_record(int kind, const char* id, int len, long number) {
+    if (!id) return -1;
     return keeps_number(tables[kind], id, len, number) ? static_cast<int>(number) : -1;
 }
 
 int ged_ids_note_record(int kind, const char* id, int len) {
     id_tables* t = tables[kind];
+    if (!id) return 1;
     char text[GED_ID_TEXT];
     copy_id(text, id, len);
     if (keeps_number(t, id, len, ged_xref_number(id, len))) return 1;
@@ -162,14 +165,16 @@ void ged_ids_assign() {
             t->renumbered->map[t->renumbered->order[i]].number = static_cast<record_id>(next);
             keep(t, next);  // taken: no later record gets it
         }
+        t->next_unnamed = t->highest_kept + 1;
     }
 }
 
 int ged_ids_record_number(int kind, const char* id, int len, bool* renumbered) {
     id_tables* t = tables[kind];
+    *renumbered = false;
+    if (!id) return t->next_unnamed <= GED_MAX_ID ? t->next_unnamed++ : 0;
     char text[GED_ID_TEXT];
     copy_id(text, id, len);
-    *renumbered = false;
     if (ged_ids_renumbered[kind]) {
         map_slot* s = find_slot(t, text);
         if (s->used) {
