@@ -88,7 +88,11 @@ const char* ged_pc_line_cut(const char* line, int* len, bool high, char* room);
 // The PC text of a line as ged_next_line gives it, *len its length: the line
 // itself when it is ASCII and short, as nearly every line is, else made in
 // room (GED_PC_LINE_ROOM bytes). Its length goes to *len.
+// Set when the last line made into PC text held letters of a script the PC
+// set lacks, romanised there: a Latin TRAN of a name is then better.
+extern bool ged_pc_romanised;
 inline const char* ged_pc_line(const char* line, int* len, bool high, char* room) {
+    if (!high) ged_pc_romanised = false;
     if (!high && *len <= GED_LINE_MAX) return line;
     return ged_pc_line_cut(line, len, high, room);
 }

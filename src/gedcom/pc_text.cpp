@@ -32,6 +32,7 @@ struct pc_sink {
 
 void put_run(pc_sink& s) {
     if (!s.run_count) return;
+    ged_pc_romanised = true;
     int n = ged_pc_text_of_run(s.run, s.run_count, s.out + s.n, s.room - s.n);
     s.last = n ? s.run[s.run_count - 1] : 0;
     s.last_at = s.n + n - 1;
@@ -87,7 +88,10 @@ int ged_pc_text_of_run(const char32_t* run, int count, unsigned char* out, int r
     return n;
 }
 
+bool ged_pc_romanised;
+
 int ged_utf8_to_pc(const char* text, int len, char* out, int max) {
+    ged_pc_romanised = false;
     pc_sink s{reinterpret_cast<unsigned char*>(out), 0, max + GED_PC_TEXT_MAX, 0, 0, {}, 0};
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     for (int at = 0; at < len;) {

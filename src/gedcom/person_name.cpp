@@ -17,7 +17,7 @@ bool given_wanted;  // nothing stood before the first "/"
 bool given_from_givn;
 char after_surname[GED_LINE_MAX + 1];  // the text after the closing "/", trimmed
 bool surname_cut, given_cut;           // characters beyond a field were left out
-bool name_has_letters;                 // the kept name has PC letters; else a Latin TRAN under it gives them
+bool name_has_letters;                 // the kept name has Latin PC letters; else a Latin TRAN under it gives them
 
 // Whether a PC text holds a letter: an ASCII one or a PC code above 127 ("?"
 // stands for each letter of a script without PC text).
@@ -57,8 +57,10 @@ void parse_name_line(const char* value, int len) {
                              GED_LINE_MAX);
     }
     if (given_wanted && after_surname[0]) set_given(after_surname, static_cast<int>(std::strlen(after_surname)));
-    name_has_letters =
-        has_pc_letter(cur_person.given_names, GIVEN_NAMES_BYTES) || has_pc_letter(cur_person.surname, SURNAME_BYTES);
+    // Letters romanised from another script give way to a Latin TRAN, the
+    // file's own reading of the name.
+    name_has_letters = !ged_pc_romanised && (has_pc_letter(cur_person.given_names, GIVEN_NAMES_BYTES) ||
+                                             has_pc_letter(cur_person.surname, SURNAME_BYTES));
 }
 
 }  // namespace
