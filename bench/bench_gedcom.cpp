@@ -15,13 +15,16 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "db/database.h"
 #include "gedcom/gedcom.h"
 #include "gedcom_generate.h"
+#include "search/match_list.h"
 #include "search/metaphone.h"
 #include "search/name_match.h"
+#include "search/search_filters.h"
 #include "search/subject_search.h"
 
 namespace {
@@ -252,6 +255,87 @@ void BM_subject_search_no_match(benchmark::State& state) {
     dos_chdir("\\");
 }
 
+// The commonest last name of the open database, found by a walk of its own.
+std::string commonest_surname() {
+    std::map<std::string, int> counts;
+    index_first(&ind_index);
+    while (index_next(&person_entry, &ind_index) == 1)
+        if (read_person_at(person_entry.data) == 1) ++counts[cur_person.surname];
+    std::string best;
+    for (const auto& [name, n] : counts)
+        if (best.empty() || n > counts[best]) best = name;
+    return best;
+}
+
+// Times the list of every match of the search set up, its entries built and
+// freed; skipped when nobody matched.
+void time_match_list(benchmark::State& state, int typed_words) {
+    static int ids[MATCH_LIST_MAX];
+    int listed = 0;
+    for (auto _ : state) {
+        char** entries = match_entries(typed_words, ids, &listed);
+        if (!entries) {
+            state.SkipWithError("no memory for the list");
+            return;
+        }
+        free_match_entries(entries, listed);
+    }
+    if (listed == 0) state.SkipWithError("the search matched nobody");
+    state.counters["listed"] = listed;
+}
+
+// L at the question on the commonest last name of 30,000 persons: the walk
+// that finds every match and the list's entries, name, years and birth place.
+void BM_match_list_commonest_surname(benchmark::State& state) {
+    if (!search_database_made() || dos_chdir("SEARCH") != 0 || database_open_files() != 0) {
+        state.SkipWithError("cannot open the converted database");
+        return;
+    }
+    std::string surname = commonest_surname();
+    split_words(surname.c_str());
+    begin_name_match();
+    const int typed_words = word_count;
+    metaphone(name_words[0], surname_key, METAPH_GENERATE);
+    make_other_keys(name_words[0]);
+    time_match_list(state, typed_words);
+    close_database(0);
+    dos_chdir("\\");
+}
+
+// The large file converted as the program converts it, with the store of
+// whole lives, into the directory PLACES, for the place search.
+bool places_database_made() {
+    static bool made = [] {
+        mount_bench_drive();
+        preview_mode = 0;
+        if (!database_stage_begin("PLACES", "LARGE.GED", false) || !database_create_files_at(database_stage_dir()))
+            return false;
+        FILE* f = dos_fopen("LARGE.GED", "rb");
+        if (!f) return false;
+        ged_read_file(f);
+        std::fclose(f);
+        return database_finish() == 0;
+    }();
+    return made;
+}
+
+// A place search of 30,000 persons, "in County 7": every person's events read
+// from the store, and the list of those with one at such a place.
+void BM_place_search(benchmark::State& state) {
+    if (!places_database_made() || dos_chdir("PLACES") != 0 || database_open_files() != 0) {
+        state.SkipWithError("cannot open the converted database");
+        return;
+    }
+    char name[NAME_LINE_SIZE];
+    take_search_filters("in County 7", name, sizeof name);
+    split_words(name);
+    begin_name_match();
+    name_match_by = NAME_BY_NOTHING;
+    time_match_list(state, 0);
+    close_database(0);
+    dos_chdir("\\");
+}
+
 }  // namespace
 
 // Small before large, so that the peak memory after each tells whether it grows.
@@ -263,3 +347,5 @@ BENCHMARK(BM_gedcom_convert_process)->Arg(0)->Arg(1)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_start_up_process)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_gedcom_preview)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_subject_search_no_match)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_match_list_commonest_surname)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_place_search)->Unit(benchmark::kMillisecond);

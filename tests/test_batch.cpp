@@ -283,3 +283,64 @@ TEST_F(Batch, ACorpusFileOnAFullDiskIsAFailureWithNothingLeft) {
     EXPECT_EQ(r.err.find("ress any key"), std::string::npos) << r.err;
     EXPECT_TRUE(fs::is_empty(disk.dir)) << "no half-made database";
 }
+
+TEST_F(Batch, AnswersAboutTheDemoFamilyWithTheirStatus) {
+    fs::path here = dir("here");
+    fs::copy_file(fs::path(KS_SOURCE_DIR) / "demo" / "DEMO.GED", here / "DEMO.GED");
+    ASSERT_EQ(run_program("--convert " + e2e::quote((here / "DEMO.GED").string()), root).status, 0);
+    std::string db = e2e::quote((here / "DEMO0").string());
+
+    run_result related = run_program("--relate " + db + " 46 1", root);
+    EXPECT_EQ(related.status, 0) << related.err;
+    EXPECT_EQ(related.out, "   Peter Hartwell is the:\n\n SECOND GREAT-GRAND SON" + std::string(16, ' ') +
+                               "(5-1)   Thomas Edward Hartwell\n of Thomas Edward Hartwell.\n");
+    run_result in_law = run_program("--relate " + db + " 'Herbert Whitfield' 'Robert Lang'", root);
+    EXPECT_EQ(in_law.status, 0) << in_law.err;
+    EXPECT_NE(in_law.out.find(" FIRST COUSIN OF WIFE\n"), std::string::npos) << in_law.out;
+    EXPECT_NE(in_law.out.find("    is NOT a blood relative\n"), std::string::npos) << in_law.out;
+
+    run_result register_ = run_program("--descendants " + db + " 'Arthur Hartwell'", root);
+    EXPECT_EQ(register_.status, 0) << register_.err;
+    EXPECT_EQ(register_.out.rfind("1 Arthur Hartwell  1871-1944\n  sp. Florence Ashby  1872-1950\n"
+                                  "  1.1 Ernest Hartwell  1896-1970\n",
+                                  0),
+              0u)
+        << register_.out;
+    run_result ancestors = run_program("--ancestors " + db + " 46", root);
+    EXPECT_EQ(ancestors.status, 0) << ancestors.err;
+    EXPECT_EQ(ancestors.out.rfind("Peter Hartwell  b 16 JUL 1922 d 3 FEB 1998\n---------------------- "
+                                  "Generation 1 ----------------------\n2. Ernest Hartwell",
+                                  0),
+              0u)
+        << ancestors.out;
+    // Letters beyond ASCII leave as UTF-8.
+    EXPECT_NE(run_program("--descendants " + db + " 'de la Rue'", root).out.find("Yvonne de la Rue"),
+              std::string::npos);
+
+    run_result verify = run_program("--verify " + db, root);
+    EXPECT_EQ(verify.status, 0) << verify.out << verify.err;
+    EXPECT_EQ(verify.out, "");
+    EXPECT_EQ(run_program("--duplicates " + db, root).status, 0);
+
+    run_result several = run_program("--ancestors " + db + " Hartwell", root);
+    EXPECT_EQ(several.status, 4);
+    EXPECT_NE(several.out.find("46  Peter Hartwell  1922-1998\n"), std::string::npos) << several.out;
+    EXPECT_NE(several.err.find("24 persons match Hartwell"), std::string::npos) << several.err;
+    run_result nobody = run_program("--descendants " + db + " Zzyzx", root);
+    EXPECT_EQ(nobody.status, 1);
+    EXPECT_NE(nobody.err.find("nobody in"), std::string::npos) << nobody.err;
+    EXPECT_EQ(run_program("--descendants " + db + " 9999", root).status, 1);
+    EXPECT_EQ(run_program("--relate " + db + " 1", root).status, 2) << "a person missing is a usage error";
+    EXPECT_EQ(run_program("--verify " + e2e::quote((root / "none").string()), root).status, 1);
+}
+
+TEST_F(Batch, VerifyGivesThreeWithMistakes) {
+    fs::path here = dir("here");
+    std::ofstream(here / "BAD.GED", std::ios::binary)
+        << "0 HEAD\n1 CHAR ASCII\n0 @I1@ INDI\n1 NAME Kim /Ray/\n1 SEX F\n1 BIRT\n2 DATE 1900\n1 DEAT\n2 DATE 1890\n"
+           "0 TRLR\n";
+    ASSERT_EQ(run_program("--convert " + e2e::quote((here / "BAD.GED").string()), root).status, 0);
+    run_result verify = run_program("--verify " + e2e::quote((here / "BAD0").string()), root);
+    EXPECT_EQ(verify.status, 3);
+    EXPECT_EQ(verify.out, "Kim Ray (1): died before she was born\n");
+}

@@ -8,6 +8,8 @@
 #include "browser/browse.h"
 #include "browser/family_box.h"
 #include "browser/reports.h"
+#include "choose/choose.h"
+#include "search/subject_search.h"
 #include "platform/headless/headless.h"
 #include "platform/kit/kit.h"
 #include "platform/term/term.h"
@@ -556,8 +558,41 @@ TEST_F(Browse, BrowseFamiliesFromChooserToMenu) {
     std::filesystem::create_directories(root / "NODB" / "EMPTY");
     ASSERT_EQ(dos_chdir("C:\\NODB"), 0);
     headless_start();
+    database_in_use[0] = 0;
     headless_keys({PC_ENTER});
     EXPECT_THROW(browse_families(), headless_out_of_keys);
     EXPECT_TRUE(screen_has("KINSCRIBE files not found!"));
     EXPECT_FALSE(screen_has("[ Subject ]")) << "no family screen without a database";
+}
+
+// The database in use: once chosen, View families opens it again without
+// asking; F3 at the name prompt takes another from the chooser, whose bar
+// starts on the one in use, and Esc there keeps the one in use.
+TEST_F(Browse, DatabaseInUseAndF3ForAnother) {
+    write_host("A.GED", "0 HEAD\n0 @I1@ INDI\n1 NAME Ann /Alpha/\n0 TRLR\n");
+    write_host("B.GED", "0 HEAD\n0 @I1@ INDI\n1 NAME Bea /Beta/\n0 TRLR\n");
+    ASSERT_EQ(dos_chdir("C:\\"), 0);
+    ASSERT_TRUE(convert_staged("C:\\A.GED", "A0"));
+    ASSERT_TRUE(convert_staged("C:\\B.GED", "B0"));
+    name_prompt_new_database = choose_another_database;
+    auto view = [&](std::initializer_list<int> keys, const char* person) {
+        headless_start();
+        headless_keys(keys);
+        headless_type("1\r");
+        EXPECT_THROW(browse_families(), headless_out_of_keys);
+        EXPECT_TRUE(screen_has(person)) << person;
+        database_close_files();
+        dos_chdir("C:\\");
+    };
+    // The chooser lists A0\ and B0\ side by side: Enter takes A0, F3 B Enter B0.
+    view({PC_ENTER, PC_F3, 'B', PC_ENTER}, "Bea Beta");
+    EXPECT_STREQ(database_in_use, "C:\\B0");
+    view({}, "Bea Beta");                 // no chooser
+    view({PC_F3, PC_ENTER}, "Bea Beta");  // the bar started on B0
+    view({PC_F3, PC_ESC}, "Bea Beta");    // Esc keeps it
+    view({PC_F3, PC_LEFT, PC_ENTER}, "Ann Alpha");
+    // A database removed since is forgotten: the chooser asks again.
+    std::filesystem::remove_all(root / "A0");
+    view({PC_ENTER}, "Bea Beta");
+    name_prompt_new_database = nullptr;
 }

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include <string>
 #include <vector>
@@ -401,9 +403,9 @@ lives_event life_event(const char* tag, const char* date, const char* place = ""
 // John, whose birth date was longer than its field and whose death the
 // record keeps as a bare year, with the whole life that the store gives of
 // him and of his marriage.
-const std::string whole_john = gedcom(
-    indi(1, "John /Smith/", 'M', born("ABT Saturday, 23rd March 1901") + died("1975") + fams(2)) +
-    indi(3, "Mary /Jones/", 'F', fams(2)) + fam(2, 1, 3, {}, "5 JUN 1926"));
+const std::string whole_john =
+    gedcom(indi(1, "John /Smith/", 'M', born("ABT Saturday, 23rd March 1901") + died("1975") + fams(2)) +
+           indi(3, "Mary /Jones/", 'F', fams(2)) + fam(2, 1, 3, {}, "5 JUN 1926"));
 
 lives_record john_life() {
     lives_record life;
@@ -418,7 +420,10 @@ lives_record john_life() {
     life.events.push_back(life_event("EVEN", "1918", "France"));
     life.events.back().type = "Military service";
     life.events.push_back(life_event("EMIG", "12 MAR 1925", "Queenstown"));
-    life.notes = {"Known as Jack in \xC5\x81\xC3\xB3""d\xC5\xBA.", "Line one\nLine two\n\nLine four"};
+    life.notes = {
+        "Known as Jack in \xC5\x81\xC3\xB3"
+        "d\xC5\xBA.",
+        "Line one\nLine two\n\nLine four"};
     life.sources = {"Parish register of St Mary's"};
     return life;
 }
@@ -470,7 +475,8 @@ TEST_F(Detail, DetailTellsTheWholeLife) {
                   " He was buried on Saturday July 12, 1975 in St Finbarr's, Cork",
                   " He worked as a farmer",
                   "",
-                  " Known as Jack in \xC5\x81\xC3\xB3""d\xC5\xBA.",
+                  " Known as Jack in \xC5\x81\xC3\xB3"
+                  "d\xC5\xBA.",
                   "",
                   " Line one",
                   " Line two",
@@ -505,7 +511,7 @@ TEST_F(Detail, DetailEventSentences) {
         {"an article kept", life_event("OCCU", "", "", "a farmer and publican"), " He worked as a farmer and publican"},
         {"an event's Y is no value", life_event("CREM", "", "Glasnevin", "Y"), " He was cremated in Glasnevin"},
         {"age and cause where given", with(life_event("BURI", "ABT 1850", "Cork"), "45y", "fever", ""),
-         " He was buried ABT 1850 in Cork, aged 45y, cause: fever"},
+         " He was buried about 1850 in Cork, aged 45y, cause: fever"},
         {"a date written as the file wrote it, understood", life_event("CONF", "Sunday, 4th June 1916"),
          " He was confirmed on Sunday June 4, 1916"},
         {"a FACT by its TYPE with its value", with(life_event("FACT", "", "", "blue"), "", "", "Eye colour"),
@@ -547,7 +553,10 @@ TEST_F(Detail, DetailWholeLifeScrollsInItsWindow) {
     EXPECT_THROW(show_detail_of(1, lives), headless_out_of_keys);
     page = window_lines();
     EXPECT_EQ(page.back(), " Sources: Parish register of St Mary's; Civil birth index");
-    EXPECT_NE(std::find(page.begin(), page.end(), " Known as Jack in ?\xA2" "d?."), page.end());
+    EXPECT_NE(std::find(page.begin(), page.end(),
+                        " Known as Jack in ?\xA2"
+                        "d?."),
+              page.end());
 
     screen_for(1);
     headless_keys({PC_END, PC_ESC});
@@ -571,9 +580,11 @@ TEST_F(Detail, DetailWholeLifePrintedInUtf8AndInThePcSet) {
     };
     const charset_case cases[] = {
         {nullptr, " Jos\xC3\xA9 Smith was born ABT Saturday, 23rd March 1901 in D\xC3\xBAn Laoghaire, Ireland\r\n",
-         " Known as Jack in \xC5\x81\xC3\xB3" "d\xC5\xBA.\r\n"},
+         " Known as Jack in \xC5\x81\xC3\xB3"
+         "d\xC5\xBA.\r\n"},
         {"CP437", " Jos\x82 Smith was born ABT Saturday, 23rd March 1901 in D\xA3n Laoghaire, Ireland\r\n",
-         " Known as Jack in ?\xA2" "d?.\r\n"},
+         " Known as Jack in ?\xA2"
+         "d?.\r\n"},
     };
     for (const charset_case& c : cases) {
         SCOPED_TRACE(c.charset ? c.charset : "UTF-8");
@@ -591,4 +602,37 @@ TEST_F(Detail, DetailWholeLifePrintedInUtf8AndInThePcSet) {
         EXPECT_NE(printed.find("\r\n Sources: Parish register of St Mary's; Civil birth index"), std::string::npos);
     }
     printer.stop();
+}
+
+// A real conversion: the report reads the store the conversion wrote, the
+// places, the other events, the notes (shared and inline, joined as the
+// file says) and the sources' titles.
+TEST_F(Detail, DetailReadsTheStoreOfAConvertedFile) {
+    std::ifstream in(std::string(KS_SOURCE_DIR) + "/tests/fixtures/whole_lives.ged", std::ios::binary);
+    write_host("W.GED", std::string(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_EQ(dos_chdir("C:\\"), 0);
+    ASSERT_TRUE(convert_staged("C:\\W.GED", "W0"));
+    ASSERT_EQ(dos_chdir("W0"), 0);
+    ASSERT_EQ(database_open_files(), 0);
+    const std::vector<std::string> shown = report(1);
+    std::string all;
+    for (const std::string& l : shown) all += l + "\n";
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(shown[0].find("was born on Saturday July 11, 1767 in Braintree, Norfolk,"),
+              std::string::npos)
+        << all;
+    // The window shows the report's start; the whole text is the report's own.
+    const std::string text = detail_report_text(1, [] {
+        static lives_record own, family;
+        detail_lives l{};
+        if (lives_read_person(1, &own)) l.person = &own;
+        if (lives_read_family(1, &family)) l.families[0] = &family;
+        return l;
+    }());
+    for (const char* part :
+         {"in London, England", "cause: Stroke", "He worked as a Lawyer from 1790 to 1794 in Boston", "Fort Niagara",
+          "On 1 MAR 1700 (Julian) he lived in Quincy, aged 30y",
+                             "Family bible of the Adams household", "A shared note\n on two lines, joined.",
+          "how much it cost.\"", "Massachusetts vital records", "Family bible of the Adams"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
 }

@@ -77,7 +77,7 @@ TEST(GedcomCharsets, EachSetDecodesToUtf8) {
         {"UTF-8 letters the PC set lacks", head_utf8 + utf8_lacking, "UTF-8", utf8_lacking,
          "1 NAME Lowenstein o OE r \"q\"", 0},
         {"UTF-8 letters and combining marks", head_utf8 + utf8_marks, "UTF-8", utf8_marks, "1 NAME \x82 \xA4 r", 0},
-        {"UTF-8 of other scripts", head_utf8 + utf8_scripts, "UTF-8", utf8_scripts, "1 NAME Zh \xE0 ?", 0},
+        {"UTF-8 of other scripts", head_utf8 + utf8_scripts, "UTF-8", utf8_scripts, "1 NAME Zh a '", 0},
         {"Cyrillic romanised", head_utf8 + utf8_cyrillic, "UTF-8", utf8_cyrillic, "1 NAME Zykov /Shchukin/ ", 0},
         {"invalid UTF-8",
          head_utf8 + "1 NAME a\xC3(b\xC0\xAF"
@@ -359,7 +359,7 @@ TEST(GedcomCharsets, PcTextOfLines) {
         {"a mark after a stand-in is dropped", "1 NAME \xC5\x92\xCC\x81", "1 NAME OE"},
         {"a mark at the start has no letter", "\xCC\x81" "1 NAME x", "1 NAME x"},
         {"a stand-in", "1 NAME \xD0\xA9", "1 NAME Shch"},
-        {"letters without PC text", "1 NAME \xE5\xBC\xA0\xE4\xB8\x89 /x/", "1 NAME ?? /x/"},
+        {"letters without PC text, romanised as a run", "1 NAME \xE5\xBC\xA0\xE4\xB8\x89 /x/", "1 NAME zhang san /x/"},
         {"a cut inside a four-byte stand-in", "1 NAME " + a71 + "\xD0\xA9" "ukin", "1 NAME " + a71 + "Sh"},
         {"a mark right after the 80th character still joins it", "1 NAME " + a72 + "e\xCC\x81xyz",
          "1 NAME " + a72 + "\x82"},

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "db/database.h"
+#include "session/database_in_use.h"
 #include "gedcom/gedcom.h"
 #include "index/index_check.h"
 #include "platform/dos/dos.h"
@@ -27,6 +28,8 @@ protected:
         char tmpl[] = "/tmp/ks_gedcom_XXXXXX";
         root = mkdtemp(tmpl);
         dos_reset();
+        // Each test is a run of its own: no database in use yet.
+        database_in_use[0] = 0;
         ASSERT_EQ(dos_mount(2, root.c_str()), 0);
         ASSERT_EQ(dos_set_drive(2), 0);
         preview_mode = 0;

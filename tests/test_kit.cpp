@@ -299,6 +299,38 @@ TEST(KitPick, KeysMoveTheBar) {
     }
 }
 
+// Letters typed within a second of each other find the first entry that
+// begins with all of them; after a pause a letter starts anew.
+TEST(KitPick, TypeAheadFindsTheEntryBeginningWithTheLettersTyped) {
+    const struct {
+        std::initializer_list<int> keys;
+        int chosen;
+    } cases[] = {
+        {{'G', 'a', 'r'}, 3},                   // Garner
+        {{'g', 'a', 'r', 'n'}, 3},              // either case
+        {{'G', 'a', 't'}, 4},                   // Gates, past Gabel and Gale
+        {{'G', 'a', 'r', HEADLESS_PAUSE, 'G'}, 4},  // a new G after Garner: Gates
+        {{'G', HEADLESS_PAUSE, 'A'}, 0},        // the pause parts them: Adams
+        {{'G', 'G'}, 2},                        // the same letter again walks: Gale
+        {{'G', 'x'}, 1},                        // nothing begins with GX: the bar stays
+        {{'G', 'r', 'e', 'e', 'n', 'w'}, 5},    // GREENW neither: the bar stays on Green
+        {{'S', 'm'}, 6},                        // Smith
+    };
+    for (const auto& c : cases) {
+        headless_start();
+        esc_enabled = 1;
+        string_list list({"Adams", "Gabel", "Gale", "Garner", "Gates", "Green", "Smith"});
+        headless_keys(c.keys);
+        headless_keys({PC_ENTER});
+        EXPECT_EQ(pick_string(0, 0, 9, 20, 0, 7, 7, BAR, list.items(), 0, nullptr), c.chosen);
+    }
+    // From the last entry a prefix wraps to the start.
+    headless_start();
+    string_list list({"Adams", "Gabel", "Gale", "Garner", "Gates", "Green", "Smith"});
+    headless_keys({'G', 'a', 'l', PC_ENTER});
+    EXPECT_EQ(pick_string(0, 0, 9, 20, 0, 7, 7, BAR, list.items(), 6, nullptr), 2);
+}
+
 TEST(KitPick, DownFromAColumnThePartialLastRowDoesNotReach) {
     // 8 entries in 3 columns: the last row holds 6 and 7 only.
     headless_start();

@@ -139,8 +139,7 @@ TEST_F(Lives, EveryKindOfLineComesBackAsTheFileWroteIt) {
          "media: house.pcx\n"
          " form: pcx\n"
          " title: The old house\n"},
-        {false, 2,
-         "name: Louisa /Johnson/\n"},
+        {false, 2, "name: Louisa /Johnson/\n"},
         {true, 1,
          "event: MARR\n"
          " date: 26 JUL 1797\n"
@@ -186,20 +185,32 @@ TEST_F(Lives, TheCaptureKeepsTheBytesOfALine) {
     };
     cur_person_id = 7;
     feed("0 @I7@ INDI");
-    feed("1 NAME Zo\xc3\xab /\xc5\xbb" "eromski/");
-    feed("2 SURN \xc5\xbb" "eromski");
+    feed(
+        "1 NAME Zo\xc3\xab /\xc5\xbb"
+        "eromski/");
+    feed(
+        "2 SURN \xc5\xbb"
+        "eromski");
     feed("1 BIRT");
-    feed("2 PLAC Kie\xc5\x82""ce");
+    feed(
+        "2 PLAC Kie\xc5\x82"
+        "ce");
     feed("0 TRLR");
     ASSERT_TRUE(lives_capture_end(true));
     ASSERT_TRUE(lives_open(database_stage_dir()));
     lives_record r;
     ASSERT_TRUE(lives_read_person(7, &r));
     ASSERT_EQ(r.names.size(), 1u);
-    EXPECT_EQ(r.names[0].full, "Zo\xc3\xab /\xc5\xbb" "eromski/");
-    EXPECT_EQ(r.names[0].surname, "\xc5\xbb" "eromski");
+    EXPECT_EQ(r.names[0].full,
+              "Zo\xc3\xab /\xc5\xbb"
+              "eromski/");
+    EXPECT_EQ(r.names[0].surname,
+              "\xc5\xbb"
+              "eromski");
     ASSERT_EQ(r.events.size(), 1u);
-    EXPECT_EQ(r.events[0].place, "Kie\xc5\x82""ce");
+    EXPECT_EQ(r.events[0].place,
+              "Kie\xc5\x82"
+              "ce");
     lives_close();
     database_stage_abandon();
 }
@@ -280,9 +291,7 @@ TEST_F(Lives, EveryDamagedByteIsFoundAndNothingDamagedIsBelieved) {
         if (!lives_open((root / "W0").c_str())) continue;
         lives_record r;
         for (uint32_t id = 1; id <= 2; ++id) {
-            if (lives_read_person(id, &r) && id == 1) {
-                EXPECT_EQ(lines_of(r), lines_of(whole)) << "read as it was";
-            }
+            if (lives_read_person(id, &r) && id == 1) { EXPECT_EQ(lines_of(r), lines_of(whole)) << "read as it was"; }
             lives_read_family(id, &r);
         }
         lives_close();
@@ -306,8 +315,12 @@ TEST_F(Lives, TheDatabaseChecksFindADamagedOrMissingStore) {
     const std::string good = file_text(store());
     std::string bad = good;
     bad[LIVES_HEADER_SIZE + LIVES_RECORD_HEAD + 8] ^= 1;
+    // Opening reads the store's header only (its records check themselves as
+    // they are read): a damaged header is found there.
+    std::string bad_header = good;
+    bad_header[12] ^= 1;
     database_fault fault;
-    const std::string* stores[] = {&bad, nullptr};
+    const std::string* stores[] = {&bad_header, nullptr};
     for (const std::string* bytes : stores) {
         if (bytes)
             write_host("W0/lives.dat", *bytes);
@@ -321,13 +334,18 @@ TEST_F(Lives, TheDatabaseChecksFindADamagedOrMissingStore) {
         ASSERT_FALSE(report.empty());
         EXPECT_EQ(report.back().rfind("lives.dat: ", 0), 0u) << report.back();
     }
-    // The store's own checker, with its manifest line matching: a record
-    // whose CRC no longer fits its items.
+    // A damaged record: opening passes it, its reading refuses it, and the
+    // full check names it, with the manifest line matching or not.
     write_host("W0/lives.dat", bad);
+    EXPECT_EQ(database_check_open((root / "W0").c_str(), &fault), 0);
+    ASSERT_TRUE(lives_open((root / "W0").c_str()));
+    lives_record r;
+    EXPECT_FALSE(lives_read_person(1, &r));
+    lives_close();
     ASSERT_TRUE(manifest_update_file((root / "W0").c_str(), LIVES_FILE_NAME));
     report.clear();
     EXPECT_EQ(database_check_full((root / "W0").c_str(), &report), 1);
-    EXPECT_EQ(report.back(), "lives.dat: record CRC-32 wrong at offset 64");
+    EXPECT_EQ(report.back(), "lives.dat: record check wrong at offset 64");
 }
 
 // The store of every corpus file is sound, and holds a record for exactly
@@ -358,9 +376,7 @@ TEST_F(Lives, LivesCorpusStoresAreWholeAndMatchTheRecordFiles) {
             get_family(id);
             bool family = family_husband(cur_family) || family_wife(cur_family) || family_child(cur_family, 0);
             bool kept = lives_read_family(static_cast<uint32_t>(id), &r);
-            if (family) {
-                EXPECT_TRUE(kept) << "family " << id;
-            }
+            if (family) { EXPECT_TRUE(kept) << "family " << id; }
             families += kept;
         }
         EXPECT_GT(persons, 0);

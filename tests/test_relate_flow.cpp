@@ -70,7 +70,9 @@ protected:
         return false;
     }
     // The database chosen, Ruth found by name, Nell by id.
+    // Each run chooses the database from the chooser again.
     void choose_both() {
+        database_in_use[0] = 0;
         headless_keys({PC_ENTER});
         headless_type("Ruth Greave\r");
         headless_keys({'y'});
@@ -220,6 +222,7 @@ TEST_F(RelateFlow, SecondNamePromptShowsItsKeys) {
         close_database(0);
         dos_chdir("C:\\");
         headless_start();
+        database_in_use[0] = 0;
         headless_keys({PC_ENTER});
         headless_type(first);
         if (first[0] == 'R') headless_keys({'y'});
@@ -229,7 +232,7 @@ TEST_F(RelateFlow, SecondNamePromptShowsItsKeys) {
         up_to_second_name(first);
         ASSERT_TRUE(run_until_out_of_keys());
         EXPECT_EQ(inside(12).substr(0, 38), "          Enter second subject's name:");
-        EXPECT_EQ(headless_row(24).substr(0, 37), "  F1-Help  F2-Family names  ESC-Menu ");
+        EXPECT_EQ(headless_row(24).substr(0, 50), "  F1-Help  F2-Family names  F3-Database  ESC-Menu ");
     }
     // F2, Enter on the first last name: the search offers a Greave.
     up_to_second_name("5\r");

@@ -268,7 +268,7 @@ TEST(ShellMessages, HintBarsAndTheirBindings) {
     // With the name-entry bar F1 runs its help inside the key read; the
     // browser bar removes the binding, so F1 reaches the caller.
     hint_bar_name_entry();
-    EXPECT_EQ(headless_row(24).substr(0, 31), "  F1-Help  F2-Family names  ESC");
+    EXPECT_EQ(headless_row(24).substr(0, 44), "  F1-Help  F2-Family names  F3-Database  ESC");
     headless_keys({PC_F1, 'a', 'z'});
     EXPECT_EQ(key_get(), 'z');
     hint_bar_browser();

@@ -15,6 +15,7 @@
 #include "platform/term/term.h"
 #include "search/metaphone.h"
 #include "search/subject_search.h"
+#include "lives/lives.h"
 #include "session/subject_box.h"
 #include "ui/ui.h"
 
@@ -115,6 +116,24 @@ protected:
         } catch (const headless_out_of_keys&) { return OUT_OF_KEYS; }
     }
     static std::string end_message() { return text_at(frow(12), 21, 45); }
+    // Refuses every person the line offers, which must be these in this
+    // order; the closing message counts each offered once and every one of
+    // the database's records once.
+    void expect_offers(const char* line, const std::vector<int>& expected, int records) {
+        SCOPED_TRACE(line);
+        start_screen();
+        std::vector<int> keys(expected.size(), NOTE_NO);
+        keys.push_back(LOOK);
+        keys.push_back(' ');
+        EXPECT_EQ(search(std::string(line) + "\r", keys), -1);
+        EXPECT_EQ(offered, expected);
+        char message[64];
+        if (expected.empty())
+            std::snprintf(message, sizeof message, "No matching entries found in %d records.", records);
+        else
+            std::snprintf(message, sizeof message, "No more matching entries found. %zu/%d", expected.size(), records);
+        EXPECT_TRUE(seen_has(message)) << message;
+    }
 };
 
 TEST_F(SubjectSearch, FullNameShowsKeysAndOffersInTheBox) {
@@ -253,6 +272,20 @@ TEST_F(SubjectSearch, NameEntryHelpOnF1) {
     EXPECT_NE(seen[22].find(" Names that only sound alike are offered last, marked (sounds alike)."),
               std::string::npos);
     EXPECT_FALSE(screen_has("Enter the name of the person you wish displayed"));
+}
+
+TEST_F(SubjectSearch, NameEntryHelpHasASecondPageOfWhatCanBeTyped) {
+    EXPECT_EQ(search("", {PC_F1, LOOK, PC_PGDN, LOOK, ' ', '1', '2', PC_ENTER}), 12);
+    EXPECT_TRUE(seen_has("What can be typed at the name prompt:"));
+    EXPECT_TRUE(seen_has("Smith 1840-1860"));
+    EXPECT_TRUE(seen_has("Smith in Dublin"));
+    EXPECT_TRUE(seen_has("F3 opens another database"));
+    EXPECT_FALSE(seen_has("Enter the name of the person")) << "the first page closed";
+    EXPECT_FALSE(screen_has("What can be typed")) << "a key closes the second page";
+    // The first page says on its bottom border how to reach the second.
+    start_screen();
+    EXPECT_EQ(search("", {PC_F1, LOOK, PC_ESC, '1', '2', PC_ENTER}), 12);
+    EXPECT_NE(seen[23].find("[ PgDn: what else can be typed ]"), std::string::npos) << seen[23];
 }
 
 TEST_F(SubjectSearch, BlankLineReusesTheLastKeys) {
@@ -395,21 +428,7 @@ TEST_F(SubjectSearchBeyond, WhatEachLineOffersInOrder) {
         {"Ann de la Rue", {}},
         {"Rule", {8}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        start_screen();
-        std::vector<int> keys(c.offered.size(), NOTE_NO);
-        keys.push_back(LOOK);
-        keys.push_back(' ');
-        EXPECT_EQ(search(std::string(c.line) + "\r", keys), -1);
-        EXPECT_EQ(offered, c.offered);
-        char message[64];
-        if (c.offered.empty())
-            std::snprintf(message, sizeof message, "No matching entries found in 8 records.");
-        else
-            std::snprintf(message, sizeof message, "No more matching entries found. %zu/8", c.offered.size());
-        EXPECT_TRUE(seen_has(message)) << "each offered person counted once, every record read once";
-    }
+    for (const Case& c : cases) expect_offers(c.line, c.offered, 8);
 }
 
 TEST_F(SubjectSearchBeyond, SoundsAlikeIsMarkedAfterTheName) {
@@ -506,4 +525,131 @@ TEST_F(SubjectSearchDatabase, LastNameBeginningWithAMarkSoundsAlike) {
     EXPECT_EQ(search("Thooft\r", {LOOK, NOTE_NO, NOTE_NO, ' '}), -1);
     EXPECT_EQ(offered, (std::vector<int>{1, 2}));
     EXPECT_TRUE(seen_has("Gerard 't Hooft (sounds alike)"));
+}
+
+// A name typed in another script is typed as its romanised letters, the
+// letters its index keys were made from.
+class TypedNameSearch : public SubjectSearch {
+protected:
+    void SetUp() override {
+        GedcomDrive::SetUp();
+        convert("0 HEAD\n0 @I1@ INDI\n1 NAME John /Smith/\n0 @I2@ INDI\n1 NAME Ivan /Popov/\n0 TRLR\n");
+        start_screen();
+    }
+};
+
+TEST_F(TypedNameSearch, CyrillicTypedFindsTheRomanisedName) {
+    EXPECT_EQ(search("Попов\r", {}), OUT_OF_KEYS);
+    EXPECT_EQ(text_at(frow(5), 11, prompt.size() + 5), prompt + "Popov");
+    EXPECT_EQ(text_at(1, 1, 19), "SUBJECT: Ivan Popov");
+    start_screen();
+    EXPECT_EQ(search("Иван Попов\r", {'y'}), 2);
+}
+
+// Finding anyone: given names alone (persons without a last name among
+// them), ranges of years, and the list of every match. Two Smiths, a Smyth
+// who sounds alike, two persons with no last name, a Virginia Dare of 1587
+// and a Jones.
+class SubjectSearchFind : public SubjectSearchDatabase {
+protected:
+    void TearDown() override {
+        lives_close();
+        SubjectSearchDatabase::TearDown();
+    }
+    // Converted as the program converts, with the store of whole lives that
+    // the places are read from.
+    void convert_with_lives(const std::string& text) {
+        write_host("F.GED", text);
+        ASSERT_EQ(dos_chdir("C:\\"), 0);
+        ASSERT_TRUE(convert_staged("C:\\F.GED", "F0"));
+        ASSERT_EQ(dos_chdir("F0"), 0);
+        ASSERT_EQ(database_open_files(), 0);
+    }
+    void SetUp() override {
+        SubjectSearchDatabase::SetUp();
+        convert_with_lives(
+            "0 HEAD\n"
+            "0 @I1@ INDI\n1 NAME John /Smith/\n1 BIRT\n2 DATE 1850\n2 PLAC Dublin, Ireland\n1 DEAT\n2 DATE 1920\n"
+            "0 @I2@ INDI\n1 NAME Mary Anne /Smith/\n1 BIRT\n2 DATE 1845\n2 PLAC Cork, Ireland\n"
+            "0 @I3@ INDI\n1 NAME Virginia\n1 CHR\n2 DATE 3 MAY 1842\n"
+            "0 @I4@ INDI\n1 NAME Virginia /Dare/\n1 BIRT\n2 DATE 1587\n"
+            "0 @I5@ INDI\n1 NAME Mary Anne\n"
+            "0 @I6@ INDI\n1 NAME Jon /Smyth/\n1 BIRT\n2 DATE 1855\n1 RESI\n2 PLAC Dublin\n"
+            "0 @I7@ INDI\n1 NAME Peter /Jones/\n1 BIRT\n2 DATE 1900\n"
+            "0 TRLR\n");
+        start_screen();
+    }
+};
+
+TEST_F(SubjectSearchFind, WhatEachLineOffersInOrder) {
+    struct Case {
+        const char* line;
+        std::vector<int> offered;
+    };
+    const Case cases[] = {
+        {"Virginia", {3, 4}},            // no last name sounds so: the given names
+        {"Mary Anne", {2, 5}},           // both given names, in their order
+        {"Anne", {}},                    // a second given name alone is no start
+        {"Mary Smith", {2}},             // a given name before a last name narrows as before
+        {"Smith 1840-1860", {1, 2, 6}},  // within the range; SMYTH sounds alike
+        {"Smith 1846-1849", {}},         // a range keeps nobody outside it
+        {"1840-1860", {1, 2, 3, 6}},     // a range alone: born or christened in it
+        {"1860-1840", {1, 2, 3, 6}},     // either way round
+        {"Virginia 1500-1600", {4}},     // given names with a range
+        {"Jones", {7}},                  // a last name is not tried as given names
+        {"in Dublin", {1, 6}},           // born there, or lived there
+        {"Smith in Dublin", {1, 6}},     // SMYTH still sounds alike
+        {"in cork ireland", {2}},        // every word, in any case, commas aside
+        {"in Ireland", {1, 2}},
+        {"in Dub", {}},  // whole words only
+        {"John Smith in Cork", {}},
+        {"in Dublin 1840-1852", {1}},  // a place and a range together
+        {"Mary in Cork", {2}},         // a first name alone is a last name first: none, then given names
+    };
+    for (const Case& c : cases) expect_offers(c.line, c.offered, 7);
+    // A range first is no id, even where a person of that id exists.
+    start_screen();
+    EXPECT_EQ(search("0001-3000\r", {NOTE_NO, NOTE_YES}), 2) << "not the id 1";
+    EXPECT_EQ(offered, (std::vector<int>{1, 2}));
+}
+
+TEST_F(SubjectSearchFind, ListOfEveryMatchAtTheQuestion) {
+    // L at the first offer: every match in the order of the walk, the one
+    // that sounds alike marked and last, the bar on the one on offer.
+    EXPECT_EQ(search("Smith\r", {LOOK, 'l', LOOK, PC_ESC, LOOK, 'y'}), 1);
+    ASSERT_EQ(seen.size(), static_cast<size_t>(SCREEN_ROWS));
+    auto row_of = [](const std::string& text) {
+        for (size_t r = 0; r < seen.size(); ++r)
+            if (seen[r].find(text) != std::string::npos) return static_cast<int>(r);
+        return -1;
+    };
+    // The look after Esc: the question again, its keys on the bottom line.
+    EXPECT_TRUE(seen_has("Use this subject? (y/n)"));
+    EXPECT_FALSE(seen_has("[ 3 matches ]"));
+    EXPECT_NE(seen[24].find("L-List"), std::string::npos) << seen[24];
+
+    start_screen();
+    EXPECT_EQ(search("Smith\r", {'l', LOOK, PC_ESC, 'y'}), 1);
+    EXPECT_TRUE(seen_has("[ 3 matches ]"));
+    int john = row_of("John Smith  1850-1920  Dublin, Ireland"), mary = row_of("Mary Anne Smith  1845-  Cork, Ireland"),
+        jon = row_of("Jon Smyth  1855- (sounds alike)");
+    EXPECT_GT(john, 0);
+    EXPECT_EQ(mary, john + 1);
+    EXPECT_EQ(jon, mary + 1);
+    // The bar starts on the person on offer: Enter at once takes that one.
+    start_screen();
+    EXPECT_EQ(search("Smith\r", {NOTE_NO, 'l', PC_ENTER}), 2);
+
+    // Enter takes the highlighted one at once; letters typed reach a name.
+    start_screen();
+    EXPECT_EQ(search("Smith\r", {NOTE_NO, 'l', PC_DOWN, PC_ENTER}), 6);
+    EXPECT_EQ(subject_id, 6);
+    EXPECT_NE(headless_row(24).find("F2-Children"), std::string::npos) << "the browser's hint bar";
+    start_screen();
+    EXPECT_EQ(search("Smith\r", {'l', 'J', 'o', 'n', PC_ENTER}), 6);
+    // Persons found by given names are listed the same way.
+    start_screen();
+    EXPECT_EQ(search("Virginia\r", {'l', LOOK, PC_END, PC_ENTER}), 4);
+    EXPECT_TRUE(seen_has("[ 2 matches ]"));
+    EXPECT_TRUE(seen_has("Virginia   1842-"));
 }

@@ -3,6 +3,8 @@
 
 #include <curses.h>
 
+#include <vector>
+
 #include "platform/cp437.h"
 #include "platform/term/term.h"
 
@@ -235,5 +237,26 @@ TEST(TermGraphics, AnswersOfTheTerminalAboutPictures) {
         EXPECT_EQ(a.sixel, c.sixel) << c.reply + 1;
         EXPECT_EQ(a.cell_width, c.cell_w) << c.reply + 1;
         EXPECT_EQ(a.cell_height, c.cell_h) << c.reply + 1;
+    }
+}
+
+// A letter typed beyond ASCII: as its CP437 code where it is a Latin letter
+// of the set, else as the keys of its romanised letters.
+TEST(TermKeys, TypedLettersOfOtherScriptsBecomeTheirRomanisedKeys) {
+    const struct {
+        char32_t typed;
+        std::vector<int> keys;
+    } cases[] = {
+        {U'\u00E9', {0x82}},                            // é
+        {U'\u041F', {0x1950}},                          // П: P
+        {U'\u0449', {0x1F73}},                          // щ: ŝ, plain s
+        {U'\u03C0', {0x1970}},                          // π is Greek p, though CP437 draws it
+        {U'\u738B', {0x1177, 0x1E61, 0x316E, 0x2267}},  // 王: wang
+        {U'\U0001F600', {}},                            // nothing to read
+    };
+    for (const auto& c : cases) {
+        int keys[TERM_TYPED_KEYS_MOST];
+        int n = term_typed_keys(c.typed, keys, TERM_TYPED_KEYS_MOST);
+        EXPECT_EQ(std::vector<int>(keys, keys + n), c.keys) << static_cast<unsigned>(c.typed);
     }
 }

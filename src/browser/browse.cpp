@@ -11,7 +11,9 @@
 #include "platform/kit/kit.h"
 #include "platform/screen.h"
 #include "platform/term/term.h"
+#include "reports/report_screens.h"
 #include "search/subject_search.h"
+#include "session/database_in_use.h"
 #include "session/session.h"
 #include "ui/output.h"
 #include "ui/ui.h"
@@ -35,18 +37,14 @@ void write_marker(int line) {
 void clear_marker(int line) {
     int row = hl_row - hl_line + line;
     win_goto(line, 0);
-    if (row >= 0 && row < box_rows) {
-        win_text_attr(box_row[row].attr);
-        win_printf("%s", box_row[row].text);
-    }
+    if (row >= 0 && row < box_rows) write_box_row(box_row[row]);
     win_text_attr(30);
     win_clear_eol();
 }
 
 void write_row(int line, int row) {
     win_goto(line, 0);
-    win_text_attr(box_row[row].attr);
-    win_printf("%s", box_row[row].text);
+    write_box_row(box_row[row]);
 }
 
 void paint_highlight(int attr) {
@@ -245,6 +243,12 @@ void browse_subject(int subject) {
             restore_highlight(row, right);
         } else if (key == PC_F7) {
             next = show_pedigree(current);
+        } else if (key == PC_F8) {
+            next = show_descendants(current);
+        } else if (key == PC_F9) {
+            next = show_mistakes();
+        } else if (key == PC_F10) {
+            next = show_duplicates();
         } else if (scan == (PC_HOME >> 8)) {
             history_count = 0;
             current = first_subject;
@@ -303,7 +307,7 @@ void browse_opened(int opened) {
         win_text_attr(30);
         win_puts("Enter subject's name: ");
         int found = find_subject();
-        if (found == -1) continue;
+        if (found == -1 || found == SEARCH_NEW_DATABASE) continue;
         if (found == -2) break;
         hint_bar_browser();
         cursor_hide();
@@ -321,4 +325,8 @@ void browse_opened(int opened) {
 }  // namespace
 
 void browse_families() { browse_opened(open_chosen_database()); }
-void browse_families_at(const char* dir) { browse_opened(open_database_at(dir)); }
+void browse_families_at(const char* dir) {
+    int opened = open_database_at(dir);
+    if (opened == 0) remember_database_in_use();
+    browse_opened(opened);
+}

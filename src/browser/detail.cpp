@@ -411,6 +411,15 @@ void show_detail_of(int person, const detail_lives& lives) {
 }
 
 void show_detail(int person) {
-    const detail_lives none{};
-    show_detail_of(person, none);
+    // What the store of whole lives holds of the subject and of each marriage;
+    // a database without a store gives the report of the records alone.
+    lives_record own;
+    lives_record families[MAX_SPOUSES];
+    detail_lives lives{};
+    if (person > 0 && lives_read_person(static_cast<uint32_t>(person), &own)) lives.person = &own;
+    for (int k = 0; k < spouse_count && k < MAX_SPOUSES; ++k) {
+        int family = spouse_table[k].family_id;
+        if (family > 0 && lives_read_family(static_cast<uint32_t>(family), &families[k])) lives.families[k] = &families[k];
+    }
+    show_detail_of(person, lives);
 }

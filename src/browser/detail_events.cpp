@@ -96,13 +96,40 @@ int32_t sort_day(const lives_event& e) {
     return year && date_year_usable(year) ? day_number(1, 1, year) : 0;
 }
 
+// A date as written with the file's words for its kind in the sentence's
+// own: "ABT 1850" about 1850, "FROM 1790 TO 1794" from 1790 to 1794.
+std::string with_date_words(const std::string& date) {
+    static const struct {
+        const char* file_word;
+        const char* word;
+    } words[] = {{"ABT", "about"},      {"BEF", "before"},     {"AFT", "after"}, {"BET", "between"},
+                 {"AND", "and"},        {"FROM", "from"},      {"TO", "to"},     {"EST", "estimated"},
+                 {"CAL", "calculated"}, {"INT", "interpreted"}};
+    std::string out;
+    size_t at = 0;
+    while (at < date.size()) {
+        size_t end = date.find(' ', at);
+        if (end == std::string::npos) end = date.size();
+        std::string word = date.substr(at, end - at);
+        for (const auto& w : words)
+            if (word == w.file_word) word = w.word;
+        out += word;
+        if (end < date.size()) out += ' ';
+        at = end + 1;
+    }
+    return out;
+}
+
 // The date as the sentence says it: "on Monday April 4, 1881", "in 1881" for
-// a bare year, else as written ("ABT 1850"); "" for none.
+// a bare year, else as written in the sentence's words ("about 1850"); "" for none.
 std::string event_date(const lives_event& e) {
     const std::string phrase = detail_date_phrase(e.date);
     if (phrase.empty()) return "";
     const bool bare_year = std::all_of(phrase.begin(), phrase.end(), [](char c) { return c >= '0' && c <= '9'; });
-    return bare_year ? "in " + phrase : phrase;
+    if (bare_year) return "in " + phrase;
+    if (phrase.rfind("on ", 0) == 0) return phrase;
+    // A day written as the file wrote it ("1 MAR 1700 (Julian)") is a day too.
+    return (phrase[0] >= '0' && phrase[0] <= '9' ? "on " : "") + with_date_words(phrase);
 }
 
 std::string with_article(const std::string& value) {

@@ -21,6 +21,21 @@ std::string without_calendar(const std::string& text) {
     return close == std::string::npos ? text : trimmed(text.substr(close + 1));
 }
 
+// The calendar a date's escape names, for the reader: "" for none or the
+// Gregorian, whose dates the report reckons with.
+std::string calendar_name(const std::string& text) {
+    static const struct {
+        const char* escape;
+        const char* name;
+    } calendars[] = {{"@#DJULIAN@", "Julian"},
+                     {"@#DHEBREW@", "Hebrew"},
+                     {"@#DFRENCH R@", "French Republican"},
+                     {"@#DROMAN@", "Roman"}};
+    for (const auto& c : calendars)
+        if (text.rfind(c.escape, 0) == 0) return c.name;
+    return "";
+}
+
 // "on Saturday June 23, 1894" for a day of a month the reader accepts in text.
 bool day_phrase(const char* text, std::string* phrase) {
     int month, day, year;
@@ -48,7 +63,11 @@ void add_note(std::string& report, const std::string& note, const char* paragrap
 }  // namespace
 
 std::string detail_date_phrase(const std::string& text) {
-    const std::string written = trimmed(text);
+    // A date of another calendar is told as written, its calendar named: the
+    // report's weekdays are those of the Gregorian calendar.
+    const std::string calendar = calendar_name(trimmed(text));
+    const std::string written = without_calendar(trimmed(text));
+    if (!calendar.empty()) return written + " (" + calendar + ")";
     std::string phrase;
     if (day_phrase(written.c_str(), &phrase)) return phrase;
     char form[DATE_TEXT_MAX + 1];
@@ -87,7 +106,12 @@ void detail_notes(std::string& report, const lives_record& life, const char* par
 }
 
 void detail_collect_sources(std::vector<std::string>& titles, const lives_record& life) {
-    for (const std::string& title : life.sources) add_once(titles, trimmed(title));
+    // A title the file wrote on several lines is one title in the list.
+    auto one_line = [](std::string title) {
+        std::replace(title.begin(), title.end(), '\n', ' ');
+        return trimmed(title);
+    };
+    for (const std::string& title : life.sources) add_once(titles, one_line(title));
     for (const lives_event& e : life.events)
-        for (const std::string& title : e.sources) add_once(titles, trimmed(title));
+        for (const std::string& title : e.sources) add_once(titles, one_line(title));
 }

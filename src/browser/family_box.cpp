@@ -8,6 +8,7 @@
 #include "db/database.h"
 #include "db/partners.h"
 #include "platform/kit/kit.h"
+#include "session/own_script.h"
 #include "session/subject_box.h"
 #include "ui/output.h"
 
@@ -178,12 +179,18 @@ const char* box_mode_title(int mode) {
     }
 }
 
+void write_box_row(const box_row_t& row) {
+    win_text_attr(row.attr);
+    win_printf("%s", row.text);
+    draw_name_in_own_script(row.left_id, row.left_col, row.left_width);
+    if (row.right_id > 0) draw_name_in_own_script(row.right_id, row.right_col, row.right_width);
+}
+
 void emit_box_row() {
     box_row.push_back(building);
     if (box_rows <= box_last_row) {
         if (box_rows > 0) win_printf("\n");
-        win_text_attr(building.attr);
-        win_printf("%s", building.text);
+        write_box_row(building);
     }
     ++box_rows;
 }

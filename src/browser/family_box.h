@@ -36,6 +36,9 @@ const char* box_mode_title(int mode);
 void fill_family_box(int subject);
 // Stores the row under construction and draws it when visible.
 void emit_box_row();
+// Writes a row's text at the family window's cursor in the row's attribute,
+// its names in their own script where the store has them.
+void write_box_row(const box_row_t& row);
 // Finishes the current row with the listed person's spouse in family_id (the
 // family's other partner), then lists that marriage's children; the caller
 // has the listed person's record and gives its recorded sex.

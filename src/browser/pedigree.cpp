@@ -53,19 +53,6 @@ void put_text(int row, int col, const char* text, int room) {
     for (int n = 0; n < room && text[n]; ++n) pedigree_chart[row][col + n] = static_cast<unsigned char>(text[n]);
 }
 
-// "1827-1872", "1827-" or "-1872" from the person in cur_person; "" without years.
-void years_of_person(char* text, std::size_t size) {
-    int born = year_of_date(cur_person.birth_date);
-    if (born == 0) born = year_of_date(cur_person.chr_date);
-    int died = year_of_date(cur_person.death_date);
-    text[0] = 0;
-    if (born == 0 && died == 0) return;
-    char b[8] = "", d[8] = "";
-    if (born) std::snprintf(b, sizeof b, "%d", born);
-    if (died) std::snprintf(d, sizeof d, "%d", died);
-    std::snprintf(text, size, "%s-%s", b, d);
-}
-
 void draw_box(int k) {
     box_place p = place_of(k);
     int bottom = p.top + (p.two_lines ? 3 : 2);
@@ -82,7 +69,7 @@ void draw_box(int k) {
     get_person(pedigree_ids[k]);
     char name[64], years[16];
     std::snprintf(name, sizeof name, "%s %s", cur_person.given_names, cur_person.surname);
-    years_of_person(years, sizeof years);
+    person_years(cur_person, years, sizeof years);
     int room = p.width - 2;
     if (p.two_lines) {
         put_text(p.top + 1, p.left + 1, name, room);

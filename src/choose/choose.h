@@ -14,6 +14,9 @@ constexpr int CHOOSE_ERR_NOTHING_FOUND = 24;  // the first directory listed hold
 // "*.*") is upper-cased in place. Returns the chosen name (mode 0) or full
 // path, or null with kit_error telling why; the result stays valid until the
 // next call. The drive and the directories are as they were on every return.
+// The entry ("FAMILY~1\" for a directory) that the next call's bar starts on
+// in the first directory listed; null for the first entry. Each call clears it.
+extern const char* choose_start_on;
 const char* choose_file(int view, int mode, int top, int left, int bottom, int right, int border_style, int border_attr,
                         int window_attr, int bar_attr, int show_title, char* mask, void (*after_open)());
 
@@ -22,7 +25,15 @@ const char* choose_file(int view, int mode, int top, int left, int bottom, int r
 // current; -2 when no directory was chosen (Esc, or the chooser failed); -1
 // when the chosen one cannot be entered or holds no database, or when the
 // current directory has no subdirectory to choose.
+// The database in use (the one named on the command line or chosen last
+// in this run) is opened without asking, when it still opens.
 int open_chosen_database();
+// F3 at the name prompt: with the database in use open, lets the user choose
+// another from the chooser, its bar starting on the one in use, and opens it
+// in its place. 1 when another is open (and in use); 0 when the one in use is
+// open again (Esc, or the chosen one did not open, which the user was told);
+// -1 when none is open any more.
+int choose_another_database();
 
 // The main menu's Preview and Convert: asks for a drive, lets the user choose a
 // *.ged file and reads it; returns when the user leaves the drive prompt with

@@ -5,10 +5,14 @@
 #include <cstring>
 
 #include "choose/choose.h"
+#include "choose/long_name.h"
 #include "pcx/pcx.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
 #include "platform/screen.h"
+#include "ui/ui.h"
+
+const char* choose_start_on;
 
 namespace {
 
@@ -28,6 +32,8 @@ char dir_part[CHOOSER_DIR_SIZE];
 char pattern[PATTERN_SIZE];
 char result_path[RESULT_SIZE];
 int last_position;
+// The bottom line as the call found it: the long names written there go again.
+screen_cell bottom_line_at_call[SCREEN_COLS];
 char** entries;
 int entry_count;
 
@@ -46,6 +52,7 @@ void free_entries() {
 // Frees everything and puts the directory of the mask's drive and the drive
 // of the call back.
 void release() {
+    std::memcpy(screen_buf[SCREEN_ROWS - 1], bottom_line_at_call, sizeof bottom_line_at_call);
     free_entries();
     std::free(entries);
     entries = nullptr;
@@ -84,6 +91,20 @@ void set_caption(const char* path) {
     }
     size_t keep = size_t(PICTURE_CAPTION_SIZE) - 1 - 3;
     std::snprintf(picture_caption, PICTURE_CAPTION_SIZE, "...%s", path + n - keep);
+}
+
+// The host's long name of the entry under the bar, on the bottom line.
+void show_long_name(int position) {
+    char text[SCREEN_COLS + 1];
+    long_name_of(listed_dir, entries[position], text, sizeof text);
+    show_bottom_line(text);
+}
+
+// The position of the entry listed as name, 0 when it is not listed.
+int position_of(const char* name) {
+    for (int i = 0; name && i < entry_count; i++)
+        if (std::strcmp(entries[i], name) == 0) return i;
+    return 0;
 }
 
 const char* fail(int error) {
@@ -144,6 +165,9 @@ const char* choose_file(int view, int mode, int top, int left, int bottom, int r
     }
     entry_count = 0;
     entries[0] = nullptr;
+    std::memcpy(bottom_line_at_call, screen_buf[SCREEN_ROWS - 1], sizeof bottom_line_at_call);
+    const char* start_on = choose_start_on;
+    choose_start_on = nullptr;
     title_wanted = show_title;
     caller_after_open = after_open;
     title_attr = border_attr;
@@ -181,12 +205,13 @@ const char* choose_file(int view, int mode, int top, int left, int bottom, int r
         dos_getcwd(listed_dir, sizeof listed_dir);
         copy_text(dir_part, CHOOSER_DIR_SIZE, listed_dir + 2);
         if (!list_directory(mode, first_listing)) return fail(kit_error);
+        if (first_listing) last_position = position_of(start_on);
         first_listing = false;
         bool final_choice = false;
         for (;;) {
             kit_error = 0;
-            int chosen = pick_string(top, left, bottom, right, border_style, border_attr, window_attr, bar_attr,
-                                     entries, last_position, title_function);
+            int chosen = pick_list_run(top, left, bottom, right, border_style, border_attr, window_attr, bar_attr,
+                                       entries, last_position, title_function, show_long_name);
             if (kit_error != 0) return fail(kit_error);
             if (chosen < 0 || chosen >= entry_count) return fail(KIT_ERR_ESC);
             last_position = chosen;

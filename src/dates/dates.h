@@ -2,7 +2,10 @@
 // numbers and weekdays, ages in whole years, and the life-span line written
 // after a person's name.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+
+#include "format/record_format.h"
 
 // Days of each month, January first. The February entry is rewritten before
 // each validation: 29 when the year is divisible by 4, else 28.
@@ -72,3 +75,7 @@ int date_shorten(const char* text, int len, char* out, int max);
 // parts through out_printf, 2 also writes the age at death. When the birth
 // date is empty the christening date is copied into it.
 void life_span_line(int mode);
+
+// "1827-1872", "1827-" or "-1872" from a person's birth (or christening) and
+// death years; "" without years.
+void person_years(const indiv_rec& person, char* text, std::size_t size);

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string>
 
+#include "lives/lives.h"
+
 const char* const database_file_names[DATABASE_FILE_NAMES] = {
     "families.dta", "indiv.dta", "ind.idx", "fam.idx", "lnames.idx", "assign.pic", "pics.idx", "lives.dat",
 };
@@ -178,7 +180,17 @@ bool manifest_measure(const char* dir, const char* name, bool with_crc, manifest
     struct stat st;
     bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (ok) out->size = st.st_size;
-    if (ok && with_crc) {
+    if (ok && with_crc && std::strcmp(name, LIVES_FILE_NAME) == 0) {
+        // The store of whole lives checks itself: its header holds the CRC-32
+        // of its tables, and each record a check that its reader tests before
+        // it believes the record. Its line takes the CRC-32 of the header
+        // alone, so that neither a conversion nor an opening reads the whole
+        // store, the largest file (at 30,000 persons it doubled the time of a
+        // whole conversion).
+        uint8_t header[LIVES_HEADER_SIZE];
+        ok = out->size >= LIVES_HEADER_SIZE && pread(fd, header, sizeof header, 0) == LIVES_HEADER_SIZE;
+        out->crc = static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), header, sizeof header));
+    } else if (ok && with_crc) {
         static char buffer[1 << 16];
         uLong crc = crc32(0L, Z_NULL, 0);
         int64_t read_so_far = 0;

@@ -20,8 +20,10 @@
 //                                        family's child who names other parents
 //   file NAME SIZE CRC                   one line per file: its name, its size
 //                                        in bytes (decimal) and the CRC-32 of
-//                                        its bytes (8 lower-case hex digits);
-//                                        the five files always, lives.dat when
+//                                        its bytes (8 lower-case hex digits;
+//                                        for lives.dat, which checks its own
+//                                        tables and records, of its 64-byte
+//                                        header); the five files always, lives.dat when
 //                                        the conversion kept it, assign.pic and
 //                                        pics.idx once they exist
 //   pending NAME SIZE CRC                (assign.pic and pics.idx only, while

@@ -35,6 +35,9 @@ int ged_pc_text(char32_t cp, unsigned char* out) {
         out[0] = static_cast<unsigned char>(cp);
         return 1;
     }
+    // A Greek letter is romanised with its word, though the PC set has a few
+    // of them as signs (π, Σ, ε): a name is not spelt half in Greek.
+    if (cp >= 0x0370 && cp <= 0x03FF) return -1;
     int code = upper_code(cp);
     if (code >= 0) {
         out[0] = static_cast<unsigned char>(code);

@@ -25,9 +25,9 @@ struct capture_state {
     int kind;  // LIVES_KIND_* of the record being kept, 0 when none is
     uint32_t id;
     subject_kind subject;
-    bool media_file;   // a FILE under an inline OBJE: the FORM and TITL under it are the link's
+    bool media_file;      // a FILE under an inline OBJE: the FORM and TITL under it are the link's
     uint32_t shared_tag;  // NOTE, SOUR or OBJE: the tag of the shared record being kept
-    int text_level;    // the level of the line whose text is the last item, which CONT and CONC go on; -1 none
+    int text_level;       // the level of the line whose text is the last item, which CONT and CONC go on; -1 none
     bool event_on_trial;  // an event of a tag of the file's own: kept only when a DATE or PLAC comes under it
     bool event_kept;
     size_t event_start;
@@ -75,24 +75,68 @@ void note_or_source(int ref_code, int text_code, const ged_line& l) {
 
 bool person_event_tag(uint32_t code) {
     switch (code) {
-    case tag("BIRT"): case tag("CHR"): case tag("DEAT"): case tag("BURI"): case tag("CREM"): case tag("ADOP"):
-    case tag("BAPM"): case tag("BARM"): case tag("BASM"): case tag("BLES"): case tag("CHRA"): case tag("CONF"):
-    case tag("FCOM"): case tag("ORDN"): case tag("NATU"): case tag("EMIG"): case tag("IMMI"): case tag("CENS"):
-    case tag("PROB"): case tag("WILL"): case tag("GRAD"): case tag("RETI"): case tag("EVEN"): case tag("FACT"):
-    case tag("CAST"): case tag("DSCR"): case tag("EDUC"): case tag("IDNO"): case tag("NATI"): case tag("NCHI"):
-    case tag("NMR"): case tag("OCCU"): case tag("PROP"): case tag("RELI"): case tag("RESI"): case tag("SSN"):
-    case tag("TITL"): case tag("BAPL"): case tag("CONL"): case tag("ENDL"): case tag("SLGC"):
-        return true;
+    case tag("BIRT"):
+    case tag("CHR"):
+    case tag("DEAT"):
+    case tag("BURI"):
+    case tag("CREM"):
+    case tag("ADOP"):
+    case tag("BAPM"):
+    case tag("BARM"):
+    case tag("BASM"):
+    case tag("BLES"):
+    case tag("CHRA"):
+    case tag("CONF"):
+    case tag("FCOM"):
+    case tag("ORDN"):
+    case tag("NATU"):
+    case tag("EMIG"):
+    case tag("IMMI"):
+    case tag("CENS"):
+    case tag("PROB"):
+    case tag("WILL"):
+    case tag("GRAD"):
+    case tag("RETI"):
+    case tag("EVEN"):
+    case tag("FACT"):
+    case tag("CAST"):
+    case tag("DSCR"):
+    case tag("EDUC"):
+    case tag("IDNO"):
+    case tag("NATI"):
+    case tag("NCHI"):
+    case tag("NMR"):
+    case tag("OCCU"):
+    case tag("PROP"):
+    case tag("RELI"):
+    case tag("RESI"):
+    case tag("SSN"):
+    case tag("TITL"):
+    case tag("BAPL"):
+    case tag("CONL"):
+    case tag("ENDL"):
+    case tag("SLGC"): return true;
     default: return false;
     }
 }
 
 bool family_event_tag(uint32_t code) {
     switch (code) {
-    case tag("ANUL"): case tag("CENS"): case tag("DIV"): case tag("DIVF"): case tag("ENGA"): case tag("MARB"):
-    case tag("MARC"): case tag("MARR"): case tag("MARL"): case tag("MARS"): case tag("RESI"): case tag("EVEN"):
-    case tag("FACT"): case tag("NCHI"): case tag("SLGS"):
-        return true;
+    case tag("ANUL"):
+    case tag("CENS"):
+    case tag("DIV"):
+    case tag("DIVF"):
+    case tag("ENGA"):
+    case tag("MARB"):
+    case tag("MARC"):
+    case tag("MARR"):
+    case tag("MARL"):
+    case tag("MARS"):
+    case tag("RESI"):
+    case tag("EVEN"):
+    case tag("FACT"):
+    case tag("NCHI"):
+    case tag("SLGS"): return true;
     default: return false;
     }
 }

@@ -1,14 +1,22 @@
 // PC text from the UTF-8 of a line: what the records and the preview are
 // built from, the same bytes that the PC set's one code per character (or a
 // few for a stand-in) always made of the same letters.
+#include <cstring>
+#include <string>
+
 #include "gedcom/charset.h"
 #include "gedcom/gedcom.h"
+#include "platform/romanise.h"
+#include "platform/utf8.h"
 
 namespace {
 
 // Letters without PC text handed on at once at most: more than a line of PC
 // text holds.
 constexpr int RUN_MAX = GED_LINE_MAX;
+// The PC bytes one romanised letter can take at most: a Chinese reading of
+// six letters and the blank after it.
+constexpr int ROMANISED_GROWTH = 8;
 
 // The PC text being written, the character last written into it, so that a
 // combining mark after it can join it, and the letters without PC text that
@@ -66,10 +74,16 @@ bool put_letter(pc_sink& s, char32_t cp, int max) {
 
 }  // namespace
 
-int ged_pc_text_of_run(const char32_t*, int count, unsigned char* out, int room) {
-    // No romanisation yet: each letter is a "?".
-    int n = count < room ? count : room;
-    for (int i = 0; i < n; ++i) out[i] = '?';
+int ged_pc_text_of_run(const char32_t* run, int count, unsigned char* out, int room) {
+    // The run is romanised whole, so that a reading or a letter that depends
+    // on its neighbours comes out right ("?" where there is none, and for
+    // every letter when romanisation is unavailable).
+    std::string text;
+    for (int i = 0; i < count; ++i) utf8_append(text, run[i]);
+    char pc[RUN_MAX * ROMANISED_GROWTH + 1];
+    int n = romanise_cp437(text.data(), static_cast<int>(text.size()), pc, sizeof pc);
+    if (n > room) n = room;
+    std::memcpy(out, pc, static_cast<size_t>(n));
     return n;
 }
 

@@ -24,7 +24,8 @@
 //      4  4  its person or family number (0 for a shared record)
 //      8  1  kind: 1 person, 2 family, 3 shared (a NOTE, SOUR or OBJE record)
 //      9  3  zero
-//     12  4  CRC-32 of bytes 0 to 11 and of the items
+//     12  4  check of bytes 0 to 11 and of the items (lv_record_check in
+//            lives_internal.h: a 64-bit multiply-and-shift over 8-byte words)
 //     16  n  items, each: code (1 byte), length L (4), L bytes of text
 //   tables  the person table, the family table, then the shared table:
 //     person and family: 16 bytes an entry, in order of increasing number:
@@ -99,19 +100,41 @@ bool lives_read_family(uint32_t id, lives_record* out);
 constexpr char LIVES_FILE_NAME[] = "lives.dat";
 constexpr int LIVES_VERSION = 1;
 constexpr int LIVES_HEADER_SIZE = 64;
-constexpr int LIVES_RECORD_HEAD = 16;   // the bytes before a record's items
-constexpr int LIVES_ITEM_HEAD = 5;      // code and length before an item's text
+constexpr int LIVES_RECORD_HEAD = 16;  // the bytes before a record's items
+constexpr int LIVES_ITEM_HEAD = 5;     // code and length before an item's text
 constexpr int LIVES_TABLE_ENTRY = 16;
 constexpr int LIVES_KIND_PERSON = 1, LIVES_KIND_FAMILY = 2, LIVES_KIND_SHARED = 3;
 enum lives_item_code {
     LIVES_NAME = 1,  // the NAME line's value
-    LIVES_GIVEN, LIVES_SURNAME, LIVES_PREFIX, LIVES_SUFFIX, LIVES_NICKNAME, LIVES_SURNAME_PREFIX, LIVES_NAME_TYPE,
+    LIVES_GIVEN,
+    LIVES_SURNAME,
+    LIVES_PREFIX,
+    LIVES_SUFFIX,
+    LIVES_NICKNAME,
+    LIVES_SURNAME_PREFIX,
+    LIVES_NAME_TYPE,
     LIVES_EVENT = 10,  // the event's tag
-    LIVES_EVENT_VALUE, LIVES_EVENT_TYPE, LIVES_EVENT_DATE, LIVES_EVENT_PLACE, LIVES_EVENT_AGE, LIVES_EVENT_CAUSE,
-    LIVES_EVENT_NOTE, LIVES_EVENT_NOTE_REF, LIVES_EVENT_SOURCE, LIVES_EVENT_SOURCE_REF,
-    LIVES_NOTE = 30, LIVES_NOTE_REF, LIVES_SOURCE, LIVES_SOURCE_REF,
-    LIVES_MEDIA, LIVES_MEDIA_FILE, LIVES_MEDIA_FORM, LIVES_MEDIA_TITLE, LIVES_MEDIA_REF,
-    LIVES_KEY = 40, LIVES_TEXT,
+    LIVES_EVENT_VALUE,
+    LIVES_EVENT_TYPE,
+    LIVES_EVENT_DATE,
+    LIVES_EVENT_PLACE,
+    LIVES_EVENT_AGE,
+    LIVES_EVENT_CAUSE,
+    LIVES_EVENT_NOTE,
+    LIVES_EVENT_NOTE_REF,
+    LIVES_EVENT_SOURCE,
+    LIVES_EVENT_SOURCE_REF,
+    LIVES_NOTE = 30,
+    LIVES_NOTE_REF,
+    LIVES_SOURCE,
+    LIVES_SOURCE_REF,
+    LIVES_MEDIA,
+    LIVES_MEDIA_FILE,
+    LIVES_MEDIA_FORM,
+    LIVES_MEDIA_TITLE,
+    LIVES_MEDIA_REF,
+    LIVES_KEY = 40,
+    LIVES_TEXT,
 };
 
 // ---- writing, while a conversion runs ----

@@ -24,18 +24,6 @@ struct walked_record {
     std::string key;  // a shared record's identifier
 };
 
-bool read_at(int fd, uint64_t offset, void* into, size_t n) {
-    uint8_t* p = static_cast<uint8_t*>(into);
-    while (n > 0) {
-        ssize_t got = pread(fd, p, n, static_cast<off_t>(offset));
-        if (got <= 0) return false;
-        p += got;
-        n -= static_cast<size_t>(got);
-        offset += static_cast<uint64_t>(got);
-    }
-    return true;
-}
-
 std::string at_offset(const char* what, uint64_t offset) {
     char line[160];
     std::snprintf(line, sizeof line, "%s at offset %llu", what, static_cast<unsigned long long>(offset));
@@ -48,7 +36,7 @@ std::string walk_records(int fd, uint64_t end, std::vector<walked_record>* found
     uint64_t at = LIVES_HEADER_SIZE;
     while (at < end) {
         uint8_t head[LIVES_RECORD_HEAD];
-        if (end - at < LIVES_RECORD_HEAD || !read_at(fd, at, head, sizeof head))
+        if (end - at < LIVES_RECORD_HEAD || !lv_read_at(fd, at, head, sizeof head))
             return at_offset("record head cut short", at);
         uint32_t n = lv_get32(head);
         int kind = head[8];
@@ -58,8 +46,8 @@ std::string walk_records(int fd, uint64_t end, std::vector<walked_record>* found
             return at_offset("record of no known kind", at);
         if ((kind == LIVES_KIND_SHARED) != (id == 0)) return at_offset("record number does not fit its kind", at);
         bytes.resize(n);
-        if (!read_at(fd, at + LIVES_RECORD_HEAD, bytes.data(), n)) return at_offset("record cannot be read", at);
-        if (lv_get32(head + 12) != lv_record_crc(head, bytes.data(), n)) return at_offset("record CRC-32 wrong", at);
+        if (!lv_read_at(fd, at + LIVES_RECORD_HEAD, bytes.data(), n)) return at_offset("record cannot be read", at);
+        if (lv_get32(head + 12) != lv_record_check(head, bytes.data(), n)) return at_offset("record check wrong", at);
         walked_record r{at, LIVES_RECORD_HEAD + n, kind, id, {}};
         lives_shared shared;
         lives_record record;
@@ -110,17 +98,16 @@ std::string check_open(int fd, long* records) {
     uint8_t head[LIVES_HEADER_SIZE];
     lives_header h;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return "is not a regular file";
-    if (!read_at(fd, 0, head, sizeof head)) return "header cut short";
+    if (!lv_read_at(fd, 0, head, sizeof head)) return "header cut short";
     if (!lv_header_get(head, &h)) return "header damaged";
     if (h.version != LIVES_VERSION) return "version " + std::to_string(h.version) + " is not known";
     uint64_t size = static_cast<uint64_t>(st.st_size);
     if (h.file_size != size) return "size " + std::to_string(size) + ", the header says " + std::to_string(h.file_size);
     uint64_t entries = static_cast<uint64_t>(h.persons) + h.families + h.shared;
-    if (h.tables < LIVES_HEADER_SIZE || h.tables > size ||
-        entries * LIVES_TABLE_ENTRY + h.key_bytes != size - h.tables)
+    if (h.tables < LIVES_HEADER_SIZE || h.tables > size || entries * LIVES_TABLE_ENTRY + h.key_bytes != size - h.tables)
         return "tables do not fit the file";
     std::vector<uint8_t> tables(static_cast<size_t>(size - h.tables));
-    if (!read_at(fd, h.tables, tables.data(), tables.size())) return "tables cannot be read";
+    if (!lv_read_at(fd, h.tables, tables.data(), tables.size())) return "tables cannot be read";
     if (lv_crc(0, tables.data(), tables.size()) != h.tables_crc) return "tables CRC-32 wrong";
     std::vector<walked_record> found;
     std::string why = walk_records(fd, h.tables, &found);

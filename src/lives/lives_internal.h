@@ -20,8 +20,14 @@ inline void lv_put64(uint8_t* p, uint64_t v) {
     lv_put32(p + 4, static_cast<uint32_t>(v >> 32));
 }
 uint32_t lv_crc(uint32_t crc, const uint8_t* bytes, size_t n);
-// The CRC a record's head keeps: of its first 12 bytes and of its items.
-uint32_t lv_record_crc(const uint8_t* head, const uint8_t* items, size_t n);
+// n bytes of the file at offset, read whole: false when they cannot be.
+bool lv_read_at(int fd, uint64_t offset, void* into, size_t n);
+// The check a record's head keeps: of its first 12 bytes and of its items.
+// Eight bytes at a time in four lanes, each step a bijection of its lane's
+// state, so that any one word changed changes the 64-bit result; several
+// times as fast as the CRC-32, which took a fifth of a whole conversion of
+// 30,000 persons when it was taken of every record too.
+uint32_t lv_record_check(const uint8_t* head, const uint8_t* items, size_t n);
 
 constexpr char LIVES_MAGIC[8] = {'K', 'I', 'N', 'L', 'I', 'V', 'E', 'S'};
 

@@ -1,5 +1,6 @@
 // Reading the items of a record of the store, every length checked against
 // the bytes there are.
+#include <unistd.h>
 #include <zlib.h>
 
 #include "lives/lives_internal.h"
@@ -15,8 +16,39 @@ uint32_t lv_crc(uint32_t crc, const uint8_t* bytes, size_t n) {
     return crc;
 }
 
-uint32_t lv_record_crc(const uint8_t* head, const uint8_t* items, size_t n) {
-    return lv_crc(lv_crc(0, head, 12), items, n);
+namespace {
+
+uint64_t check_step(uint64_t h, uint64_t word) {
+    h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+
+}  // namespace
+
+bool lv_read_at(int fd, uint64_t offset, void* into, size_t n) {
+    uint8_t* p = static_cast<uint8_t*>(into);
+    while (n > 0) {
+        ssize_t got = pread(fd, p, n, static_cast<off_t>(offset));
+        if (got <= 0) return false;
+        p += got;
+        n -= static_cast<size_t>(got);
+        offset += static_cast<uint64_t>(got);
+    }
+    return true;
+}
+
+uint32_t lv_record_check(const uint8_t* head, const uint8_t* items, size_t n) {
+    uint64_t h = check_step(check_step(0x243F6A8885A308D3ull, lv_get64(head)), lv_get32(head + 8));
+    // Four lanes of 32 bytes run side by side, so that their multiplies overlap.
+    uint64_t lane[4] = {h, h + 1, h + 2, h + 3};
+    for (; n >= 32; n -= 32, items += 32)
+        for (int i = 0; i < 4; ++i) lane[i] = check_step(lane[i], lv_get64(items + 8 * i));
+    h = check_step(check_step(check_step(lane[0], lane[1]), lane[2]), lane[3]);
+    for (; n >= 8; n -= 8, items += 8) h = check_step(h, lv_get64(items));
+    uint64_t tail = 0;
+    for (size_t i = 0; i < n; ++i) tail |= static_cast<uint64_t>(items[i]) << (8 * i);
+    h = check_step(check_step(h, tail), n);
+    return static_cast<uint32_t>(h ^ (h >> 32));
 }
 
 void lv_header_put(uint8_t b[LIVES_HEADER_SIZE], const lives_header& h) {

@@ -1,6 +1,6 @@
 // Reading the store: the header and the tables are read and checked when it
 // is opened (16 bytes a record), each record with one pread when it is asked
-// for, its CRC checked before any item is believed.
+// for, its check tested before any item is believed.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,22 +26,10 @@ struct reader_state {
     int fd = -1;
     std::vector<read_entry> persons, families, shared;
     std::string keys;
-    std::vector<uint8_t> record;  // the person's or family's record read last
+    std::vector<uint8_t> record;         // the person's or family's record read last
     std::vector<uint8_t> shared_record;  // the shared record it referred to last
 };
 reader_state r;
-
-bool read_at(uint64_t offset, void* into, size_t n) {
-    uint8_t* p = static_cast<uint8_t*>(into);
-    while (n > 0) {
-        ssize_t got = pread(r.fd, p, n, static_cast<off_t>(offset));
-        if (got <= 0) return false;
-        p += got;
-        n -= static_cast<size_t>(got);
-        offset += static_cast<uint64_t>(got);
-    }
-    return true;
-}
 
 // A table of count entries from bytes; false when an entry's record does not
 // lie whole among the records or the entries are out of order.
@@ -86,7 +74,8 @@ bool open_checked(const char* host_dir) {
     struct stat st;
     uint8_t head[LIVES_HEADER_SIZE];
     lives_header h;
-    if (fstat(r.fd, &st) != 0 || !S_ISREG(st.st_mode) || !read_at(0, head, sizeof head) || !lv_header_get(head, &h))
+    if (fstat(r.fd, &st) != 0 || !S_ISREG(st.st_mode) || !lv_read_at(r.fd, 0, head, sizeof head) ||
+        !lv_header_get(head, &h))
         return false;
     uint64_t size = static_cast<uint64_t>(st.st_size);
     if (h.version != LIVES_VERSION || h.file_size != size || h.tables < LIVES_HEADER_SIZE || h.tables > size)
@@ -94,7 +83,8 @@ bool open_checked(const char* host_dir) {
     uint64_t entries = static_cast<uint64_t>(h.persons) + h.families + h.shared;
     if (entries * LIVES_TABLE_ENTRY + h.key_bytes != size - h.tables) return false;
     std::vector<uint8_t> tables(static_cast<size_t>(size - h.tables));
-    if (!read_at(h.tables, tables.data(), tables.size()) || lv_crc(0, tables.data(), tables.size()) != h.tables_crc)
+    if (!lv_read_at(r.fd, h.tables, tables.data(), tables.size()) ||
+        lv_crc(0, tables.data(), tables.size()) != h.tables_crc)
         return false;
     const uint8_t* at = tables.data();
     if (!take_table(at, h.persons, h.tables, false, 0, &r.persons)) return false;
@@ -109,14 +99,13 @@ bool open_checked(const char* host_dir) {
 
 // The record of the entry read into buffer: its items' bytes, or null
 // when it cannot be read or is not whole and of its kind.
-const uint8_t* read_record(const read_entry& t, int kind, uint32_t id, std::vector<uint8_t>* buffer,
-                           uint32_t* items) {
+const uint8_t* read_record(const read_entry& t, int kind, uint32_t id, std::vector<uint8_t>* buffer, uint32_t* items) {
     buffer->resize(t.size);
-    if (!read_at(t.offset, buffer->data(), t.size)) return nullptr;
+    if (!lv_read_at(r.fd, t.offset, buffer->data(), t.size)) return nullptr;
     const uint8_t* head = buffer->data();
     *items = lv_get32(head);
     if (*items != t.size - LIVES_RECORD_HEAD || lv_get32(head + 4) != id || head[8] != kind || head[9] || head[10] ||
-        head[11] || lv_get32(head + 12) != lv_record_crc(head, head + LIVES_RECORD_HEAD, *items))
+        head[11] || lv_get32(head + 12) != lv_record_check(head, head + LIVES_RECORD_HEAD, *items))
         return nullptr;
     return head + LIVES_RECORD_HEAD;
 }
@@ -134,8 +123,8 @@ int lookup_shared(const char* key, size_t len, lives_shared* out) {
 bool read_numbered(const std::vector<read_entry>& table, int kind, uint32_t id, lives_record* out) {
     *out = lives_record{};
     if (r.fd < 0) return false;
-    auto it = std::lower_bound(table.begin(), table.end(), id,
-                               [](const read_entry& t, uint32_t n) { return t.id < n; });
+    auto it =
+        std::lower_bound(table.begin(), table.end(), id, [](const read_entry& t, uint32_t n) { return t.id < n; });
     if (it == table.end() || it->id != id) return false;
     uint32_t items;
     const uint8_t* p = read_record(*it, kind, id, &r.record, &items);
@@ -163,10 +152,6 @@ void lives_close() {
 
 bool lives_is_open() { return r.fd >= 0; }
 
-bool lives_read_person(uint32_t id, lives_record* out) {
-    return read_numbered(r.persons, LIVES_KIND_PERSON, id, out);
-}
+bool lives_read_person(uint32_t id, lives_record* out) { return read_numbered(r.persons, LIVES_KIND_PERSON, id, out); }
 
-bool lives_read_family(uint32_t id, lives_record* out) {
-    return read_numbered(r.families, LIVES_KIND_FAMILY, id, out);
-}
+bool lives_read_family(uint32_t id, lives_record* out) { return read_numbered(r.families, LIVES_KIND_FAMILY, id, out); }

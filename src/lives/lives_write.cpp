@@ -128,6 +128,7 @@ bool lives_write_begin(const char* host_dir) {
     w.written = 0;
     w.block.clear();
     w.block.reserve(BLOCK_BYTES);
+    w.record.reserve(BLOCK_BYTES);
     w.persons.clear();
     w.families.clear();
     w.shared.clear();
@@ -173,7 +174,7 @@ void lives_record_end(int kind, uint32_t id) {
     lv_put32(head, static_cast<uint32_t>(items));
     lv_put32(head + 4, kind == LIVES_KIND_SHARED ? 0 : id);
     head[8] = static_cast<uint8_t>(kind);
-    lv_put32(head + 12, lv_record_crc(head, head + LIVES_RECORD_HEAD, items));
+    lv_put32(head + 12, lv_record_check(head, head + LIVES_RECORD_HEAD, items));
     table_entry entry{id, static_cast<uint32_t>(w.record.size()), w.written, 0};
     if (kind == LIVES_KIND_SHARED) {
         // The key item's text starts right after the record's head and the item's own.

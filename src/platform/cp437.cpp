@@ -1,5 +1,10 @@
 #include "platform/cp437.h"
 
+#include <algorithm>
+#include <array>
+
+#include "platform/utf8.h"
+
 // Codes below 0x20 and 0x7F are the PC's glyphs, not control characters.
 const char32_t CP437_TO_UNICODE[256] = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A,
@@ -54,27 +59,32 @@ const char CP437_ACS[256] = {
     'z', 'y', 0,   0,   0,   0,   'f', '~', '~', 0,   0,   0,   0,   0,
 };
 
+int cp437_code_of(char32_t u) {
+    // Sorted once by character, for the lookups of every drawn cell.
+    struct entry {
+        char32_t u;
+        int code;
+    };
+    static const std::array<entry, 256> by_char = [] {
+        std::array<entry, 256> table{};
+        for (int code = 0; code < 256; ++code) table[static_cast<size_t>(code)] = {CP437_TO_UNICODE[code], code};
+        // The blank is code 0x20, not code 0, which draws the same.
+        table[0].u = 0x110000;
+        std::sort(table.begin(), table.end(), [](const entry& a, const entry& b) { return a.u < b.u; });
+        return table;
+    }();
+    if (u < 0x80 && u >= 0x20 && u != 0x7F) return static_cast<int>(u);
+    auto at = std::lower_bound(by_char.begin(), by_char.end(), u, [](const entry& e, char32_t v) { return e.u < v; });
+    return at != by_char.end() && at->u == u ? at->code : -1;
+}
+
 int unicode_to_cp437(char32_t u) {
-    if (u >= 0x20 && u < 0x7F) return static_cast<int>(u);
-    for (int code = 0x80; code < 256; ++code)
-        if (CP437_TO_UNICODE[code] == u) return code;
-    return -1;
+    int code = cp437_code_of(u);
+    return code >= 0x20 && code != 0x7F ? code : -1;
 }
 
 std::string cp437_to_utf8(const std::string& text) {
     std::string out;
-    for (unsigned char c : text) {
-        char32_t u = c < 0x20 || c == 0x7F ? c : CP437_TO_UNICODE[c];
-        if (u < 0x80) {
-            out += static_cast<char>(u);
-        } else if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
+    for (unsigned char c : text) utf8_append(out, c < 0x20 || c == 0x7F ? c : CP437_TO_UNICODE[c]);
     return out;
 }

@@ -8,6 +8,9 @@ extern const char32_t CP437_TO_UNICODE[256];
 // corner, block or sign (0 for none).
 extern const char CP437_TO_ASCII[257];
 extern const char CP437_ACS[256];
+// The code whose glyph is the character, those below 0x20 and 0x7F
+// included (U+2191 gives 24); -1 for a character the set lacks.
+int cp437_code_of(char32_t u);
 // The code of a typed character: printable ASCII as itself, the letters and
 // signs of the upper half by their code; -1 for anything else.
 int unicode_to_cp437(char32_t u);

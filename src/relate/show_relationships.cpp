@@ -69,7 +69,7 @@ void menu_show_relationships() {
         win_clear(30);
         shown_subject = 0;
         int first = ask_person("Enter first subject's name: ");
-        if (first == -1) continue;
+        if (first == -1 || first == SEARCH_NEW_DATABASE) continue;
         if (first == -2) break;
 
         win_activate(family_window);
@@ -87,7 +87,8 @@ void menu_show_relationships() {
             hint_bar_name_entry();
             second = ask_person("Enter second subject's name: ");
         } while (second == -1);
-        if (second == -2) continue;
+        // Another database taken at the second name asks for the first again.
+        if (second == -2 || second == SEARCH_NEW_DATABASE) continue;
 
         win_activate(subject_window);
         win_clear(23);

@@ -12,6 +12,7 @@
 
 char name_words[NAME_WORDS_MAX][NAME_WORD_CHARS + 1];
 int word_count;
+int (*name_prompt_new_database)();
 
 namespace {
 
@@ -119,6 +120,16 @@ int read_subject_name(char* line, int max_chars) {
                     std::snprintf(line + len, NAME_LINE_SIZE - len, "%s", name);
                     win_printf("%s", name);
                     result = 0;
+                    break;
+                }
+                cursor_show();
+            } else if (scan == 61 && name_prompt_new_database) {
+                cursor_hide();
+                int taken = name_prompt_new_database();
+                hint_bar_name_entry();
+                if (taken != 0) {
+                    line[0] = 0;
+                    result = taken == 1 ? NAME_LINE_NEW_DATABASE : NAME_LINE_NO_DATABASE;
                     break;
                 }
                 cursor_show();

@@ -12,10 +12,12 @@
 #include "dates/dates.h"
 #include "db/database.h"
 #include "search/metaphone.h"
+#include "search/search_filters.h"
 #include "search/soundex.h"
 #include "search/subject_search.h"
 
 int wanted_year;
+int name_match_by;
 
 namespace {
 
@@ -72,6 +74,20 @@ bool a_word_matches(const char* surname, char* key, const char* code) {
 bool first_name_is(char* key) {
     split_words(cur_person.given_names);
     return metaphone(word_count > 0 ? name_words[0] : "", key, METAPH_COMPARE) == 0;
+}
+
+// The keys of the given names typed, in their order.
+char given_keys[NAME_WORDS_MAX][METAPH_KEY_MAX + 1];
+int given_key_count;
+
+// The person's given names begin with the typed ones: each word, in order,
+// sounds like the typed word in its place.
+bool given_names_fit() {
+    split_words(cur_person.given_names);
+    if (word_count < given_key_count || given_key_count == 0) return false;
+    for (int w = 0; w < given_key_count; ++w)
+        if (metaphone(name_words[w], given_keys[w], METAPH_COMPARE) != 0) return false;
+    return true;
 }
 
 bool typed_first_name_fits(int typed_words) {
@@ -203,7 +219,15 @@ int kept_class, kept_at;
 
 }  // namespace
 
+void match_given_names() {
+    given_key_count = 0;
+    for (int w = 0; w < word_count; ++w)
+        if (metaphone(name_words[w], given_keys[given_key_count], METAPH_GENERATE) == 0) ++given_key_count;
+    name_match_by = NAME_BY_GIVEN;
+}
+
 void begin_name_match() {
+    name_match_by = NAME_BY_SURNAME;
     wanted_year = 0;
     whole_line_made = compound_made = false;
     surname_code[0] = 0;
@@ -232,16 +256,32 @@ void make_other_keys(const char* surname_word) {
 }
 
 int match_class(int typed_words) {
-    uint8_t facts = surname_facts(cur_person.surname);
-    bool by_keys = keys_match(facts, typed_words);
-    if (!by_keys && !sounds_alike(facts, typed_words)) return MATCH_NONE;
+    if (!range_fits()) return MATCH_NONE;
+    bool by_keys = true;
+    if (name_match_by == NAME_BY_GIVEN) {
+        by_keys = given_names_fit();
+        if (!by_keys) return MATCH_NONE;
+    } else if (name_match_by == NAME_BY_SURNAME) {
+        uint8_t facts = surname_facts(cur_person.surname);
+        by_keys = keys_match(facts, typed_words);
+        if (!by_keys && !sounds_alike(facts, typed_words)) return MATCH_NONE;
+    }
     int year = year_fit();
     if (year == MATCH_NONE) return MATCH_NONE;
     if (by_keys) return year;
     return year == MATCH_NOW ? MATCH_ALIKE : MATCH_ALIKE_NO_YEAR;
 }
 
-bool surname_rules_out(const char* surname) { return surname_facts(surname) == SURNAME_KNOWN; }
+int candidate_class(int id, int typed_words) {
+    int match = match_class(typed_words);
+    // The place last: it is read from the store, the rest from the record.
+    if (match != MATCH_NONE && !place_fits(static_cast<uint32_t>(id))) return MATCH_NONE;
+    return match;
+}
+
+bool surname_rules_out(const char* surname) {
+    return name_match_by == NAME_BY_SURNAME && surname_facts(surname) == SURNAME_KNOWN;
+}
 
 void forget_kept() {
     kept_count = 0;
@@ -267,4 +307,11 @@ int next_kept(bool* alike) {
         }
     }
     return 0;
+}
+
+int walk_key_id(const char* key) {
+    int n = 0;
+    int i = 0;
+    for (; i < 5 && key[i] >= '0' && key[i] <= '9'; ++i) n = n * 10 + (key[i] - '0');
+    return i > 0 && key[i] == 0 ? n : std::atoi(key);
 }

@@ -9,7 +9,9 @@
 #include "platform/kit/kit.h"
 #include "platform/screen.h"
 #include "search/metaphone.h"
+#include "search/match_list.h"
 #include "search/name_match.h"
+#include "search/search_filters.h"
 #include "search/subject_search.h"
 #include "session/subject_box.h"
 #include "ui/ui.h"
@@ -52,29 +54,13 @@ void find_key(const char* key) {
 
 // Makes the keys of the typed words and shows them in the family window.
 void make_keys() {
-    const char* surname_word = nullptr;
-    const char* first_word = nullptr;
-    switch (word_count) {
-    case 0: return;
-    case 2:
-        surname_word = name_words[1];
-        first_word = name_words[0];
-        break;
-    case 3:
-        surname_word = name_words[2];
-        first_word = name_words[0];
-        break;
-    default: surname_word = name_words[0]; break;
-    }
-    metaphone(surname_word, surname_key, METAPH_GENERATE);
-    make_other_keys(surname_word);
+    if (word_count == 0) return;
+    bool first_name = make_name_keys();
     win_goto(KEYS_ROW, KEYS_COL);
-    if (first_word) {
-        metaphone(first_word, first_name_key, METAPH_GENERATE);
+    if (first_name)
         win_printf("[%s] [%s]", first_name_key, surname_key);
-    } else {
+    else
         win_printf("[%s]", surname_key);
-    }
 }
 
 // The next person to offer: from the walk while it lasts, then the kept
@@ -99,16 +85,27 @@ void mark_sounds_alike(int row) {
     win_printf("%.78s", text);
 }
 
-// The number std::atoi reads from an entry's key; an id of plain digits,
-// as every key of a converted database is, is read without it.
-int key_id(const char* key) {
-    int n = 0;
-    int i = 0;
-    for (; i < 5 && key[i] >= '0' && key[i] <= '9'; ++i) n = n * 10 + (key[i] - '0');
-    return i > 0 && key[i] == 0 ? n : std::atoi(key);
-}
-
 }  // namespace
+
+bool make_name_keys() {
+    const char* surname_word = nullptr;
+    const char* first_word = nullptr;
+    switch (word_count) {
+    case 2:
+        surname_word = name_words[1];
+        first_word = name_words[0];
+        break;
+    case 3:
+        surname_word = name_words[2];
+        first_word = name_words[0];
+        break;
+    default: surname_word = name_words[0]; break;
+    }
+    metaphone(surname_word, surname_key, METAPH_GENERATE);
+    make_other_keys(surname_word);
+    if (first_word) metaphone(first_word, first_name_key, METAPH_GENERATE);
+    return first_word != nullptr;
+}
 
 int next_candidate(int step, bool walk_all, int typed_words) {
     for (; step == 1; step = index_next(&person_entry, &ind_index)) {
@@ -118,11 +115,11 @@ int next_candidate(int step, bool walk_all, int typed_words) {
         const indiv_rec* record = peek_person_walking(person_entry.data);
         if (!walk_all && record && surname_rules_out(record->surname)) continue;
         // An entry that names no person cannot be drawn in the box.
-        int candidate = key_id(person_entry.key);
+        int candidate = walk_key_id(person_entry.key);
         if (candidate <= 0) continue;
         settle_person_walking();
         if (walk_all) return candidate;
-        int match = match_class(typed_words);
+        int match = candidate_class(candidate, typed_words);
         if (match == MATCH_NOW) return candidate;
         if (match != MATCH_NONE) keep_candidate(candidate, match);
     }
@@ -139,7 +136,8 @@ int find_subject() {
         win_clear_eol();
         cursor_show();
         int read = read_subject_name(line, NAME_LINE_MAX);
-        // Esc, or no window to read in: the caller leaves.
+        if (read == NAME_LINE_NEW_DATABASE) return SEARCH_NEW_DATABASE;
+        // Esc, no window to read in, or no database left open: the caller leaves.
         if (read != 0) return -2;
         cursor_hide();
 
@@ -149,88 +147,128 @@ int find_subject() {
             win_clear_eol();
         }
 
-        int id = leading_id(line);
+        char first_word[NAME_LINE_SIZE] = "";
+        std::sscanf(line, "%s", first_word);
+        bool range_first = is_year_range(line[0] ? first_word : "");
+        int id = range_first ? 0 : leading_id(line);
         if (id != 0 && get_person(id) == 1) {
             shown_subject = -1;
             show_subject_box(id);
             hint_bar_browser();
             return id;
         }
-        if (std::isdigit(static_cast<unsigned char>(line[0]))) {
+        if (!range_first && std::isdigit(static_cast<unsigned char>(line[0]))) {
             sorry_box("Entry not found.");
             continue;
         }
 
         int typed_words = 0;
+        char name[NAME_LINE_SIZE] = "";
         if (!walk_all) {
-            split_words(line);
+            bool filtered = take_search_filters(line, name, sizeof name);
+            split_words(name);
             begin_name_match();
             typed_words = word_count;
-            make_keys();
+            if (filtered && word_count == 0)
+                name_match_by = NAME_BY_NOTHING;
+            else
+                make_keys();
         }
 
-        records_read = 0;
-        matches_offered = 0;
         bool refused = false;
-        forget_kept();
-        index_first(&ind_index);
-        int step = index_next(&person_entry, &ind_index);
+        int step = 0;
         bool walk_ended = false, alike = false;
-        int candidate;
-        while ((candidate = next_offer(step, walk_all, typed_words, &walk_ended, &alike)) != 0) {
-            char key[INDEX_KEY_SIZE];
-            std::snprintf(key, sizeof key, "%.*s", INDEX_KEY_MAX, person_entry.key);
-            if (!walk_all) ++matches_offered;
+        int candidate = 0;
+        for (bool walk_again = true; walk_again;) {
+            walk_again = false;
+            records_read = 0;
+            matches_offered = 0;
+            forget_kept();
+            index_first(&ind_index);
+            step = index_next(&person_entry, &ind_index);
+            walk_ended = false;
+            while ((candidate = next_offer(step, walk_all, typed_words, &walk_ended, &alike)) != 0) {
+                char key[INDEX_KEY_SIZE];
+                std::snprintf(key, sizeof key, "%.*s", INDEX_KEY_MAX, person_entry.key);
+                if (!walk_all) ++matches_offered;
 
-            shown_subject = -1;
-            show_subject_box(candidate);
-            win_activate(family_window);
-            int row = message_row();
-            if (alike) mark_sounds_alike(row - 1);
-            win_goto(row, OFFER_COL);
-            win_printf("Use this subject? (y/n) ");
-            cursor_show();
-            int answer = ask_yes_no(1);
-            cursor_hide();
-
-            if (answer == 1) {
-                hint_bar_browser();
-                return candidate;
-            }
-            if (answer == -1) return -1;
-            if (alike) {
-                win_goto(row - 1, 0);
-                win_clear_eol();
-            }
-            if (answer == 0) {
+                shown_subject = -1;
+                show_subject_box(candidate);
+                win_activate(family_window);
+                int row = message_row();
+                if (alike) mark_sounds_alike(row - 1);
                 win_goto(row, OFFER_COL);
-                win_clear_eol();
-                refused = true;
-                // After the walk the kept candidates follow; the walk does not start again.
-                if (!walk_ended) {
+                win_printf("Use this subject? (y/n) ");
+                // L lists every match of the name; a walk over everyone has no list.
+                hint_bar_offer(!walk_all);
+                int answer;
+                for (;;) {
+                    cursor_show();
+                    answer = ask_yes_no(walk_all ? 1 : 2);
+                    cursor_hide();
+                    if (answer != ASK_LIST) break;
+                    int chosen = pick_from_matches(typed_words, candidate);
+                    if (chosen > 0) {
+                        shown_subject = -1;
+                        show_subject_box(chosen);
+                        hint_bar_browser();
+                        return chosen;
+                    }
+                    hint_bar_offer(true);
+                    win_activate(family_window);
+                    win_goto(row, OFFER_COL + 24);
+                }
+
+                if (answer == 1) {
+                    hint_bar_browser();
+                    return candidate;
+                }
+                if (answer == -1) return -1;
+                if (alike) {
+                    win_goto(row - 1, 0);
+                    win_clear_eol();
+                }
+                if (answer == 0) {
+                    win_goto(row, OFFER_COL);
+                    win_clear_eol();
+                    refused = true;
+                    // After the walk the kept candidates follow; the walk does not start again.
+                    if (!walk_ended) {
+                        find_key(key);
+                        step = index_next(&person_entry, &ind_index);
+                    }
+                    continue;
+                }
+                // A navigation key: from here on every person is offered in id order.
+                walk_all = true;
+                walk_ended = false;
+                refused = false;
+                if (answer == ANSWER_HOME) {
+                    index_first(&ind_index);
+                    step = index_next(&person_entry, &ind_index);
+                } else if (answer == ANSWER_END) {
+                    index_last(&ind_index);
+                    step = index_prev(&person_entry, &ind_index);
+                } else if (answer == ANSWER_PGUP) {
+                    find_key(key);
+                    step = index_prev(&person_entry, &ind_index);
+                    if (step != 1) step = index_next(&person_entry, &ind_index);
+                } else if (answer == ANSWER_PGDN) {
                     find_key(key);
                     step = index_next(&person_entry, &ind_index);
+                    if (step != 1) step = index_prev(&person_entry, &ind_index);
                 }
-                continue;
             }
-            // A navigation key: from here on every person is offered in id order.
-            walk_all = true;
-            walk_ended = false;
-            refused = false;
-            if (answer == ANSWER_HOME) {
-                index_first(&ind_index);
-                step = index_next(&person_entry, &ind_index);
-            } else if (answer == ANSWER_END) {
-                index_last(&ind_index);
-                step = index_prev(&person_entry, &ind_index);
-            } else if (answer == ANSWER_PGUP) {
-                find_key(key);
-                step = index_prev(&person_entry, &ind_index);
-                if (step != 1) step = index_next(&person_entry, &ind_index);
-            } else if (answer == ANSWER_PGDN) {
-                find_key(key);
-                step = index_next(&person_entry, &ind_index);
-                if (step != 1) step = index_prev(&person_entry, &ind_index);
+            // A name that no last name matched is tried as given names, so that
+            // persons without a last name are found by theirs.
+            if (!walk_all && matches_offered == 0 && name_match_by == NAME_BY_SURNAME && typed_words > 0) {
+                split_words(name);
+                begin_name_match();
+                match_given_names();
+                win_goto(KEYS_ROW, KEYS_COL);
+                win_clear_eol();
+                win_printf("[given names]");
+                walk_again = true;
             }
         }
 

@@ -26,10 +26,30 @@ extern int matches_offered;
 // Most names in the last-name list.
 constexpr int LAST_NAMES_MAX = 2000;
 
+// Makes the keys of name_words (at least one word): the surname key, the
+// first name's key when a first name was typed (true then), and the other
+// keys of name_match.
+bool make_name_keys();
+// The persons a line names as the search would offer them, without a screen:
+// the one whose id the line is, else those the name matches by its keys
+// (within the year typed after it), else by its keys without a usable year,
+// else those that sound alike; in id order, at most max.
+int look_up_persons(const char* line, int* ids, int max);
 // Reads a name in the active family window after the caller's prompt. Returns
 // the chosen person's id (drawn in the subject box, browser hint bar shown),
-// -1 when none was chosen and the caller asks again, -2 on Esc at the name.
+// -1 when none was chosen and the caller asks again, -2 on Esc at the name,
+// SEARCH_NEW_DATABASE when F3 put another database in place of the one open
+// (the caller starts its screen again).
+constexpr int SEARCH_NEW_DATABASE = -3;
 int find_subject();
+// What F3 at the name prompt runs, handed down by the shell (the chooser lies
+// above the search): 1 when another database is open in place of this one, 0
+// when this one is open again, -1 when none is open. Unset, F3 does nothing.
+extern int (*name_prompt_new_database)();
+// read_subject_name's result when F3 opened another database.
+constexpr int NAME_LINE_NEW_DATABASE = 6;
+// read_subject_name's result when F3 left no database open.
+constexpr int NAME_LINE_NO_DATABASE = 7;
 // The walk of a search from the entry that step (1, or the -2 of an index
 // step past the end) left in person_entry: the id of the first person on
 // from there that matches the typed name's keys (any person when walk_all),

@@ -8,6 +8,7 @@
 #include "db/partners.h"
 #include "platform/kit/kit.h"
 #include "platform/screen.h"
+#include "session/own_script.h"
 #include "session/subject_box.h"
 #include "ui/output.h"
 
@@ -65,8 +66,16 @@ void resize_subject_window(int bottom) {
 }
 
 // The names of the person in cur_person, whole: the window cuts the line at
-// its border, so a long line loses its end and never a part of a name.
-void print_names(const char* trailer) { out_printf("%s %s%s", cur_person.given_names, cur_person.surname, trailer); }
+// its border, so a long line loses its end and never a part of a name. On
+// the screen they come in their own script where the store has them; the
+// printer keeps the PC text.
+void print_names(int id, const char* trailer) {
+    int row, col;
+    win_read_cursor(&row, &col);
+    out_printf("%s %s%s", cur_person.given_names, cur_person.surname, trailer);
+    int width = static_cast<int>(std::strlen(cur_person.given_names) + 1 + std::strlen(cur_person.surname));
+    if (output_route != 2) draw_name_in_own_script(id, col, width);
+}
 
 // One parent line: fetches the parent, keeps the parent's own parent family.
 void print_parent(const char* label, int id, int* parent_family) {
@@ -74,7 +83,7 @@ void print_parent(const char* label, int id, int* parent_family) {
     *parent_family = person_parent_family(cur_person);
     out_printf("\n");
     print_key_label(label, ATTR_PARENT_LINE);
-    print_names("");
+    print_names(id, "");
     life_span_line(2);
 }
 
@@ -111,7 +120,7 @@ void show_subject_box(int id) {
     get_person(id);
     if (output_route != 0) print_formatted("\n");
     out_printf("SUBJECT: ");
-    print_names("");
+    print_names(id, "");
     copy_field(subject_given, cur_person.given_names);
     copy_field(subject_surname, cur_person.surname);
     life_span_line(2);
@@ -176,7 +185,7 @@ void show_subject_box(int id) {
         copy_field(row.birth_date, cur_person.birth_date);
         copy_field(row.death_date, cur_person.death_date);
         row.spouse_words = partner_words(cur_person, in_husband_slot[k]);
-        print_names(" ");
+        print_names(row.spouse_id, " ");
         life_span_line(2);
     }
     win_activate(subject_window);

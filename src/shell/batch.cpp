@@ -42,8 +42,7 @@ int waits;
 
 // A row of the screen between two columns, blanks at both ends cut, as UTF-8.
 std::string screen_text(int row, int left, int right) {
-    std::string text;
-    for (int col = left; col <= right; ++col) text += static_cast<char>(screen_buf[row][col].ch);
+    std::string text = screen_row_utf8(row, left, right);
     size_t a = text.find_first_not_of(' '), b = text.find_last_not_of(' ');
     if (a == std::string::npos) return "";
     text = text.substr(a, b - a + 1);
@@ -59,7 +58,7 @@ std::string screen_text(int row, int left, int right) {
             text.resize(at);
         }
     }
-    return cp437_to_utf8(text);
+    return text;
 }
 
 // Takes the new lines of the window on top.

@@ -14,12 +14,18 @@
 namespace {
 
 constexpr int OPT_CONVERT = 'c', OPT_INTO = 'i', OPT_PREVIEW = 'p', OPT_CHECK = 'k', OPT_HELP = 'h', OPT_VERSION = 'V';
+constexpr int OPT_RELATE = 'r', OPT_VERIFY = 'v', OPT_DUPLICATES = 'd', OPT_DESCENDANTS = 's', OPT_ANCESTORS = 'a';
 
 const option long_options[] = {
     {"convert", required_argument, nullptr, OPT_CONVERT},
     {"into", required_argument, nullptr, OPT_INTO},
     {"preview", required_argument, nullptr, OPT_PREVIEW},
     {"check", required_argument, nullptr, OPT_CHECK},
+    {"relate", required_argument, nullptr, OPT_RELATE},
+    {"verify", required_argument, nullptr, OPT_VERIFY},
+    {"duplicates", required_argument, nullptr, OPT_DUPLICATES},
+    {"descendants", required_argument, nullptr, OPT_DESCENDANTS},
+    {"ancestors", required_argument, nullptr, OPT_ANCESTORS},
     {"help", no_argument, nullptr, OPT_HELP},
     {"version", no_argument, nullptr, OPT_VERSION},
     {nullptr, 0, nullptr, 0},
@@ -36,6 +42,17 @@ void refuse(command_line* out, const char* fmt, const char* what) {
     std::snprintf(out->error, sizeof out->error, fmt, what);
 }
 
+// The answers about a database: each option with the persons it names after it.
+struct answer_option {
+    int val;
+    command_action action;
+    int persons;
+};
+const answer_option answer_options[] = {
+    {OPT_RELATE, RUN_RELATE, 2},           {OPT_VERIFY, RUN_VERIFY, 0},       {OPT_DUPLICATES, RUN_DUPLICATES, 0},
+    {OPT_DESCENDANTS, RUN_DESCENDANTS, 1}, {OPT_ANCESTORS, RUN_ANCESTORS, 1},
+};
+
 }  // namespace
 
 void parse_command_line(int argc, char** argv, command_line* out) {
@@ -45,6 +62,8 @@ void parse_command_line(int argc, char** argv, command_line* out) {
     const char* convert = nullptr;
     const char* preview = nullptr;
     const char* check = nullptr;
+    const answer_option* answer = nullptr;
+    int answers = 0;
     opterr = 0;  // the messages are ours
     optind = 0;  // a fresh scan, also when called again
     int opt;
@@ -56,6 +75,16 @@ void parse_command_line(int argc, char** argv, command_line* out) {
         case OPT_CHECK: check = optarg; break;
         case OPT_HELP: help = true; break;
         case OPT_VERSION: version = true; break;
+        case OPT_RELATE:
+        case OPT_VERIFY:
+        case OPT_DUPLICATES:
+        case OPT_DESCENDANTS:
+        case OPT_ANCESTORS:
+            for (const answer_option& a : answer_options)
+                if (a.val == opt) answer = &a;
+            ++answers;
+            out->path = optarg;
+            break;
         case ':': refuse(out, "option '--%s' needs a value", option_name(optopt)); return;
         default:
             if (optopt && std::strncmp(argv[optind - 1], "--", 2) == 0) {
@@ -74,6 +103,22 @@ void parse_command_line(int argc, char** argv, command_line* out) {
         return;
     }
     int operands = argc - optind;
+    if (answer) {
+        if (answers > 1 || convert || preview || check || out->into)
+            return refuse(out, "option '--%s' goes alone", option_name(answer->val));
+        if (operands != answer->persons) {
+            char need[120];
+            std::snprintf(need, sizeof need, "--%s takes a database directory and %s", option_name(answer->val),
+                          answer->persons == 2   ? "two persons (ids or names)"
+                          : answer->persons == 1 ? "one person (an id or a name)"
+                                                 : "nothing more");
+            return refuse(out, "%s", need);
+        }
+        out->action = answer->action;
+        if (answer->persons >= 1) out->first = argv[optind];
+        if (answer->persons == 2) out->second = argv[optind + 1];
+        return;
+    }
     if (convert && preview) return refuse(out, "%s", "--convert and --preview cannot be given together");
     if (check && (convert || preview)) return refuse(out, "%s", "--check goes alone");
     if (out->into && !convert) return refuse(out, "%s", "--into goes with --convert");
@@ -106,6 +151,9 @@ const char* usage_text() {
            "       kinscribe --convert FILE.GED [--into DIR]\n"
            "       kinscribe --preview FILE.GED\n"
            "       kinscribe --check DATABASE-DIRECTORY\n"
+           "       kinscribe --relate DATABASE-DIRECTORY PERSON PERSON\n"
+           "       kinscribe --verify | --duplicates DATABASE-DIRECTORY\n"
+           "       kinscribe --descendants | --ancestors DATABASE-DIRECTORY PERSON\n"
            "       kinscribe --help | --version\n"
            "\n"
            "A genealogy viewer for GEDCOM files on an 80 x 25 text screen.\n"
@@ -124,6 +172,23 @@ const char* usage_text() {
            "  --check DATABASE-DIRECTORY\n"
            "                      checks every file of the database in full and prints\n"
            "                      what it finds\n"
+           "  --relate DATABASE-DIRECTORY PERSON PERSON\n"
+           "                      how the first person is related to the second, in the\n"
+           "                      words of Show Relationships\n"
+           "  --verify DATABASE-DIRECTORY\n"
+           "                      the tree's mistakes: what cannot be true or is likely\n"
+           "                      wrong (a child born before a parent was 12, a death\n"
+           "                      before the birth, a person who is his own ancestor...)\n"
+           "  --duplicates DATABASE-DIRECTORY\n"
+           "                      pairs of persons who are likely the same: names that\n"
+           "                      sound alike, born within 2 years of each other\n"
+           "  --descendants DATABASE-DIRECTORY PERSON\n"
+           "                      the register of the person's descendants, numbered\n"
+           "                      1, 1.1, 1.2, 1.1.1 ... as it is printed\n"
+           "  --ancestors DATABASE-DIRECTORY PERSON\n"
+           "                      the ancestor list as it is printed\n"
+           "                      A PERSON is an id (12) or a name found as the search\n"
+           "                      finds it (\"John Smith\", \"Smith 1850\")"
            "  -h, --help          this text\n"
            "  -V, --version       the version\n"
            "\n"
@@ -136,7 +201,8 @@ const char* usage_text() {
            "  KINSCRIBE_PRINTER_CHARSET=CP437  printouts in the PC's own bytes, not UTF-8\n"
            "  KINSCRIBE_GRAPHICS   sixel, kitty or symbols: how pictures are drawn\n"
            "\n"
-           "Exit status: 0 when done, 1 when a file cannot be read or converted\n"
-           "or the terminal is lost, 2 for a wrong command line, 3 when --check\n"
-           "finds the database damaged.\n";
+           "Exit status: 0 when done, 1 when a file cannot be read or converted,\n"
+           "the terminal is lost or nobody has the name given, 2 for a wrong command\n"
+           "line, 3 when --check finds the database damaged or --verify finds\n"
+           "mistakes, 4 when several persons have the name given (they are listed).\n";
 }

@@ -21,11 +21,16 @@ void view_families_in(const char* dir);
 bool convert_database_again(const char* gedcom_host, const char* database_dir);
 
 // ---- the command line ----
-enum command_action { RUN_MENU, RUN_OPEN, RUN_CONVERT, RUN_PREVIEW, RUN_CHECK, RUN_HELP, RUN_VERSION, RUN_USAGE_ERROR };
+enum command_action {
+    RUN_MENU, RUN_OPEN, RUN_CONVERT, RUN_PREVIEW, RUN_CHECK, RUN_HELP, RUN_VERSION, RUN_USAGE_ERROR,
+    RUN_RELATE, RUN_VERIFY, RUN_DUPLICATES, RUN_DESCENDANTS, RUN_ANCESTORS,
+};
 struct command_line {
     command_action action;
     const char* path;  // the file or directory to open, convert or preview
     const char* into;  // --into's directory, or null
+    const char* first;   // the answers' persons (an id or a name), or null
+    const char* second;
     char error[160];   // what was wrong, for RUN_USAGE_ERROR
 };
 void parse_command_line(int argc, char** argv, command_line* out);
@@ -43,6 +48,14 @@ int batch_read(const char* host_file, const char* into, bool preview);
 // printed; 0 when whole, 3 when damaged, 1 when it is no directory.
 constexpr int CHECK_DAMAGED_STATUS = 3;
 int check_command(const char* host_dir);
+
+// --relate, --verify, --duplicates, --descendants and --ancestors: the
+// answer about the database in a host directory, each person named by id or
+// by a name as the search finds it. 0 with the answer printed (--verify: 3
+// when it lists mistakes); 1 when the database cannot be opened or nobody has
+// the name; ANSWER_SEVERAL_STATUS when several have it (they are listed).
+constexpr int ANSWER_SEVERAL_STATUS = 4;
+int answer_command(command_action action, const char* host_dir, const char* first, const char* second);
 
 // ---- starting on a file or a database ----
 // Mounts drive C: for the host path named on the command line and sets

@@ -13,6 +13,7 @@
 #include "pictures/pictures.h"
 #include "platform/video/graphics.h"
 #include "relate/relate.h"
+#include "search/subject_search.h"
 #include "session/session.h"
 #include "shell/shell.h"
 #include "ui/output.h"
@@ -53,6 +54,7 @@ int start_up(int /*argc*/, char** /*argv*/) {
     centre_title_line(7, "A genealogy viewer for GEDCOM files");
     hint_bar_main();
     database_convert_again = convert_database_again;
+    name_prompt_new_database = choose_another_database;
     ged_photo_attacher = attach_named_photos;
     menu_begin(10, 28, 19, 52, 1, 112, 112, nullptr);
     menu_item(1, 2, "View families", 'V', 41, 0, menu_view_families, 0, 0);

@@ -3,6 +3,7 @@
 
 #include "platform/kit/kit.h"
 #include "platform/screen.h"
+#include "platform/term/term.h"
 #include "ui/ui.h"
 
 namespace {
@@ -38,9 +39,10 @@ const char* const BROWSER_HELP[] = {
     "\n\n   The arrow keys will move the highlighted cursor from name to name",
     "\n and pressing the 'enter' key will make that person the new subject,",
     "\n keeping the current mode.",
-    "\n\n Pressing 'PgUp' will trace back the chosen subjects, up to the last 25.",
+    "\n Pressing 'PgUp' will trace back the chosen subjects, up to the last 25.",
     "\n 'Home' returns to the first subject; 'PgDn'/'End' page down the box.",
-    "\n\n Pressing 'F7' will show the subject's pedigree of four generations.",
+    "\n\n 'F8' shows the descendants, 'F9' the tree's mistakes, 'F10' duplicates.",
+    "\n Pressing 'F7' will show the subject's pedigree of four generations.",
 };
 
 const char* const NAME_ENTRY_HELP[] = {
@@ -63,6 +65,26 @@ const char* const NAME_ENTRY_HELP[] = {
     "\n la Rue.  A year after the name (John Smith 1850) offers only those",
     "\n born or christened within 5 years of it, then those without a year.",
     "\n Names that only sound alike are offered last, marked (sounds alike).",
+};
+
+// The second page of the name prompt's help, after PgDn.
+const char* const NAME_ENTRY_MORE_HELP[] = {
+    "\n\n   What can be typed at the name prompt:",
+    "\n\n   Smith                 everyone named Smith, then names sounding alike",
+    "\n   John Smith            a given name before the last name narrows it",
+    "\n   Virginia, Mary Anne   given names alone: tried when no last name fits,",
+    "\n                         so persons without a last name are found too",
+    "\n   John Smith 1850       born or christened within 5 years of 1850",
+    "\n   Smith 1840-1860       born or christened from 1840 to 1860",
+    "\n   Smith in Dublin       with an event at a place holding that word",
+    "\n   in Cork, 1840-1860    anyone at such a place, or born in those years",
+    "\n   12                    the person whose id is 12",
+    "\n\n   F2 lists every last name; F3 opens another database, which View",
+    "\n families and Show Relationships then use without asking; Esc leaves.",
+    "\n\n   At 'Use this subject? (y/n)': Y takes the person, N goes on, L lists",
+    "\n every match at once (type the first letters of a name to reach it,",
+    "\n Enter takes it, Esc goes back), Home, End, PgUp and PgDn walk every",
+    "\n person in id order, and Esc asks for a name again.",
 };
 
 const char* const DETAIL_HELP[] = {
@@ -129,10 +151,17 @@ void name_entry_help() {
     if (!open_help(0, 3, 23, 76, NAME_ENTRY_HELP, false)) return;
     cursor_hide();
     mouse_hide();
-    key_get();
+    // The first page is full: its bottom border says how to reach the second.
+    const char more[] = "[ PgDn: what else can be typed ]";
+    for (int i = 0; more[i]; ++i) put_char_at(23, 40 - static_cast<int>(sizeof more - 1) / 2 + i, more[i], 48);
+    bool more_wanted = key_get() == PC_PGDN;
+    win_close();
+    if (more_wanted && open_help(0, 3, 23, 76, NAME_ENTRY_MORE_HELP, false)) {
+        key_get();
+        win_close();
+    }
     cursor_show();
     mouse_show();
-    win_close();
 }
 
 void detail_help() {

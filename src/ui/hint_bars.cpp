@@ -41,7 +41,7 @@ void hint_bar_continue() {
 
 void hint_bar_name_entry() {
     cursor_goto(1, SCREEN_ROWS);
-    static const segment bar[] = {{"  F1", "-Help "}, {" F2", "-Family names "}, {" ESC", "-Menu"}};
+    static const segment bar[] = {{"  F1", "-Help "}, {" F2", "-Family names "}, {" F3", "-Database "}, {" ESC", "-Menu"}};
     draw_bar(bar);
     key_hot_clear_all();
     key_hot_set(PC_F1, name_entry_help, 0);
@@ -53,6 +53,18 @@ void hint_bar_browser() {
                                   {"F5", "-Detail "}, {"F6", "-Print "},    {"ESC", "-New Subject "}};
     draw_bar(bar);
     key_hot_clear(PC_F1);
+}
+
+void hint_bar_offer(bool with_list) {
+    cursor_goto(1, SCREEN_ROWS);
+    static const segment listed[] = {{"  Y", "-Yes "},  {" N", "-No "},   {" L", "-List "},
+                                     {" Home End PgUp PgDn", "-Walk all "}, {" F1", "-Help "}, {" ESC", "-New name"}};
+    static const segment unlisted[] = {{"  Y", "-Yes "}, {" N", "-No "},  {" Home End PgUp PgDn", "-Walk all "},
+                                       {" F1", "-Help "}, {" ESC", "-New name"}};
+    if (with_list)
+        draw_bar(listed);
+    else
+        draw_bar(unlisted);
 }
 
 void hint_bar_detail() {
@@ -81,5 +93,18 @@ void hint_bar_pedigree() {
     cursor_goto(1, SCREEN_ROWS);
     static const segment bar[] = {
         {"  Arrows", "-Move  "}, {"Enter", "-Make subject  "}, {"F6", "-Print chart  "}, {"ESC", "-Return "}};
+    draw_bar(bar);
+}
+
+void hint_bar_view() {
+    cursor_goto(1, SCREEN_ROWS);
+    static const segment bar[] = {
+        {"  Arrows", "-Move  "}, {"Enter", "-Make subject  "}, {"F6", "-Print  "}, {"ESC", "-Return "}};
+    draw_bar(bar);
+}
+
+void hint_bar_compare() {
+    cursor_goto(1, SCREEN_ROWS);
+    static const segment bar[] = {{"  Left/Right", "-Choose  "}, {"Enter", "-Make subject  "}, {"ESC", "-Back "}};
     draw_bar(bar);
 }

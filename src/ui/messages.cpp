@@ -44,6 +44,7 @@ int answer_yes_no(int allow_navigation, int default_answer) {
             win_putc(ch);
             return 1;
         }
+        if ((ch == 'L' || ch == 'l') && allow_navigation == 2) return ASK_LIST;
         if (ch == 0 && allow_navigation) {
             int scan = key >> 8;
             if (scan == 71 || scan == 73 || scan == 79 || scan == 81) return -scan;

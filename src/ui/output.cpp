@@ -3,7 +3,9 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
+#include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
 #include "platform/printer/printer.h"
 #include "platform/screen.h"
@@ -52,15 +54,34 @@ void out_printf(const char* fmt, ...) {
     print_string(text);
 }
 
+namespace {
+
+// A destination on a DOS drive with the host's path after it, so that the
+// printout can be found outside: "C:\KINSCRIBE.PRN (/home/ann/KINSCRIBE.PRN)".
+// A long host path keeps its end, which names the file.
+std::string named_with_host_path(const std::string& before, const std::string& name, const std::string& after) {
+    if (name.size() < 3 || name[1] != ':' || name[2] != '\\') return before + name + after;
+    char host[4096];
+    if (dos_host_path(name.c_str(), true, host, sizeof host) != 0) return before + name + after;
+    std::string path = host;
+    const size_t fixed = before.size() + name.size() + std::strlen(" ()") + after.size();
+    const size_t room = SCREEN_COLS - 1 > fixed + 6 ? SCREEN_COLS - 1 - fixed : 6;
+    if (path.size() > room) path = "..." + path.substr(path.size() - (room - 3));
+    return before + name + " (" + path + ")" + after;
+}
+
+}  // namespace
+
 void tell_printed(void (*hint_bar)()) {
     printer_close();
     const std::string said = printer_command_message();
     // Nothing is said to be printed that did not reach the printer.
     const int failure = printer_failure();
     const std::string where = printer_destination_name();
-    std::string text = failure == PRINTER_OUT_OF_PAPER ? "Printout incomplete: no room left for " + where
-                       : failure != 0                  ? "Printout incomplete: " + where + " failed"
-                                                       : "Printed to " + where;
+    std::string text = failure == PRINTER_OUT_OF_PAPER
+                           ? named_with_host_path("Printout incomplete: no room left for ", where, "")
+                       : failure != 0 ? named_with_host_path("Printout incomplete: ", where, " failed")
+                                      : named_with_host_path("Printed to ", where, "");
     // A printer command that failed says why in the message box.
     if (!said.empty()) sorry_box(said.c_str());
     show_bottom_line(text.c_str());

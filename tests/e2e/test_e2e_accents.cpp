@@ -65,7 +65,9 @@ TEST(AccentsEndToEnd, AccentedNamesInTheSubjectBoxTheListAndTheFamilyBox) {
         ASSERT_TRUE(s.wait_for("[ Children/Grandchildren ]")) << s.screen();
         std::string screen = s.screen();
         EXPECT_NE(screen.find("SUBJECT: Michael Gar\xC3\xA7on"), std::string::npos) << screen;
-        EXPECT_NE(screen.find("Zo\xC3\xAB Wei\xC3\x9F-Lowenstein"), std::string::npos) << screen;
+        // The spouse as the file wrote her name, from the store: letters the
+        // PC set lacks (the records' "Lowenstein") in their own form.
+        EXPECT_NE(screen.find("Zo\xC3\xAB Wei\xC3\x9F-\xC5\x81owenst\xC4\x97in"), std::string::npos) << screen;
         // The daughter's row holds her whole name on one line of 80 cells,
         // the box's right border last.
         bool row_found = false;

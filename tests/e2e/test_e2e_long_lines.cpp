@@ -109,9 +109,8 @@ TEST(LongLinesEndToEnd, EveryLineStopsAtItsWindowsBorder) {
         // The relationship screen: the common ancestor's name after the
         // generations stops at the border, and the next row is its own.
         usleep(200000);
+        // The database viewed last is the one in use: no chooser.
         s.keys("S");
-        ASSERT_TRUE(s.wait_for("LONG0")) << s.screen();
-        s.keys("Enter");
         ASSERT_TRUE(s.wait_for("Enter first subject's name:")) << s.screen();
         s.keys("5 Enter");
         ASSERT_TRUE(s.wait_for("Enter second subject's name:")) << s.screen();

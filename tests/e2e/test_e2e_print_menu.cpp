@@ -15,7 +15,7 @@ namespace {
 
 // F6, the report's letter, Enter at READY PRINTER, Down, Up, Esc: the
 // screen, colours included, must be the one captured before F6.
-void print_and_leave_menu(const e2e::tmux_session& s, const char* letter) {
+void print_and_leave_menu(const e2e::tmux_session& s, const char* letter, const fs::path& host_printout) {
     std::string before = s.screen_with_colours();
     s.keys("F6");
     ASSERT_TRUE(s.wait_for("[ Print Menu ]")) << s.screen();
@@ -23,8 +23,8 @@ void print_and_leave_menu(const e2e::tmux_session& s, const char* letter) {
     ASSERT_TRUE(s.wait_for("READY PRINTER")) << s.screen();
     s.keys("Enter");
     ASSERT_TRUE(s.wait_gone("READY PRINTER")) << s.screen();
-    // Where the printout went, on the bottom line until the next key.
-    ASSERT_TRUE(s.wait_for("Printed to C:\\KINSCRIBE.PRN")) << s.screen();
+    // Where the printout went, with its host path, on the bottom line until the next key.
+    ASSERT_TRUE(s.wait_for("Printed to C:\\KINSCRIBE.PRN (" + host_printout.string() + ")")) << s.screen();
     // The menu is still there, over the family window.
     ASSERT_TRUE(s.wait_for("[ Print Menu ]")) << s.screen();
     std::string after_report = s.screen();
@@ -60,8 +60,9 @@ TEST(PrintMenuEndToEnd, ReportsLeaveTheMenuOnTopAndEscRestoresTheFamilyScreen) {
         s.keys("Down");
         usleep(200000);
 
-        print_and_leave_menu(s, "F");
-        print_and_leave_menu(s, "A");
+        const fs::path printout = fs::canonical(dir) / "KINSCRIBE.PRN";
+        print_and_leave_menu(s, "F", printout);
+        print_and_leave_menu(s, "A", printout);
 
         s.keys("Escape");
         ASSERT_TRUE(s.wait_for("Enter subject's name:")) << s.screen();

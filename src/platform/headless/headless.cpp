@@ -1,10 +1,14 @@
 // The headless harness: a term run without a terminal, driven by tests.
 #include "platform/headless/headless.h"
 
+#include <cstring>
+
+#include "platform/cp437.h"
 #include "platform/kit/kit_internal.h"
 #include "platform/screen.h"
 #include "platform/term/term.h"
 #include "platform/term/term_internal.h"
+#include "platform/utf8.h"
 
 void headless_start() {
     term_headless_mode = true;
@@ -12,6 +16,7 @@ void headless_start() {
     term_captured_stdout.clear();
     term_frame_presenter = nullptr;
     term_headless_answer = nullptr;
+    term_headless_utf8 = true;
     screen_clear(7);
     cursor_visible = true;
     con_attr = 7;
@@ -26,11 +31,20 @@ void headless_keys(std::initializer_list<int> keys) {
 }
 
 void headless_type(const char* text) {
-    for (const char* p = text; *p; ++p) {
-        int code = static_cast<unsigned char>(*p);
-        term_pending.push_back({term_key_to_pc(code, false), 0, 0, 0});
+    const char* end = text + strlen(text);
+    for (const char* p = text; p < end;) {
+        char32_t typed = utf8_next(&p, end);
+        if (typed < 0x80) {
+            term_pending.push_back({term_key_to_pc(static_cast<int>(typed), false), 0, 0, 0});
+            continue;
+        }
+        int keys[TERM_TYPED_KEYS_MOST];
+        int count = term_typed_keys(typed, keys, TERM_TYPED_KEYS_MOST);
+        for (int i = 0; i < count; ++i) term_pending.push_back({keys[i], 0, 0, 0});
     }
 }
+
+void headless_utf8(bool on) { term_headless_utf8 = on; }
 
 void headless_mouse(int row, int col, int buttons) { term_pending.push_back({0, buttons, row, col}); }
 
@@ -39,10 +53,21 @@ int headless_keys_left() { return static_cast<int>(term_pending.size()); }
 std::string headless_row(int row) {
     std::string text;
     if (row < 0 || row >= SCREEN_ROWS) return text;
-    for (const screen_cell& cell : screen_buf[row]) text += static_cast<char>(cell.ch);
+    for (int col = 0; col < SCREEN_COLS; ++col) {
+        int code = headless_char(row, col);
+        text += static_cast<char>(code < 0 ? '?' : code);
+    }
     return text;
 }
 
-int headless_char(int row, int col) { return screen_buf[row][col].ch; }
+std::string headless_row_utf8(int row) {
+    if (row < 0 || row >= SCREEN_ROWS) return "";
+    return screen_row_utf8(row, 0, SCREEN_COLS - 1);
+}
+
+int headless_char(int row, int col) {
+    const screen_cell& cell = screen_buf[row][col];
+    return cell.half == CELL_RIGHT_HALF ? -1 : cp437_code_of(cell.ch);
+}
 int headless_attr(int row, int col) { return screen_buf[row][col].attr; }
 std::string headless_stdout() { return term_captured_stdout; }

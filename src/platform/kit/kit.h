@@ -30,6 +30,12 @@ int win_puts(const char* text);
 int win_putc(int c);
 // A character at an interior position, the cursor unchanged.
 int win_put_char_at(int row, int col, int ch, int attr);
+// UTF-8 text (a name in its own script) in a field of cells cells from
+// column col of the cursor's row, in the text attribute, the cursor
+// unchanged: cut at the field's end or the window's border, whichever comes
+// first, never through a double-width character (put_utf8_field). The cells
+// the text took, -1 when col is outside the window.
+int win_put_utf8_field(int col, const char* text, int cells);
 int win_goto(int row, int col);
 void win_read_cursor(int* row, int* col);
 void win_text_attr(int attr);

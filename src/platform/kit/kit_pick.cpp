@@ -16,12 +16,19 @@ struct pick_state {
     int16_t normal_attr, bar_attr, arrows;
 };
 
+// Letters typed within this long of each other are one prefix to look for.
+constexpr long long TYPE_AHEAD_MS = 1000;
+constexpr int TYPE_AHEAD_MAX = 24;
+
 // What a running list works on besides its state.
 struct pick_call {
     pick_state s;
     char** items;
     void (*note)(int);
     int top, left, bottom, right, border;
+    char typed[TYPE_AHEAD_MAX + 1];  // upper case
+    int typed_len;
+    long long typed_at;
 };
 
 bool pointer_support() { return (mouse_mode & 2) != 0; }
@@ -193,6 +200,49 @@ int mouse_poll(pick_call& p) {
     return kit_follow_mouse(pick_mouse_report, &p);
 }
 
+bool begins_with(const char* item, const char* prefix, int len) {
+    for (int k = 0; k < len; ++k)
+        if (std::toupper(static_cast<unsigned char>(item[k])) != static_cast<unsigned char>(prefix[k])) return false;
+    return true;
+}
+
+// Moves the bar to the first entry from position from on, wrapping, that
+// begins with what was typed: false when there is none.
+bool move_to_prefix(pick_call& p, int from) {
+    pick_state& s = p.s;
+    for (int k = 0; k <= s.last; ++k) {
+        int i = (from + k) % (s.last + 1);
+        if (begins_with(p.items[i], p.typed, p.typed_len)) {
+            if (i != s.current) set_current(p, i);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A typed character: one alone (or after a pause) moves to the next entry
+// that begins with it, wrapping to the start; typed within TYPE_AHEAD_MS of
+// the one before, it lengthens the prefix, and the bar goes to the first
+// entry from the current one on (wrapping) that begins with all of them.
+void type_ahead(pick_call& p, int ch) {
+    pick_state& s = p.s;
+    ch = std::toupper(ch);
+    if (!ch) return;
+    long long now = term_clock_ms();
+    if (p.typed_len == 0 || now - p.typed_at >= TYPE_AHEAD_MS || p.typed_len == TYPE_AHEAD_MAX) p.typed_len = 0;
+    p.typed_at = now;
+    p.typed[p.typed_len++] = static_cast<char>(ch);
+    p.typed[p.typed_len] = 0;
+    if (s.last < 0) return;
+    if (move_to_prefix(p, p.typed_len == 1 ? s.current + 1 : s.current)) return;
+    // The same letter again and again walks the entries that begin with it.
+    for (int k = 1; k < p.typed_len; ++k)
+        if (p.typed[k] != p.typed[0]) return;
+    p.typed_len = 1;
+    p.typed[1] = 0;
+    move_to_prefix(p, s.current + 1);
+}
+
 int finish(int result, int error) {
     hide_pointer();
     win_close();
@@ -327,18 +377,7 @@ int pick_list_run(int top, int left, int bottom, int right, int border_style, in
                 }
             }
             break;
-        default: {
-            int ch = std::toupper(key & 0xFF);
-            if (!ch) break;
-            auto starts = [&](int i) { return std::toupper(static_cast<unsigned char>(items[i][0])) == ch; };
-            int found = -1;
-            for (int i = s.current + 1; i <= s.last && found < 0; ++i)
-                if (starts(i)) found = i;
-            for (int i = 0; i < s.current && found < 0; ++i)
-                if (starts(i)) found = i;
-            if (found >= 0) set_current(p, found);
-            break;
-        }
+        default: type_ahead(p, key & 0xFF); break;
         }
     }
 }

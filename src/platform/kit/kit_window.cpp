@@ -67,10 +67,17 @@ std::vector<screen_cell> grab(const window& w) {
     return cells;
 }
 
+// After cells were copied into rows: a double-width character whose other
+// half stayed outside the copy goes.
+void mend_rows(int top, int bottom) {
+    for (int r = top; r <= bottom; ++r) screen_mend_row(r);
+}
+
 void put_back(const window& w, const std::vector<screen_cell>& cells) {
     size_t i = 0;
     for (int r = w.under_top; r <= w.under_bottom; ++r)
         for (int c = w.under_left; c <= w.under_right; ++c) screen_buf[r][c] = cells[i++];
+    mend_rows(w.under_top, w.under_bottom);
 }
 
 void sync_cursor(const window& w) {
@@ -125,8 +132,9 @@ void scroll_up(window& w, int count) {
             if (r + count < rows)
                 screen_buf[top + r][left + c] = screen_buf[top + r + count][left + c];
             else
-                screen_buf[top + r][left + c] = {' ', static_cast<uint8_t>(w.text_attr)};
+                screen_buf[top + r][left + c] = {' ', static_cast<uint8_t>(w.text_attr), CELL_WHOLE};
         }
+    mend_rows(top, top + rows - 1);
 }
 
 void scroll_down(window& w, int count) {
@@ -138,8 +146,9 @@ void scroll_down(window& w, int count) {
             if (r - count >= 0)
                 screen_buf[top + r][left + c] = screen_buf[top + r - count][left + c];
             else
-                screen_buf[top + r][left + c] = {' ', static_cast<uint8_t>(w.text_attr)};
+                screen_buf[top + r][left + c] = {' ', static_cast<uint8_t>(w.text_attr), CELL_WHOLE};
         }
+    mend_rows(top, top + rows - 1);
 }
 
 void new_line(window& w) {
@@ -168,10 +177,12 @@ void flow_on(window& w, unsigned char ch) {
     for (int c = 0; c < moved; ++c) {
         word[c] = row[from + c];
         row[from + c].ch = ' ';
+        row[from + c].half = CELL_WHOLE;
     }
     new_line(w);
     row = screen_buf[w.top + w.border + w.row] + left;
     for (int c = 0; c < moved; ++c) row[c] = word[c];
+    screen_mend_row(w.top + w.border + w.row);
     w.col = moved;
 }
 
@@ -346,6 +357,17 @@ int win_put_char_at(int row, int col, int ch, int attr) {
     return 0;
 }
 
+int win_put_utf8_field(int col, const char* text, int cells) {
+    window* w = active();
+    if (!w || col < 0 || col >= inner_cols(*w)) {
+        kit_error = KIT_ERR_GEOMETRY;
+        return -1;
+    }
+    if (cells > inner_cols(*w) - col) cells = inner_cols(*w) - col;
+    return put_utf8_field(w->top + w->border + w->row, w->left + w->border + col, text, static_cast<int>(strlen(text)),
+                          cells, w->text_attr);
+}
+
 int win_goto(int row, int col) {
     window* w = active();
     if (!w || row < 0 || col < 0 || row >= inner_rows(*w) || col >= inner_cols(*w)) {
@@ -483,6 +505,7 @@ static int relocate(int top, int left, int bottom, int right) {
     for (int r = 0; r < rows && r < inner_rows(*w); ++r)
         for (int c = 0; c < cols && c < inner_cols(*w); ++c)
             screen_buf[top + w->border + r][left + w->border + c] = inside[static_cast<size_t>(r * cols + c)];
+    mend_rows(w->top, w->bottom);
     draw_shadow(*w);
     if (w->row >= inner_rows(*w)) w->row = inner_rows(*w) - 1;
     if (w->col > inner_cols(*w)) w->col = inner_cols(*w);

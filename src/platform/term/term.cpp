@@ -20,11 +20,13 @@ bool term_headless_mode;
 std::deque<term_event> term_pending;
 std::string term_captured_stdout;
 int (*term_headless_answer)();
+bool term_headless_utf8 = true;
 
 namespace {
 
 bool started;
 bool redraw_all = true;
+long long headless_clock_ms;
 
 void on_fatal_signal(int sig) {
     curses_stop();
@@ -89,6 +91,8 @@ void term_start() {
 
 bool term_is_headless() { return term_headless_mode; }
 
+bool term_shows_unicode() { return term_headless_mode ? term_headless_utf8 : curses_running() && curses_utf8(); }
+
 void term_flush() {
     if (term_headless_mode || !curses_running()) return;
     present();
@@ -108,6 +112,10 @@ term_event term_next_event() {
             term_event ev = term_pending.front();
             term_pending.pop_front();
             if (ev.key == HEADLESS_WAIT) continue;
+            if (ev.key == HEADLESS_PAUSE) {
+                headless_clock_ms += 1000;
+                continue;
+            }
             return ev;
         }
         if (term_headless_mode) {
@@ -128,11 +136,17 @@ term_event term_next_event() {
     }
 }
 
+long long term_clock_ms() {
+    if (term_headless_mode) return headless_clock_ms;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 void term_unget_event(const term_event& ev) { term_pending.push_front(ev); }
 
 bool term_event_waiting() {
     for (const term_event& ev : term_pending)
-        if (ev.key != HEADLESS_WAIT) return true;
+        if (ev.key != HEADLESS_WAIT && ev.key != HEADLESS_PAUSE) return true;
     return false;
 }
 

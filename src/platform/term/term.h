@@ -63,6 +63,11 @@ struct headless_exit {
 // message that must not be dismissed by a key typed ahead) only up to here,
 // so the keys after it arrive once the program waits.
 constexpr int HEADLESS_WAIT = -1;
+// A mark in the key queue: a second passes on the headless clock there.
+constexpr int HEADLESS_PAUSE = -2;
+// Milliseconds on a steady clock, for keys that count when they were typed;
+// in a headless run the clock moves only at the queue's pause marks.
+long long term_clock_ms();
 
 // The presenter of a graphics frame: set by the video layer while a graphics
 // mode is on, called instead of showing the text screen whenever input is awaited.
@@ -75,6 +80,17 @@ void term_invalidate();
 // Codes from TERM_SEQUENCE_KEYS on stand for the entries of the table of
 // sequences below, which the terminal back end decodes itself.
 int term_key_to_pc(int curses_key, bool is_function_key);
+
+// The PC keys for a character typed beyond ASCII, at most most of them: a
+// Latin letter of CP437 as its code, a letter of another script as its
+// romanised letters ("П" P, "王" wang), nothing for a character without any.
+// Their count.
+constexpr int TERM_TYPED_KEYS_MOST = 16;
+int term_typed_keys(char32_t typed, int* keys, int most);
+
+// Whether the screen can show characters beyond CP437 (names in their own
+// script): a terminal in a UTF-8 locale; a headless run as its test says.
+bool term_shows_unicode();
 
 // The keys' sequences of every family of terminals (ESC O P, ESC [ 11~,
 // ESC [ 1;5A, ESC [ H, ESC [ 1~ and the rest) with their PC codes, decoded

@@ -108,14 +108,21 @@ void init_glyphs() {
 }
 
 void draw_cell(int row, int col, screen_cell cell) {
-    const cell_glyph& g = glyphs[cell.ch];
+    // The right half of a double-width character is drawn with its left half;
+    // where the character set has no such character, one "?" stands for it.
+    if (cell.half == CELL_RIGHT_HALF && utf8_locale) return;
     attr_t attrs = curses_attrs(cell.attr);
     int pair = term_colour_pair(cell.attr, depth);
-    if (g.acs) {
-        mvaddch(row, col, NCURSES_ACS(g.acs) | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
-        return;
+    wchar_t glyph[2] = {static_cast<wchar_t>(cell.ch), 0};
+    if (!utf8_locale) {
+        int code = cell.half == CELL_RIGHT_HALF ? ' ' : cp437_code_of(cell.ch);
+        const cell_glyph& g = glyphs[code < 0 ? '?' : code];
+        if (g.acs) {
+            mvaddch(row, col, NCURSES_ACS(g.acs) | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
+            return;
+        }
+        glyph[0] = g.wide;
     }
-    wchar_t glyph[2] = {g.wide, 0};
     cchar_t cc;
     setcchar(&cc, glyph, attrs, static_cast<short>(pair), nullptr);
     mvadd_wch(row, col, &cc);
@@ -272,7 +279,9 @@ void curses_flush(bool redraw_all) {
     for (int r = 0; r < SCREEN_ROWS; ++r)
         for (int c = 0; c < SCREEN_COLS; ++c) {
             screen_cell cell = screen_buf[r][c];
-            if (!redraw_all && cell.ch == shown[r][c].ch && cell.attr == shown[r][c].attr) continue;
+            if (!redraw_all && cell.ch == shown[r][c].ch && cell.attr == shown[r][c].attr &&
+                cell.half == shown[r][c].half)
+                continue;
             draw_cell(r, c, cell);
             shown[r][c] = cell;
         }
@@ -332,6 +341,14 @@ term_event curses_read() {
         }
         if (kind == KEY_CODE_YES && (ch == TERM_ANSWER_CSI || ch == TERM_ANSWER_APC)) {
             read_body(ANSWER_BODY_MAX, ch == TERM_ANSWER_CSI ? csi_done : apc_done);
+            continue;
+        }
+        if (kind != KEY_CODE_YES && ch >= 0x80) {
+            // A letter beyond ASCII: its romanised letters, the first now, the rest queued.
+            int keys[TERM_TYPED_KEYS_MOST];
+            int count = term_typed_keys(static_cast<char32_t>(ch), keys, TERM_TYPED_KEYS_MOST);
+            for (int i = 1; i < count; ++i) term_pending.push_back({keys[i], 0, 0, 0});
+            if (count > 0) return {keys[0], 0, 0, 0};
             continue;
         }
         int key = term_key_to_pc(static_cast<int>(ch), kind == KEY_CODE_YES);

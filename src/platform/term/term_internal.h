@@ -10,6 +10,8 @@
 extern bool term_headless_mode;
 extern std::deque<term_event> term_pending;
 extern std::string term_captured_stdout;
+// Whether a headless run counts as a UTF-8 terminal.
+extern bool term_headless_utf8;
 // Gives the key for a headless wait with nothing queued, when set.
 extern int (*term_headless_answer)();
 

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/romanise.h"
 #include "platform/term/term.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -183,6 +185,22 @@ int term_key_to_pc(int key, bool is_function_key) {
     if (key >= 32 && key <= 126) return (ASCII_SCAN[key - 32] << 8) | key;
     int code = unicode_to_cp437(static_cast<char32_t>(key));
     return code > 0 ? code : 0;
+}
+
+int term_typed_keys(char32_t typed, int* keys, int most) {
+    std::string text;
+    utf8_append(text, typed);
+    char letters[TERM_TYPED_KEYS_MOST + 1];
+    int length = romanise_cp437(text.data(), static_cast<int>(text.size()), letters, sizeof letters);
+    // "?" is what stands for a character that has no letters.
+    if (length == 1 && letters[0] == '?' && typed != U'?') return 0;
+    int count = 0;
+    for (int i = 0; i < length && count < most; ++i) {
+        int code = static_cast<unsigned char>(letters[i]);
+        int key = code < 0x80 ? term_key_to_pc(code, false) : code;
+        if (key) keys[count++] = key;
+    }
+    return count;
 }
 
 bool term_mouse_report(bool sgr, const std::string& body, int* held, term_event* ev) {

@@ -1,14 +1,7 @@
-// Opening the picture module the first time a picture needs it: beside the
-// program (the build tree), else where the installation puts it, found from
-// the program's own path so that an installation moved elsewhere still finds it.
-#include <dlfcn.h>
-#include <unistd.h>
-
-#include <climits>
+// Opening the picture module the first time a picture needs it.
 #include <cstdio>
-#include <cstring>
-#include <string>
 
+#include "platform/module_open.h"
 #include "platform/video/pictures_module.h"
 #include "platform/video/video.h"
 
@@ -16,31 +9,15 @@ char video_pictures_error[VIDEO_PICTURES_ERROR_SIZE];
 
 namespace {
 
-// The directory of the running program, empty when the system does not say.
-std::string program_directory() {
-    char path[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return "";
-    path[n] = 0;
-    const char* slash = std::strrchr(path, '/');
-    return slash ? std::string(path, size_t(slash - path)) : "";
+bool current_version(const void* table) {
+    return static_cast<const pictures_table*>(table)->version == PICTURES_TABLE_VERSION;
 }
 
 const pictures_table* open_module() {
-    std::string dir = program_directory();
     bool found = false;
-    if (!dir.empty()) {
-        for (const std::string& path :
-             {dir + "/" + PICTURES_MODULE_FILE, dir + "/" + KS_PICTURES_FROM_PROGRAM + "/" + PICTURES_MODULE_FILE}) {
-            if (access(path.c_str(), F_OK) != 0) continue;
-            found = true;
-            void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (!module) continue;
-            auto* table = static_cast<const pictures_table*>(dlsym(module, PICTURES_TABLE_SYMBOL));
-            if (table && table->version == PICTURES_TABLE_VERSION) return table;
-            dlclose(module);
-        }
-    }
+    auto* table = static_cast<const pictures_table*>(
+        module_open(PICTURES_MODULE_FILE, PICTURES_TABLE_SYMBOL, current_version, &found));
+    if (table) return table;
     std::snprintf(video_pictures_error, sizeof video_pictures_error, "Pictures cannot be shown: %s %s.",
                   PICTURES_MODULE_FILE, found ? "did not load" : "was not found");
     return nullptr;

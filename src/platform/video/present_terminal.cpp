@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/term/term.h"
 #include "platform/term/term_internal.h"
 #include "platform/video/pictures_module.h"
@@ -109,7 +110,8 @@ void draw_text_rows(int top, int cols) {
         int len = static_cast<int>(std::strlen(row));
         int left = len < cols ? (cols - len) / 2 : 0;
         for (int i = 0; i < len && left + i < cols; i++)
-            curses_draw_cell(top, left + i, {static_cast<uint8_t>(row[i]), TEXT_ROW_ATTR});
+            curses_draw_cell(top, left + i,
+                             {CP437_TO_UNICODE[static_cast<uint8_t>(row[i])], TEXT_ROW_ATTR, CELL_WHOLE});
         ++top;
     }
 }
