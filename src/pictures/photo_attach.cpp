@@ -58,11 +58,6 @@ std::string upper(std::string text) {
     return text;
 }
 
-std::string base_of(const std::string& path) {
-    size_t cut = path.rfind('/');
-    return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
 std::string stem_of(const std::string& name) {
     size_t dot = name.rfind('.');
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
@@ -162,7 +157,7 @@ std::string photo_for(const std::string& file_value) {
         int got = gedzip_extract(s.archive, tried[i].c_str(), unpacked.c_str(), PHOTO_MAX_BYTES);
         if (got == 1) {
             found = true;
-            base = place(unpacked, true, base_of(tried[i]));
+            base = place(unpacked, true, photo_base_name(tried[i]));
         } else if (got < 0 && !gedzip_entry_name_safe(tried[i].c_str())) {
             outside = true;
         }
@@ -171,7 +166,7 @@ std::string photo_for(const std::string& file_value) {
         std::string host = local_file(tried[i], &outside);
         if (host.empty()) continue;
         found = true;
-        base = place(host, false, base_of(tried[i]));
+        base = place(host, false, photo_base_name(tried[i]));
     }
     if (!found) (outside ? s.refused : s.missing).insert(file_value);
     s.placed[file_value] = base;
@@ -179,7 +174,7 @@ std::string photo_for(const std::string& file_value) {
 }
 
 std::string pc_message(const lives_media& m) {
-    std::string text = m.title.empty() ? base_of(photo_place_of(m.file).path) : m.title;
+    std::string text = m.title.empty() ? photo_base_name(photo_place_of(m.file).path) : m.title;
     char pc[PICTURE_MESSAGE_MAX + GED_PC_TEXT_MAX + 1];
     ged_utf8_to_pc(text.data(), static_cast<int>(text.size()), pc, PICTURE_MESSAGE_MAX);
     return pc;

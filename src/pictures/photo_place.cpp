@@ -33,11 +33,6 @@ std::string percent_decoded(const std::string& text) {
     return out;
 }
 
-std::string base_of(const std::string& path) {
-    size_t cut = path.find_last_of("/\\");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
 // The scheme of a URL ("https", "file"), "" when the text has none. A
 // single letter before ":" is a drive, not a scheme.
 std::string scheme_of(const std::string& text) {
@@ -64,6 +59,11 @@ bool climbs_out(const std::string& path) {
 
 }  // namespace
 
+std::string photo_base_name(const std::string& path) {
+    size_t cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
 photo_place photo_place_of(const std::string& file_value) {
     photo_place p{};
     size_t a = file_value.find_first_not_of(" \t"), b = file_value.find_last_not_of(" \t");
@@ -78,8 +78,8 @@ photo_place photo_place_of(const std::string& file_value) {
             path = slash == std::string::npos ? "" : path.substr(slash);
         }
         p.where = PHOTO_BASE_NAME;
-        p.path = percent_decoded(base_of(path));
-        p.written = base_of(path);
+        p.path = percent_decoded(photo_base_name(path));
+        p.written = photo_base_name(path);
         return p;
     }
     if (!scheme.empty()) {
@@ -90,7 +90,7 @@ photo_place photo_place_of(const std::string& file_value) {
                    (text.size() > 1 && text[1] == ':' && std::isalpha(static_cast<unsigned char>(text[0])));
     if (windows || text[0] == '/') {
         p.where = PHOTO_BASE_NAME;
-        p.path = base_of(text);
+        p.path = photo_base_name(text);
         p.written = p.path;
         return p;
     }

@@ -75,6 +75,8 @@ struct photo_place {
     std::string written;  // the same path as the file wrote it, for a 5.5.1 name with a "%" of its own
 };
 photo_place photo_place_of(const std::string& file_value);
+// The last part of a path, after its last "/" or "\\".
+std::string photo_base_name(const std::string& path);
 
 // The kind of picture a file holds, told by its first bytes; its DOS
 // extension, or null for none that the viewer shows.
