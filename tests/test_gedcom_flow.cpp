@@ -82,7 +82,7 @@ TEST_F(GedcomFlow, GedcomConvertFromTheMainMenu) {
     key_hot_set(PC_F9, look_hot, PC_ENTER);
     headless_keys({'c', 'c', PC_F9});
     EXPECT_THROW(start_up(0, nullptr), headless_out_of_keys);
-    EXPECT_TRUE(seen_has("[ C:\\*.GED ]")) << "the chooser on drive C:";
+    EXPECT_TRUE(seen_has("[ C:\\*.GED;*.GDZ ]")) << "the chooser on drive C:";
     EXPECT_TRUE(seen_has("SMITH.GED"));
     EXPECT_EQ(text_at(8, 16, 28), " [ Reading - C:\\SMITH.GED ] ");
     EXPECT_EQ(text_at(13, 26, 15), "Individuals:  3");

@@ -552,7 +552,7 @@ TEST(PictureInTerminal, AreaKeepsTheFourToThreeShapeOfTheRealCells) {
     };
     for (const auto& c : cases) {
         int w = 0, h = 0;
-        video_fit_cells(c.cols, c.rows, c.cell_w, c.cell_h, &w, &h);
+        video_fit_cells(c.cols, c.rows, c.cell_w, c.cell_h, 4, 3, &w, &h);
         EXPECT_EQ(w, c.w) << c.cols << "x" << c.rows << " cells of " << c.cell_w << "x" << c.cell_h;
         EXPECT_EQ(h, c.h) << c.cols << "x" << c.rows << " cells of " << c.cell_w << "x" << c.cell_h;
         if (c.cell_w > 0 && w > 10) {

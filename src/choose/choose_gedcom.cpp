@@ -1,5 +1,5 @@
 // The GEDCOM file the main menu's Preview and Convert ask for: a drive letter,
-// then a *.ged file chosen on it, read in the reader's window.
+// then a *.ged or *.gdz file chosen on it, read in the reader's window.
 #include <cctype>
 #include <cstdio>
 
@@ -21,8 +21,8 @@ void read_chosen_gedcom() {
             return;
         }
         if (!std::isalpha(ch) || !drive_ready_or_told(ch)) continue;
-        char mask[16];
-        std::snprintf(mask, sizeof mask, "%c:\\*.ged", ch);
+        char mask[24];
+        std::snprintf(mask, sizeof mask, "%c:\\*.ged;*.gdz", ch);
         cursor_hide();
         const char* chosen =
             choose_file(0, 1, 10, 12, 20, 68, 0, GED_READER_ATTR, GED_READER_ATTR, 15, 1, mask, nullptr);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "db/database.h"
 #include "gedcom/charset.h"
@@ -27,6 +28,22 @@ void show_preview_names();
 // Whether the file's first record is the header "0 HEAD"; the file is read
 // from its start and left at its start again.
 bool ged_starts_with_head(FILE* file);
+
+// ---- GEDZIP archives ----
+// Whether the file starts as a zip archive does; left at its start.
+bool gedzip_is_archive(FILE* file);
+// The archive's gedcom.ged unpacked into a temporary file, open at its start;
+// null with the reason in message (size bytes) when the archive is damaged or
+// has none.
+FILE* gedzip_open_gedcom(const char* host_path, char* message, int size);
+// Whether an entry's name stays inside the archive's tree: not absolute, no
+// drive, no backslash, no part "..".
+bool gedzip_entry_name_safe(const char* name);
+// Unpacks the entry named into the host file to_host (made anew), at most
+// limit bytes: 1 done, 0 the archive has no such entry, -1 the name is
+// refused, the archive damaged or the file not written (none is left then).
+int gedzip_extract(const char* host_path, const char* entry_name, const char* to_host, long long limit);
+constexpr long long GEDZIP_MAX_ENTRY = 4LL << 30;
 
 // ---- lines ----
 constexpr int GED_TEXT_MAX = 4095;  // bytes of UTF-8 of a line that are read
@@ -225,6 +242,27 @@ void lives_capture_line(const ged_line& l, uint32_t tag);
 // (false, with errno, when a write failed); else the store is removed.
 bool lives_capture_end(bool built);
 
+// ---- photographs ----
+// The persons whose lines link a file (OBJE), noted by the store's capture
+// in file order; empty when the file links none.
+extern std::vector<uint32_t> lives_media_persons;
+struct ged_photo_counts {
+    int attached;   // photographs attached to persons
+    int not_found;  // named by the file but not found (web addresses too)
+    int refused;    // names that lead outside the file's directory or archive
+};
+extern ged_photo_counts ged_photos;
+// Set by the program: attaches the photographs that the persons of the
+// database being made in db_dir link, looked for from the GEDCOM file's host
+// directory file_dir and in the archive (its host path, or null); false,
+// with errno, when a file of the database cannot be written.
+extern bool (*ged_photo_attacher)(const char* db_dir, const char* file_dir, const char* archive,
+                                  ged_photo_counts* counts);
+// After a conversion's reading, before its database is finished: the
+// attacher's run for the GEDCOM file at dos_path, when any person links a file.
+void ged_attach_photos(const char* dos_path, const char* archive_host);
+constexpr int GED_PHOTO_ROWS = 3;
+
 // ---- what the records cannot hold ----
 // Each kind counts the records that lost something and the items not kept;
 // the reader says every kind with a count above "Finished reading", one row
@@ -254,6 +292,8 @@ constexpr int GED_RESULT_ROWS = GED_LOSS_KINDS + 2;
 // The rows that say what was renumbered, what had no identifier and what
 // was not kept, in order; their count.
 int ged_result_rows(char (*rows)[GED_RESULT_ROW]);
+// The rows that tell what the photographs' attacher did, after those; their count.
+int ged_photo_rows(char (*rows)[GED_RESULT_ROW]);
 
 // ---- links both ways ----
 // The links of each record are noted as it is written; once all are noted,

@@ -175,6 +175,8 @@ void record_line(const ged_line& l, uint32_t code) {
     } else if (code == tag("SOUR")) {
         note_or_source(LIVES_SOURCE_REF, LIVES_SOURCE, l);
     } else if (code == tag("OBJE")) {
+        if (person && c.id && (lives_media_persons.empty() || lives_media_persons.back() != c.id))
+            lives_media_persons.push_back(c.id);
         int len;
         if (const char* id = pointer_of(l, &len)) {
             lives_item(LIVES_MEDIA_REF, id, static_cast<size_t>(len));
@@ -286,6 +288,7 @@ void lives_capture_begin() {
     lives_in_shared_record = false;
     c = capture_state{};
     c.text_level = -1;
+    lives_media_persons.clear();
     if (preview_mode || !database_stage_active()) return;
     if (!lives_write_begin(database_stage_dir())) {
         database_note_write_error(errno);

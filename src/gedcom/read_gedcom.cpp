@@ -1,15 +1,20 @@
 // The reader's window: the database directory, the counters while reading,
 // the result, and the preview's list of names.
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
 #include "gedcom/gedcom.h"
+#include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
 #include "platform/screen.h"
 #include "platform/term/term.h"
 #include "ui/ui.h"
 
 namespace {
+
+// The host path of the GEDZIP archive being read, "" for a GEDCOM file.
+char archive_host[PATH_MAX];
 
 void name_list_opened() {
     char title[48];
@@ -48,8 +53,9 @@ void fit_window(int rows, int widest) {
 // The character set found, the rows that say what was renumbered or not
 // kept, then "Finished reading".
 void show_result() {
-    char rows[GED_RESULT_ROWS][GED_RESULT_ROW];
+    char rows[GED_RESULT_ROWS + GED_PHOTO_ROWS][GED_RESULT_ROW];
     int n = ged_result_rows(rows);
+    n += ged_photo_rows(rows + n);
     int finished = FIRST_RESULT_ROW + n > FINISHED_ROW ? FIRST_RESULT_ROW + n : FINISHED_ROW;
     char charset[GED_RESULT_ROW];
     ged_charset_row(charset, sizeof charset);
@@ -95,6 +101,7 @@ void read_chosen(FILE* file, const char* path, void (*show_names)()) {
         sorry_box("Out of Memory");
         program_exit(0);
     }
+    if (!preview_mode && read == 0) ged_attach_photos(path, archive_host[0] ? archive_host : nullptr);
     if (!preview_mode && database_finish() != 0) {
         // Half a database would open as a whole one: it is not kept.
         database_abandon();
@@ -124,6 +131,17 @@ int read_gedcom_in_window(const char* path, void (*show_names)()) {
     if (!file) {
         sorry_box("Error opening GED file");
         return 1;
+    }
+    archive_host[0] = 0;
+    if (gedzip_is_archive(file)) {
+        std::fclose(file);
+        char message[GED_RESULT_ROW] = "Error opening GED file";
+        if (dos_host_path(path, false, archive_host, sizeof archive_host) != 0 ||
+            !(file = gedzip_open_gedcom(archive_host, message, sizeof message))) {
+            archive_host[0] = 0;
+            sorry_box(message);
+            return 1;
+        }
     }
     if (!ged_starts_with_head(file)) {
         std::fclose(file);

@@ -71,3 +71,12 @@ int set_picture_palette();
 // text screen back.
 bool show_pcx_draw(const char* path, const char* names);
 void show_pcx_close();
+
+// Photographs: a file whose first bytes are those of a JPEG, PNG, GIF or BMP
+// file is shown by show_pcx through show_photo_draw, whatever its name, with
+// the names line and the caption as text rows under it.
+bool pcx_is_photo(const char* path);
+bool show_photo_draw(const char* path, const char* names);
+// Saves the text screen for show_pcx_close to put back: false, told in a
+// "[ Sorry ]" box, when there is no memory for it.
+bool pcx_save_screen();

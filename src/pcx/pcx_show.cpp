@@ -51,7 +51,18 @@ static bool read_trailing_palette() {
     return ok;
 }
 
+bool pcx_save_screen() {
+    saved_screen = new (std::nothrow) screen_snapshot;
+    if (!saved_screen) {
+        sorry_box("NOT enough memory in system.");
+        return false;
+    }
+    screen_save(saved_screen);
+    return true;
+}
+
 bool show_pcx_draw(const char* path, const char* names) {
+    if (path && pcx_is_photo(path)) return show_photo_draw(path, names);
     // A file that is not a usable picture is told, and the program goes on
     // with whatever database or list it was showing.
     if (read_pcx_header(path) != 0) {
@@ -89,13 +100,10 @@ bool show_pcx_draw(const char* path, const char* names) {
         close_picture();
         return false;
     }
-    saved_screen = new (std::nothrow) screen_snapshot;
-    if (!saved_screen) {
-        sorry_box("NOT enough memory in system.");
+    if (!pcx_save_screen()) {
         close_picture();
         return false;
     }
-    screen_save(saved_screen);
 
     // A picture wider than the screen starts at its left edge and is clipped on the right.
     pic_left = x2 >= PLANAR_WIDTH ? 0 : ((PLANAR_WIDTH - x2) / 2) & ~7;

@@ -19,7 +19,6 @@
 
 constexpr int NAME_COPY_SIZE = 14;
 constexpr int NOTE_COPY_SIZE = 81;
-constexpr int PICTURE_FILE_SIZE = 13;  // base name, ".pcx" and the terminator
 
 namespace {
 
@@ -221,7 +220,7 @@ int pick_picture(int detach) {
         if (chosen < 0 || chosen >= l.count) break;
         last = chosen;
         char file[PICTURE_FILE_SIZE];
-        std::snprintf(file, sizeof file, "%s.pcx", l.names[chosen]);
+        picture_file_for(l.names[chosen], file);
         std::snprintf(picture_caption, sizeof picture_caption, "%s", l.notes[chosen]);
         if (detach) {
             detach_entry(l, chosen, file);

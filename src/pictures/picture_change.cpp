@@ -27,9 +27,9 @@ void step(int n) {
     if (picture_change_step) picture_change_step(n);
 }
 
-// Copies the regular file from to a new file to (one left by a stopped
-// change is replaced), neither followed through a link.
-bool copy_file(const std::string& from, const std::string& to) {
+}  // namespace
+
+bool picture_copy_file(const std::string& from, const std::string& to) {
     int in = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (in < 0) return false;
     unlink(to.c_str());
@@ -51,6 +51,8 @@ bool copy_file(const std::string& from, const std::string& to) {
     return ok;
 }
 
+namespace {
+
 bool sync_fd(int fd) { return fd >= 0 && fsync(fd) == 0; }
 
 // Error lines of a damaged pics.idx were shown when the file itself was
@@ -63,9 +65,9 @@ bool picture_change_begin(picture_change* change) {
     std::memset(change, 0, sizeof *change);
     if (dos_host_path(".", false, change->dir, sizeof change->dir) != 0) return false;
     std::string records = in_dir(change, RECORDS_NEW), index = in_dir(change, INDEX_NEW);
-    if (!copy_file(in_dir(change, PICTURE_RECORD_PATH), records)) return false;
+    if (!picture_copy_file(in_dir(change, PICTURE_RECORD_PATH), records)) return false;
     change->records = database_host_fopen(records.c_str(), "r+b");
-    if (!change->records || !copy_file(in_dir(change, PICTURE_INDEX_PATH), index)) {
+    if (!change->records || !picture_copy_file(in_dir(change, PICTURE_INDEX_PATH), index)) {
         picture_change_abandon(change);
         return false;
     }

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "choose/choose.h"
 #include "format/record_format.h"
@@ -58,3 +59,41 @@ int pick_picture(int detach);
 // echoing it in the active window. 0 Enter, 1 Esc, -71 / -73 / -79 / -81
 // Home / PgUp / End / PgDn (buffer empty), 4 when no window is open.
 int read_line(char* buffer, int max);
+
+// ---- photographs named by a GEDCOM file ----
+// Where the text of an OBJE's FILE points.
+enum photo_where {
+    PHOTO_NOWHERE,    // an empty FILE
+    PHOTO_RELATIVE,   // path: relative to the GEDCOM file's directory or inside its archive, "/" between parts
+    PHOTO_BASE_NAME,  // path: the base name of an absolute, Windows or file: path, looked for beside the file
+    PHOTO_WEB,        // an address on the web: never fetched
+    PHOTO_REFUSED,    // a relative path that climbs out with ".."
+};
+struct photo_place {
+    int where;
+    std::string path;     // percent-decoded
+    std::string written;  // the same path as the file wrote it, for a 5.5.1 name with a "%" of its own
+};
+photo_place photo_place_of(const std::string& file_value);
+// The last part of a path, after its last "/" or "\\".
+std::string photo_base_name(const std::string& path);
+
+// The kind of picture a file holds, told by its first bytes; its DOS
+// extension, or null for none that the viewer shows.
+const char* photo_extension(const unsigned char* head, size_t n);
+
+// The file a picture record's name stands for in the current directory: the
+// name with ".pcx" (the F3 attachments) when that file exists, else the first
+// photograph of that name (JPG, JPE, PNG, GIF, BMP); the name with ".pcx" when
+// there is none, for the viewer to say so. out holds PICTURE_FILE_SIZE bytes.
+constexpr int PICTURE_FILE_SIZE = 13;
+void picture_file_for(const char* name, char* out);
+
+// The conversion's attacher (ged_photo_attacher): every OBJE FILE of each
+// person that lives_media_persons names, found beside the GEDCOM file or in
+// its archive and holding a picture, is copied into the database directory
+// db_dir under an 8.3 name of its own and attached with its TITL (or the
+// file's name) as its message. False, with errno, when a file of the
+// database cannot be written.
+struct ged_photo_counts;
+bool attach_named_photos(const char* db_dir, const char* file_dir, const char* archive, ged_photo_counts* counts);

@@ -2,6 +2,7 @@
 // together and the key text of a person.
 #pragma once
 #include <cstdio>
+#include <string>
 
 #include "index/index.h"
 
@@ -10,6 +11,11 @@ void picture_key(char* key, int size, int id);
 
 // Opens pics.idx into handle; with create, a missing index is created. 1 or 0.
 int picture_index_open(index_handle* handle, int create);
+
+// Copies the regular file from to a new file to (one left by a stopped
+// change is replaced), neither followed through a link: true, or false with
+// nothing left at to.
+bool picture_copy_file(const std::string& from, const std::string& to);
 
 // A change of the pictures' files made whole or not at all: both files are
 // copied under temporary names in the database directory, the change is

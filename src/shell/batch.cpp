@@ -18,6 +18,7 @@
 
 #include "db/database.h"
 #include "gedcom/gedcom.h"
+#include "pictures/pictures.h"
 #include "platform/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/headless/headless.h"
@@ -173,6 +174,7 @@ int batch_read(const char* host_file, const char* into, bool preview) {
 
     headless_start();
     headless_answer_with(answer);
+    ged_photo_attacher = attach_named_photos;
     preview_mode = preview ? 1 : 0;
     struct timespec before[DATABASE_DIGITS], after[DATABASE_DIGITS];
     database_times(dos_path.c_str(), before);

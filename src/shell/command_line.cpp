@@ -162,6 +162,8 @@ const char* usage_text() {
            "  FILE.GED            drive C: is the file's directory; opens the newest\n"
            "                      database made from the file, converting the file first\n"
            "                      when none is newer than it, and starts View families\n"
+           "                      (a GEDZIP archive, FILE.GDZ, is read as its GEDCOM file\n"
+           "                      with the photographs it holds)\n"
            "  DATABASE-DIRECTORY  starts View families on that database\n"
            "  --convert FILE.GED  converts the file without a screen into a new database\n"
            "                      directory beside it and prints the counts\n"

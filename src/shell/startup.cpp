@@ -10,6 +10,7 @@
 #include "platform/printer/printer.h"
 #include "platform/screen.h"
 #include "platform/term/term.h"
+#include "pictures/pictures.h"
 #include "platform/video/graphics.h"
 #include "relate/relate.h"
 #include "search/subject_search.h"
@@ -54,6 +55,7 @@ int start_up(int /*argc*/, char** /*argv*/) {
     hint_bar_main();
     database_convert_again = convert_database_again;
     name_prompt_new_database = choose_another_database;
+    ged_photo_attacher = attach_named_photos;
     menu_begin(10, 28, 19, 52, 1, 112, 112, nullptr);
     menu_item(1, 2, "View families", 'V', 41, 0, menu_view_families, 0, 0);
     menu_item(2, 2, "Show Relationships", 'S', 42, 0, menu_show_relationships, 0, 0);

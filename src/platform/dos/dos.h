@@ -7,6 +7,8 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 constexpr int DOS_DRIVES = 26;    // A: is 0, C: is 2
 constexpr int DOS_MAX_PATH = 64;  // longest directory path the program sees
@@ -68,13 +70,19 @@ constexpr int DOS_SPLIT_WILDCARDS = 1, DOS_SPLIT_EXTENSION = 2, DOS_SPLIT_FILENA
               DOS_SPLIT_DRIVE = 16;
 int dos_split_path(const char* path, char* drive, char* dir, char* name, char* ext);
 // True when name matches a DOS mask with * and ? (8.3 rules: "*" matches names
-// without an extension, "*.*" every name).
+// without an extension, "*.*" every name), or any of the masks of a list
+// parted by ";" ("*.GED;*.GDZ").
 bool dos_mask_match(const char* mask, const char* name);
 // True when DOS accepts c in a name: letters, digits and !#$%&'()-@^_`{}~.
 bool dos_name_char(char c);
 // The DOS name that the host entry host_name of the DOS directory dir is shown
 // under (name: 13 bytes). 0, or -1 when dir holds no such entry.
 int dos_name_of(const char* dir, const char* host_name, char* name, int size);
+
+// The DOS name that a new entry host_name would be shown under in a directory
+// whose entries have the DOS names taken: its own upper-cased 8.3 name while
+// that is free, else a shortened one with the lowest free ~N.
+std::string dos_short_name_among(const std::vector<std::string>& taken, const std::string& host_name);
 
 // ---- directory search ----
 struct dos_find {

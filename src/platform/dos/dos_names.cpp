@@ -97,6 +97,14 @@ void dos_assign_names(std::vector<dos_dir_entry>& table) {
     }
 }
 
+std::string dos_short_name_among(const std::vector<std::string>& taken, const std::string& host_name) {
+    std::vector<dos_dir_entry> table;
+    for (const std::string& name : taken) table.push_back({"", name, false});
+    table.push_back({host_name, "", false});
+    dos_assign_names(table);
+    return table.back().dos;
+}
+
 // An 8.3 name or mask as the 11 characters of a directory entry: name padded
 // to 8, extension to 3; "*" fills the rest of its field with "?".
 static void fcb_form(const char* s, char out[11]) {
@@ -126,6 +134,11 @@ static void fcb_form(const char* s, char out[11]) {
 
 bool dos_mask_match(const char* mask, const char* name) {
     if (!mask || !name || !*name) return false;
+    // "*.GED;*.GDZ": any of the masks.
+    if (const char* semicolon = std::strchr(mask, ';')) {
+        std::string first(mask, size_t(semicolon - mask));
+        return dos_mask_match(first.c_str(), name) || dos_mask_match(semicolon + 1, name);
+    }
     // "*.*" and "*" match the directory's own entries as in DOS.
     char m[11], n[11];
     fcb_form(mask, m);

@@ -1,5 +1,5 @@
 // The picture module: the code that needs the picture libraries (chafa with
-// glib, and png), built as a shared object of its own so that a run that
+// glib, png, jpeg-turbo and gif), built as a shared object of its own so that a run that
 // shows no picture never loads them. The program opens it with the first
 // picture (video_pictures) and calls it only through this table, the one
 // name the module exports; the module knows nothing of the program beyond it.
@@ -11,7 +11,7 @@ constexpr const char* PICTURES_MODULE_FILE = "kinscribe-pictures.so";
 constexpr const char* PICTURES_TABLE_SYMBOL = "kinscribe_pictures";
 // Raised whenever the table or a request changes, so that a module left by
 // another build is refused rather than called wrongly.
-constexpr int PICTURES_TABLE_VERSION = 1;
+constexpr int PICTURES_TABLE_VERSION = 2;
 
 // How the cells of a frame drawn in symbols are coloured.
 constexpr int PICTURE_COLOURS_NONE = 0;   // none: the symbols alone draw it, by brightness
@@ -37,6 +37,17 @@ struct picture_cell {
     int fg, bg;
 };
 
+// A photograph decoded: width x height x 3 bytes of 8-bit RGB, row after
+// row, owned by the module until its free_picture.
+struct picture_image {
+    uint8_t* rgb;
+    int width, height;
+};
+// Larger pictures are refused before anything is allocated for them.
+constexpr long PICTURE_MAX_SIDE = 16384;
+constexpr long PICTURE_MAX_PIXELS = 40L * 1000 * 1000;
+constexpr long PICTURE_MAX_FILE_BYTES = 256L << 20;
+
 struct pictures_table {
     int version;  // PICTURES_TABLE_VERSION
     // The picture protocol of the terminal that the environment names:
@@ -49,4 +60,8 @@ struct pictures_table {
     void (*print_picture)(const picture_request* request, char** environment, FILE* out);
     // The frame as a PNG file: 0, or -1.
     int (*write_png)(const char* path, const uint8_t* rgb, int width, int height);
+    // A JPEG, PNG, GIF or BMP file (told by its first bytes, not its name)
+    // decoded into image: 0, or -1 when it is none of them, damaged or too large.
+    int (*decode_picture)(const char* path, picture_image* image);
+    void (*free_picture)(picture_image* image);
 };

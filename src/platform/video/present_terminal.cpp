@@ -131,8 +131,10 @@ void present_in_terminal(const pictures_table* pictures) {
     // rows of their own under the picture. A picture on the last row could
     // scroll the screen: it keeps one row free.
     int text_rows = kind == VIDEO_SYMBOLS && text_row_count() < rows ? text_row_count() : 0;
-    int cw = 0, ch = 0;
-    video_fit_cells(cols, kind == VIDEO_SYMBOLS ? rows - text_rows : rows - 1, cell_w, cell_h, &cw, &ch);
+    int cw = 0, ch = 0, shape_w = 0, shape_h = 0;
+    video_frame_shape(&shape_w, &shape_h);
+    video_fit_cells(cols, kind == VIDEO_SYMBOLS ? rows - text_rows : rows - 1, cell_w, cell_h, shape_w, shape_h, &cw,
+                    &ch);
     bool direct = kind == VIDEO_SYMBOLS && true_colour();
     // Without colours the symbols alone draw the picture, by brightness;
     // outside UTF-8 the locale has no block symbols: letters and blanks.

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/term/term.h"
 
@@ -14,6 +15,10 @@ uint8_t vga_seq_index;
 uint8_t vga_map_mask = 0x0F;
 uint8_t vga_dac[256][3];
 char video_text_rows[VIDEO_TEXT_ROWS][VIDEO_TEXT_ROW_SIZE];
+
+// The photograph of VIDEO_PHOTO.
+static std::vector<uint8_t> photo_rgb;
+static int photo_width, photo_height;
 
 void video_set_text_rows(const char* first, const char* second) {
     std::snprintf(video_text_rows[0], VIDEO_TEXT_ROW_SIZE, "%s", first ? first : "");
@@ -120,6 +125,8 @@ void bios_set_video_mode(int mode) {
     }
     // Every other mode number stands for the text mode, the only one the program returns to.
     bool was_graphics = vga_mode != VIDEO_TEXT_MODE;
+    photo_rgb.clear();
+    photo_rgb.shrink_to_fit();
     vga_mode = VIDEO_TEXT_MODE;
     term_frame_presenter = nullptr;
     if (was_graphics) {
@@ -137,10 +144,24 @@ void bios_set_dac_block(int first, int count, const uint8_t* rgb) {
     }
 }
 
-int video_frame_width() { return vga_mode == VIDEO_VGA_256 ? 320 : 640; }
-int video_frame_height() { return vga_mode == VIDEO_VGA_256 ? 200 : 350; }
+void video_show_photo(const uint8_t* rgb, int width, int height) {
+    bios_set_video_mode(VIDEO_EGA_HI);
+    photo_rgb.assign(rgb, rgb + size_t(width) * height * 3);
+    photo_width = width;
+    photo_height = height;
+    vga_mode = VIDEO_PHOTO;
+}
+
+int video_frame_width() { return vga_mode == VIDEO_PHOTO ? photo_width : vga_mode == VIDEO_VGA_256 ? 320 : 640; }
+int video_frame_height() { return vga_mode == VIDEO_PHOTO ? photo_height : vga_mode == VIDEO_VGA_256 ? 200 : 350; }
+
+void video_frame_shape(int* width, int* height) {
+    *width = vga_mode == VIDEO_PHOTO ? photo_width : 4;
+    *height = vga_mode == VIDEO_PHOTO ? photo_height : 3;
+}
 
 int video_pixel(int x, int y) {
+    if (vga_mode == VIDEO_PHOTO) return 0;  // a photograph has colours, no colour numbers
     if (x < 0 || y < 0 || x >= video_frame_width() || y >= video_frame_height()) return 0;
     if (vga_mode == VIDEO_VGA_256) return vga_linear[y * 320 + x];
     int offset = y * 80 + x / 8;
@@ -151,6 +172,10 @@ int video_pixel(int x, int y) {
 }
 
 void video_frame_rgb(uint8_t* out) {
+    if (vga_mode == VIDEO_PHOTO) {
+        std::memcpy(out, photo_rgb.data(), photo_rgb.size());
+        return;
+    }
     int w = video_frame_width(), h = video_frame_height();
     for (int y = 0; y < h; y++) {
         for (int x = 0; x < w; x++) {

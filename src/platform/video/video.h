@@ -43,6 +43,14 @@ int video_frame_height();
 int video_pixel(int x, int y);
 // The frame as 8-bit RGB, width x height x 3 bytes.
 void video_frame_rgb(uint8_t* out);
+// The shape the frame is seen in: 4:3, the monitor's, in the adapter's
+// modes; a photograph's own width and height.
+void video_frame_shape(int* width, int* height);
+// A photograph shown like the frame of a graphics mode: a mode of ours, not
+// the adapter's, whose frame is the photograph at its own size (its RGB bytes
+// are copied). Setting a video mode ends it.
+constexpr int VIDEO_PHOTO = 0x100;
+void video_show_photo(const uint8_t* rgb, int width, int height);
 // Writes the frame as a PNG file. 0 on success, -1 otherwise.
 int video_write_png(const char* path);
 
@@ -80,6 +88,7 @@ constexpr int VIDEO_SYMBOLS = 0, VIDEO_KITTY = 1, VIDEO_ITERM = 2, VIDEO_SIXEL =
 // tmux (symbols), then what the terminal answered, then what the
 // environment names (detected).
 int video_choose_protocol(const char* setting, bool in_tmux, const term_graphics_answer& answer, int detected);
-// The largest area of cells with the frame's 4:3 shape within cols x rows
-// cells of cell_width x cell_height pixels (8 x 16 when unknown).
-void video_fit_cells(int cols, int rows, int cell_width, int cell_height, int* width, int* height);
+// The largest area of cells with the frame's shape (shape_width:shape_height)
+// within cols x rows cells of cell_width x cell_height pixels (8 x 16 when unknown).
+void video_fit_cells(int cols, int rows, int cell_width, int cell_height, int shape_width, int shape_height,
+                     int* width, int* height);

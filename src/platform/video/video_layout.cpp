@@ -6,9 +6,6 @@
 
 namespace {
 
-// The frame has the 4:3 shape of the monitor it was made for.
-constexpr int SHAPE_WIDTH = 4, SHAPE_HEIGHT = 3;
-
 int nearest_cells(int pixels, int cell) { return (pixels + cell / 2) / cell; }
 
 }  // namespace
@@ -26,13 +23,15 @@ int video_choose_protocol(const char* setting, bool in_tmux, const term_graphics
     return detected;
 }
 
-void video_fit_cells(int cols, int rows, int cell_width, int cell_height, int* width, int* height) {
+void video_fit_cells(int cols, int rows, int cell_width, int cell_height, int shape_width, int shape_height,
+                     int* width, int* height) {
     if (cell_width <= 0 || cell_height <= 0) cell_width = 8, cell_height = 16;
+    if (shape_width <= 0 || shape_height <= 0) shape_width = 4, shape_height = 3;
     long w_px = long(cols) * cell_width, h_px = long(rows) * cell_height;
-    if (w_px * SHAPE_HEIGHT > h_px * SHAPE_WIDTH)
-        w_px = h_px * SHAPE_WIDTH / SHAPE_HEIGHT;
+    if (w_px * shape_height > h_px * shape_width)
+        w_px = h_px * shape_width / shape_height;
     else
-        h_px = w_px * SHAPE_HEIGHT / SHAPE_WIDTH;
+        h_px = w_px * shape_height / shape_width;
     int w = nearest_cells(int(w_px), cell_width), h = nearest_cells(int(h_px), cell_height);
     *width = w < 1 ? 1 : w > cols ? cols : w;
     *height = h < 1 ? 1 : h > rows ? rows : h;
