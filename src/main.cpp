@@ -17,11 +17,12 @@ int main(int argc, char** argv) {
         std::fputs(usage_hint_text(), stderr);
         return 2;
     case RUN_CONVERT:
-    case RUN_PREVIEW: return batch_read(cl.path, cl.into, cl.action == RUN_PREVIEW);
+    case RUN_PREVIEW: return batch_read(cl.path, cl.into, cl.action == RUN_PREVIEW, cl.wide);
     case RUN_CHECK: return check_command(cl.path);
     case RUN_RELATE:
     case RUN_VERIFY:
     case RUN_DUPLICATES:
+    case RUN_DUMP:
     case RUN_DESCENDANTS:
     case RUN_ANCESTORS: return answer_command(cl.action, cl.path, cl.first, cl.second);
     case RUN_OPEN:

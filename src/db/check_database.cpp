@@ -7,12 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "db/records.h"
@@ -184,7 +186,10 @@ int database_check_open(const char* dir, database_fault* fault) {
             return 0;
         return quick_check(dir, fault);
     }
-    if (m.format != MANIFEST_FORMAT_RECORDS16) return fail(fault, MANIFEST_NAME, "format %d is not known", m.format);
+    if (m.format != MANIFEST_FORMAT_RECORDS16 && m.format != MANIFEST_FORMAT_WIDE)
+        return fail(fault, MANIFEST_NAME, "format %d is not known", m.format);
+    if (m.format == MANIFEST_FORMAT_WIDE && manifest_find(&m, WIDE_LINKS_NAME) < 0)
+        return fail(fault, MANIFEST_NAME, "lists no %s", WIDE_LINKS_NAME);
     for (int i = 0; i < 5; ++i)
         if (manifest_find(&m, database_file_names[i]) < 0)
             return fail(fault, MANIFEST_NAME, "lists no %s", database_file_names[i]);
@@ -218,7 +223,8 @@ std::string line_of(const database_fault& f) { return std::string(f.file) + ": "
 // The records by id, as the index finds them: of equal ids the last written.
 struct record_table {
     std::vector<uint8_t> bytes;
-    std::vector<long> at;  // by id: byte offset, -1 when none
+    std::unordered_map<int, long> at;  // by id: byte offset
+    std::vector<int> ids;              // the ids there are, in order
 };
 
 int load_records(const char* dir, const char* records, const char* index, int record_size, record_table* t,
@@ -227,41 +233,94 @@ int load_records(const char* dir, const char* records, const char* index, int re
     std::vector<index_item> items;
     long entries = 0;
     if (index_quick(dir, index, &entries, fault, &items)) return 1;
-    t->at.assign(MAX_RECORD_ID + 1, -1);
     for (const index_item& item : items) {
-        char* end;
-        long id = std::strtol(item.key.c_str(), &end, 10);
-        if (*end || id < 1 || id > MAX_RECORD_ID) return fail(fault, index, "key '%.20s' is no id", item.key.c_str());
+        int id = record_key_id(item.key.c_str());
+        if (!id) return fail(fault, index, "key '%.20s' is no id", item.key.c_str());
         if (item.data < 0 || item.data % record_size || static_cast<size_t>(item.data) + record_size > t->bytes.size())
-            return fail(fault, index, "id %ld points at %d, no whole record", id, static_cast<int>(item.data));
-        if (item.data > t->at[id]) t->at[id] = item.data;
+            return fail(fault, index, "id %d points at %d, no whole record", id, static_cast<int>(item.data));
+        auto [at, added] = t->at.try_emplace(id, item.data);
+        if (added)
+            t->ids.push_back(id);
+        else if (item.data > at->second)
+            at->second = item.data;
     }
+    std::sort(t->ids.begin(), t->ids.end());
     return 0;
 }
 
+const uint8_t* record_of(const record_table& records, int id) {
+    auto at = records.at.find(id);
+    return at == records.at.end() ? nullptr : records.bytes.data() + at->second;
+}
 const indiv_rec* person_of(const record_table& persons, int id) {
-    if (id < 1 || id > MAX_RECORD_ID || persons.at[id] < 0) return nullptr;
-    return reinterpret_cast<const indiv_rec*>(persons.bytes.data() + persons.at[id]);
+    return reinterpret_cast<const indiv_rec*>(record_of(persons, id));
 }
 const fam_rec* family_of(const record_table& families, int id) {
-    if (id < 1 || id > MAX_RECORD_ID || families.at[id] < 0) return nullptr;
-    return reinterpret_cast<const fam_rec*>(families.bytes.data() + families.at[id]);
+    return reinterpret_cast<const fam_rec*>(record_of(families, id));
 }
 
 bool family_slot_free(int id) { return id == 0 || id == -1; }
 
+// The format the records are read in while the check runs, with links.dta
+// read whole; the open database's is back when the check ends.
+std::vector<uint8_t> checked_links;
+struct reading_before {
+    bool wide;
+    const uint8_t* links;
+    int64_t count;
+};
+reading_before begin_reading(bool wide) {
+    reading_before before{records_wide, wide_links, wide_links_count};
+    records_wide = wide;
+    return before;
+}
+void end_reading(const reading_before& before) {
+    records_wide = before.wide;
+    wide_links = before.links;
+    wide_links_count = before.count;
+    checked_links.clear();
+}
+
+int wide_lists_whole(const char* dir, database_fault* fault) {
+    if (!read_whole(dir, WIDE_LINKS_NAME, &checked_links)) return fail(fault, WIDE_LINKS_NAME, "cannot be read");
+    if (checked_links.size() % 4)
+        return fail(fault, WIDE_LINKS_NAME, "size %zu is not whole ids", checked_links.size());
+    wide_links = checked_links.data();
+    wide_links_count = static_cast<int64_t>(checked_links.size() / 4);
+    return 0;
+}
+
+// Each wide record's lists lie inside links.dta.
+bool list_inside(int32_t start, int count) {
+    return start >= 0 && count >= 0 && int64_t{start} + count <= wide_links_count;
+}
+int wide_records_in_lists(const record_table& persons, const record_table& families, database_fault* fault) {
+    for (int p : persons.ids) {
+        const person_link_fields& l = person_of(persons, p)->links;
+        if (!list_inside(person_spouse_list_start(l), get_wide_id(link_bytes(l) + WIDE_SPOUSES_COUNT)))
+            return fail(fault, "indiv.dta", "person %d lists spouse families outside %s", p, WIDE_LINKS_NAME);
+    }
+    for (int f : families.ids) {
+        const family_link_fields& l = family_of(families, f)->links;
+        if (!list_inside(family_child_list_start(l), get_wide_id(link_bytes(l) + WIDE_CHILDREN_COUNT)))
+            return fail(fault, "families.dta", "family %d lists children outside %s", f, WIDE_LINKS_NAME);
+    }
+    return 0;
+}
+
 // Every link between two records that exist is named by both, unless the
-// record that does not name it had no room left.
+// record that does not name it had no room left. A wide conversion adds no
+// missing sides, so there every one-sided link is counted, none is damage.
 int links_both_ways(const record_table& persons, const record_table& families, long one_sided[ONE_SIDED_KINDS],
                     database_fault* fault) {
-    for (int p = 1; p <= MAX_RECORD_ID; ++p) {
+    const bool completed = !records_wide;
+    for (int p : persons.ids) {
         const indiv_rec* person = person_of(persons, p);
-        if (!person) continue;
-        for (int slot = 0; slot < PERSON_SPOUSE_SLOTS; ++slot) {
+        for (int slot = 0; slot < person_spouse_slots(*person); ++slot) {
             int f = person_spouse_family(*person, slot);
             const fam_rec* family = family_of(families, f);
             if (!family || family_husband(*family) == p || family_wife(*family) == p) continue;
-            if (family_husband(*family) == 0 || family_wife(*family) == 0)
+            if (completed && (family_husband(*family) == 0 || family_wife(*family) == 0))
                 return fail(fault, "indiv.dta", "person %d names family %d as a spouse's, which does not name them", p,
                             f);
             ++one_sided[ONE_SIDED_SPOUSE_FAMILY];
@@ -270,35 +329,34 @@ int links_both_ways(const record_table& persons, const record_table& families, l
         const fam_rec* family = family_of(families, f);
         if (!family) continue;
         bool listed = false, room = false;
-        for (int slot = 0; slot < FAMILY_CHILD_SLOTS; ++slot) {
+        for (int slot = 0; slot < family_child_slots(*family); ++slot) {
             listed |= family_child(*family, slot) == p;
             room |= family_child(*family, slot) == 0;
         }
         if (listed) continue;
-        if (room)
+        if (room && completed)
             return fail(fault, "indiv.dta", "person %d names family %d as parents', which does not list them", p, f);
         ++one_sided[ONE_SIDED_PARENTS];
     }
-    for (int f = 1; f <= MAX_RECORD_ID; ++f) {
+    for (int f : families.ids) {
         const fam_rec* family = family_of(families, f);
-        if (!family) continue;
         for (int spouse : {family_husband(*family), family_wife(*family)}) {
             const indiv_rec* person = person_of(persons, spouse);
             if (!person) continue;
             bool listed = false, room = false;
-            for (int slot = 0; slot < PERSON_SPOUSE_SLOTS; ++slot) {
+            for (int slot = 0; slot < person_spouse_slots(*person); ++slot) {
                 listed |= person_spouse_family(*person, slot) == f;
                 room |= family_slot_free(person_spouse_family(*person, slot));
             }
             if (listed) continue;
-            if (room) return fail(fault, "families.dta", "family %d names person %d, who does not name it", f, spouse);
+            if (room && completed) return fail(fault, "families.dta", "family %d names person %d, who does not name it", f, spouse);
             ++one_sided[ONE_SIDED_FAMILY_SPOUSE];
         }
-        for (int slot = 0; slot < FAMILY_CHILD_SLOTS; ++slot) {
+        for (int slot = 0; slot < family_child_slots(*family); ++slot) {
             int c = family_child(*family, slot);
             const indiv_rec* child = person_of(persons, c);
             if (!child || person_parent_family(*child) == f) continue;
-            if (family_slot_free(person_parent_family(*child)))
+            if (completed && family_slot_free(person_parent_family(*child)))
                 return fail(fault, "families.dta", "family %d lists child %d, who names no parents", f, c);
             ++one_sided[ONE_SIDED_CHILD];
         }
@@ -350,7 +408,7 @@ int database_check_full(const char* dir, std::vector<std::string>* report) {
     if (read == 0) {
         report->push_back(std::string(MANIFEST_NAME) + ": none (a database made before manifests): structure only");
     } else {
-        if (m.format != MANIFEST_FORMAT_RECORDS16) {
+        if (m.format != MANIFEST_FORMAT_RECORDS16 && m.format != MANIFEST_FORMAT_WIDE) {
             report->push_back(std::string(MANIFEST_NAME) + ": format " + std::to_string(m.format) + " is not known");
             return 1;
         }
@@ -366,7 +424,7 @@ int database_check_full(const char* dir, std::vector<std::string>* report) {
                 return 1;
             }
         }
-        report->push_back(std::string(MANIFEST_NAME) + ": format 1, " + std::to_string(m.files) +
+        report->push_back(std::string(MANIFEST_NAME) + ": format " + std::to_string(m.format) + ", " + std::to_string(m.files) +
                           " files, every size and CRC-32 matches");
     }
     if (quick_check(dir, &fault)) {
@@ -403,9 +461,16 @@ int database_check_full(const char* dir, std::vector<std::string>* report) {
     }
     record_table persons, families;
     long one_sided[ONE_SIDED_KINDS] = {};
-    if (load_records(dir, "indiv.dta", "ind.idx", INDIV_REC_SIZE, &persons, &fault) ||
-        load_records(dir, "families.dta", "fam.idx", FAM_REC_SIZE, &families, &fault) ||
-        links_both_ways(persons, families, one_sided, &fault)) {
+    // The records are read in the database's format.
+    const bool wide = read == 1 && m.format == MANIFEST_FORMAT_WIDE;
+    const reading_before before = begin_reading(wide);
+    const int damaged = (wide && wide_lists_whole(dir, &fault)) ||
+                        load_records(dir, "indiv.dta", "ind.idx", INDIV_REC_SIZE, &persons, &fault) ||
+                        load_records(dir, "families.dta", "fam.idx", FAM_REC_SIZE, &families, &fault) ||
+                        (wide && wide_records_in_lists(persons, families, &fault)) ||
+                        links_both_ways(persons, families, one_sided, &fault);
+    end_reading(before);
+    if (damaged) {
         report->push_back(line_of(fault));
         return 1;
     }

@@ -92,6 +92,7 @@ void database_dir_name(const char* path, int digit, char* name) {
 static void close_files() {
     forget_person_walk();
     lives_close();
+    database_format_close();
     database_flush_appends();
     if (indiv_file) std::fclose(indiv_file);
     if (families_file) std::fclose(families_file);
@@ -270,7 +271,9 @@ int database_open_files() {
     // The store beside them, when the database has one: without it (made
     // before it was kept) its reads find nothing.
     char host[PATH_MAX];
-    if (ok && dos_host_path(".", false, host, sizeof host) == 0) lives_open(host);
+    const bool located = dos_host_path(".", false, host, sizeof host) == 0;
+    if (ok && located) ok = database_format_open(host);
+    if (ok && located) lives_open(host);
     if (!ok) close_files();
     return ok ? 0 : -1;
 }

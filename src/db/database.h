@@ -63,6 +63,11 @@ extern bool database_read_only;
 // Says "The database is read-only." and returns true when it is.
 bool database_refuses_writes();
 int database_open_files();
+// Reads the format of the database in the host directory dir from its
+// manifest and, for format 2, its lists: records_wide and wide_links follow
+// it until database_format_close. False when the lists cannot be read.
+bool database_format_open(const char* host_dir);
+void database_format_close();
 // Makes the subdirectory for the GEDCOM file at path and creates the five
 // files in it: 0 when open (at once in preview), 1 when declined or impossible.
 int create_database(const char* path);

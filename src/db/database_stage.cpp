@@ -94,7 +94,9 @@ bool keep_other_files() {
             if (name == database_file_names[i]) known = i;
         // Copies left by a stopped change of the pictures' files start with a
         // dot; the store of whole lives is the conversion's own.
-        if (name == MANIFEST_NAME || name[0] == '.' || (known >= 0 && known < 5) || name == LIVES_FILE_NAME) continue;
+        if (name == MANIFEST_NAME || name[0] == '.' || (known >= 0 && known < 5) || name == LIVES_FILE_NAME ||
+            name == WIDE_LINKS_NAME)
+            continue;
         std::string to = stage.dir + "/" + name;
         if (entry.is_symlink(ec)) {
             if (known >= 0) continue;
@@ -115,7 +117,9 @@ bool keep_other_files() {
 // fdatasync in place of fsync gave no gain (paired median ratio 1.006).
 bool write_manifest() {
     manifest m{};
-    m.format = MANIFEST_FORMAT_RECORDS16;
+    struct stat lists;
+    const bool wide = lstat((stage.dir + "/" + WIDE_LINKS_NAME).c_str(), &lists) == 0;
+    m.format = wide ? MANIFEST_FORMAT_WIDE : MANIFEST_FORMAT_RECORDS16;
     std::snprintf(m.source, sizeof m.source, "%s", stage.source.c_str());
     m.has_one_sided = stage.has_one_sided;
     std::copy(stage.one_sided, stage.one_sided + ONE_SIDED_KINDS, m.one_sided);

@@ -116,7 +116,7 @@ void settle_person_walking() { settle_peek(); }
 int get_person(int id) {
     clear_person();
     if (id == -1) return 1;
-    std::snprintf(person_entry.key, sizeof person_entry.key, "%d", id);
+    record_key_text(person_entry.key, id);
     if (index_find_ge(&person_entry, &ind_index) != 1) return -1;
     if (read_person_at(person_entry.data) == 1) return 1;
     tell_bad_offset(person_entry.data);
@@ -126,7 +126,7 @@ int get_person(int id) {
 void get_family(int id) {
     clear_family();
     if (id == -1) return;
-    std::snprintf(family_entry.key, sizeof family_entry.key, "%d", id);
+    record_key_text(family_entry.key, id);
     if (index_find_ge(&family_entry, &fam_index) != 1) return;
     if (!record_start(families_file, family_entry.data, FAM_REC_SIZE) ||
         std::fread(&cur_family, sizeof cur_family, 1, families_file) != 1) {

@@ -16,7 +16,7 @@
 #include "lives/lives.h"
 
 const char* const database_file_names[DATABASE_FILE_NAMES] = {
-    "families.dta", "indiv.dta", "ind.idx", "fam.idx", "lnames.idx", "assign.pic", "pics.idx", "lives.dat",
+    "families.dta", "indiv.dta", "ind.idx", "fam.idx", "lnames.idx", "assign.pic", "pics.idx", "lives.dat", "links.dta",
 };
 
 namespace {

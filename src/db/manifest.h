@@ -6,7 +6,9 @@
 // "\n", in this order:
 //   KINSCRIBE DATABASE 1                 the first line: this layout, version 1
 //   format N                             the record format (1: the 16-bit
-//                                        records of indiv.dta and families.dta)
+//                                        records of indiv.dta and families.dta;
+//                                        2: the wide records of 32-bit ids,
+//                                        with links.dta)
 //   source PATH                          the host path of the GEDCOM file the
 //                                        database was made from ("-": unknown)
 //   one-sided P S F C                    (may be missing: a manifest written
@@ -46,7 +48,8 @@
 
 constexpr char MANIFEST_NAME[] = "manifest.crc";
 constexpr int MANIFEST_FORMAT_RECORDS16 = 1;
-constexpr int MANIFEST_MAX_FILES = 8;
+constexpr int MANIFEST_FORMAT_WIDE = 2;  // 32-bit records and links.dta (format/record_format.h)
+constexpr int MANIFEST_MAX_FILES = 9;
 constexpr int MANIFEST_MAX_PENDING = 2;  // the pictures' two files
 // The kinds of link left one-sided, in the order of the one-sided line.
 enum one_sided_kind {
@@ -79,8 +82,8 @@ struct manifest {
 };
 
 // The names a manifest may list: the five files first, then the pictures',
-// then the store of whole lives.
-constexpr int DATABASE_FILE_NAMES = 8;
+// then the store of whole lives, then the wide format's lists.
+constexpr int DATABASE_FILE_NAMES = 9;
 extern const char* const database_file_names[DATABASE_FILE_NAMES];
 
 // Reads the manifest of the host directory dir: 1 when read whole, 0 when

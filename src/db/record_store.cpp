@@ -112,7 +112,7 @@ void store_record(const stored_record& r) {
     }
     index_entry& entry = r.kind == KIND_PERSON ? person_entry : family_entry;
     entry.data = static_cast<int32_t>(r.offset);
-    text_decimal(entry.key, r.id);
+    record_key_text(entry.key, r.id);
     index_add(&entry, r.kind == KIND_PERSON ? &ind_index : &fam_index);
     database_index_written();
     if (r.last_name) add_last_name(r.person.surname);

@@ -10,3 +10,10 @@ extern int person_fams_count;
 
 void clear_person();
 void clear_family();
+
+// The index key of an id in the current format: its decimal digits in
+// format 1, the mark and ten digits in format 2. key holds RECORD_KEY_SIZE bytes.
+void record_key_text(char* key, int id);
+// The id a key of ind.idx or fam.idx names in the current format (1 to
+// record_id_limit), 0 when it names none.
+int record_key_id(const char* key);

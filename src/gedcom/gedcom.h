@@ -170,10 +170,12 @@ inline bool ged_id_usable(long n) { return n >= 1 && n <= GED_MAX_ID; }
 extern int ged_ids_renumbered[2];
 // ged_ids_link_number while some identifiers of the kind are renumbered.
 int ged_ids_renumbered_link(int kind, const char* id, int len, long number);
+int ged_wide_number(int kind, const char* id, int len, long number);
 // The number a link to the identifier stores, 0 when the link is left out;
 // number is ged_xref_number's of the identifier. Inline: most files renumber
 // nothing, and a link then stores the number its identifier reads.
 inline int ged_ids_link_number(int kind, const char* id, int len, long number) {
+    if (records_wide) return ged_wide_number(kind, id, len, number);
     if (ged_ids_renumbered[kind]) return ged_ids_renumbered_link(kind, id, len, number);
     return ged_id_usable(number) ? static_cast<int>(number) : 0;
 }
@@ -288,12 +290,37 @@ void ged_loss_note(int kind, int items);
 // One more record of the kind, with its items, 0 of them too.
 void ged_loss_count(int kind, int items);
 constexpr int GED_RESULT_ROW = 72;  // bytes of a row of the reading's result
-constexpr int GED_RESULT_ROWS = GED_LOSS_KINDS + 2;
+constexpr int GED_RESULT_ROWS = GED_LOSS_KINDS + 3;
 // The rows that say what was renumbered, what had no identifier and what
 // was not kept, in order; their count.
 int ged_result_rows(char (*rows)[GED_RESULT_ROW]);
 // The rows that tell what the photographs' attacher did, after those; their count.
 int ged_photo_rows(char (*rows)[GED_RESULT_ROW]);
+
+// ---- the wide format ----
+// A conversion writes format 1 while the tree fits it; a reading in format 1
+// that lost what only format 2 holds is read again in format 2, as is every
+// reading while ged_wide_wanted is set (--wide). records_wide tells which.
+extern bool ged_wide_wanted;
+// The reader's row that says why the database is wide.
+extern char ged_wide_reason[GED_RESULT_ROW];
+// Where a reading in format 2 starts: no lists, no numbers given.
+void ged_wide_begin();
+// The number of a record or a link in format 2: the one its identifier
+// reads, or for one that reads none a number of its own past them
+// (declared above, for the links).
+// The pending record's FAMS and CHIL links; each list is put in links.dta
+// and its place in the record as the record is written.
+void ged_wide_note_spouse_family(int id);
+void ged_wide_note_child(int id);
+void ged_wide_list_person();
+void ged_wide_list_family();
+// Writes the lists into links.dta of the database being made: false, with
+// errno, when that fails.
+bool ged_wide_write_links();
+// After a reading in format 1: true, with ged_wide_reason set, when it lost
+// what format 2 would have kept.
+bool ged_wide_needed();
 
 // ---- links both ways ----
 // The links of each record are noted as it is written; once all are noted,

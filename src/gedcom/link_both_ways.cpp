@@ -258,7 +258,7 @@ void ged_links_begin() {
 void ged_links_end() { t = nullptr; }
 
 void ged_links_note_person(int id, long offset) {
-    if (!t || id < 1 || id > GED_MAX_ID) return;
+    if (!t || records_wide || id < 1 || id > GED_MAX_ID) return;
     t->person_at[id] = static_cast<int32_t>(offset / INDIV_REC_SIZE);
     if (id > highest_person) highest_person = id;
     t->person[id].links = cur_person.links;
@@ -266,7 +266,7 @@ void ged_links_note_person(int id, long offset) {
 }
 
 void ged_links_note_family(int id, long offset) {
-    if (!t || id < 1 || id > GED_MAX_ID) return;
+    if (!t || records_wide || id < 1 || id > GED_MAX_ID) return;
     t->family_at[id] = static_cast<int32_t>(offset / FAM_REC_SIZE);
     if (id > highest_family) highest_family = id;
     t->family[id].links = cur_family.links;
@@ -292,7 +292,7 @@ void ged_links_note_dropped_marriage(int person, int family) {
 }
 
 void ged_links_work_out() {
-    if (!t) return;
+    if (!t || records_wide) return;
     complete_from_persons();
     complete_from_families();
     count_lost();
@@ -300,6 +300,7 @@ void ged_links_work_out() {
 
 int ged_links_complete() {
     if (!t || preview_mode) return 1;
+    if (records_wide) return database_flush_appends() && ged_wide_write_links() ? 1 : 0;
     if (!database_flush_appends()) return 0;
     long one_sided[ONE_SIDED_KINDS];
     count_one_sided(one_sided);

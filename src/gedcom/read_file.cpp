@@ -7,6 +7,7 @@
 // records, so that the output is the same as if it had been read so always.
 // Then the links that were written on one side only get their other side.
 #include <cerrno>
+#include <cstdio>
 
 #include "gedcom/gedcom.h"
 
@@ -85,10 +86,16 @@ static void note_charset() {
     ged_unreadable_found = input.decoder.unreadable;
 }
 
-int ged_read_file(FILE* file) {
+// The reading in the current format, from the file's start: the input is
+// opened for the first reading and rewound for one that starts again.
+static int read_in_format(FILE* file, bool again) {
     ged_ids_begin();
     ged_links_begin();
-    ged_input_open(&input, file);
+    if (records_wide) ged_wide_begin();
+    if (again)
+        ged_input_rewind(&input);
+    else
+        ged_input_open(&input, file);
     ged_version7 = ged_header_says_version7(input.decoder.raw, input.decoder.raw_len);
     note_charset();
     ged_show_charset();
@@ -113,4 +120,18 @@ int ged_read_file(FILE* file) {
     ged_ids_end();
     note_charset();
     return write_failed() ? -2 : 0;
+}
+
+// A conversion writes format 1 unless asked for format 2; a tree that format
+// 1 could not hold whole is read again in format 2.
+int ged_read_file(FILE* file) {
+    records_wide = !preview_mode && ged_wide_wanted;
+    ged_wide_reason[0] = 0;
+    if (records_wide) std::snprintf(ged_wide_reason, sizeof ged_wide_reason, "%s", "    Wide database: asked for.");
+    int result = read_in_format(file, false);
+    if (result != 0 || records_wide || preview_mode || !ged_wide_needed()) return result;
+    // Starting the files anew forgets the format of the files closed: set after it.
+    if (!start_output_again()) return write_failed() ? -2 : -1;
+    records_wide = true;
+    return read_in_format(file, true);
 }

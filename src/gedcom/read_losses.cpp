@@ -83,6 +83,7 @@ void ged_loss_count(int kind, int items) {
 
 int ged_result_rows(char (*rows)[GED_RESULT_ROW]) {
     int n = 0;
+    if (ged_wide_reason[0]) std::snprintf(rows[n++], GED_RESULT_ROW, "%s", ged_wide_reason);
     if (count_renumbered)
         std::snprintf(rows[n++], GED_RESULT_ROW, "    %d record%s given new numbers.", count_renumbered,
                       count_renumbered == 1 ? "" : "s");

@@ -147,7 +147,9 @@ void parents_by_pedigree(const ged_line& l) {
 
 void spouse_family_line(const ged_line& l) {
     int id = link_number(GED_KIND_FAMILY, l);
-    if (id && person_fams_count < PERSON_SPOUSE_SLOTS)
+    if (id && records_wide)
+        ged_wide_note_spouse_family(id);
+    else if (id && person_fams_count < PERSON_SPOUSE_SLOTS)
         set_person_spouse_family(cur_person, person_fams_count++, id);
     else if (id) {
         ++marriages_dropped;
@@ -189,7 +191,9 @@ void person_line(const ged_line& l, uint32_t tag) {
 
 void child_line(const ged_line& l) {
     int id = link_number(GED_KIND_PERSON, l);
-    if (id && family_child_count < FAMILY_CHILD_SLOTS)
+    if (id && records_wide)
+        ged_wide_note_child(id);
+    else if (id && family_child_count < FAMILY_CHILD_SLOTS)
         set_family_child(cur_family, family_child_count++, id);
     else if (id) {
         ++children_dropped;

@@ -59,6 +59,7 @@ void ged_show_charset() {
 }
 
 void ged_flush_family() {
+    if (records_wide) ged_wide_list_family();
     ged_links_note_family(cur_family_id, families_end);
     // A family for which no number was left is counted but cannot be stored.
     if (!preview_mode && cur_family_id) {
@@ -72,6 +73,7 @@ void ged_flush_family() {
 }
 
 void ged_flush_person() {
+    if (records_wide) ged_wide_list_person();
     ged_links_note_person(cur_person_id, indiv_end);
     // A person that could not be stored lists no last name either.
     bool named = cur_person.surname[0] && cur_person_id;

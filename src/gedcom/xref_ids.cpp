@@ -130,6 +130,7 @@ void ged_ids_end() {
 }
 
 int ged_ids_take_record(int kind, const char* id, int len, long number) {
+    if (records_wide) return ged_wide_number(kind, id, len, number);
     if (!id) return -1;
     return keeps_number(tables[kind], id, len, number) ? static_cast<int>(number) : -1;
 }

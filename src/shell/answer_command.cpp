@@ -97,6 +97,7 @@ int answer_open(command_action action, const char* host_dir, const char* first, 
         if (!lines.empty()) status = CHECK_DAMAGED_STATUS;
         break;
     case RUN_DUPLICATES: lines = duplicates_answer(); break;
+    case RUN_DUMP: lines = dump_records(); break;
     default: {
         int a = person_named(first, host_dir, &status);
         int b = a && second ? person_named(second, host_dir, &status) : 0;

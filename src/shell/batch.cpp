@@ -136,7 +136,8 @@ std::string parent_of(const std::string& path) {
 
 }  // namespace
 
-int batch_read(const char* host_file, const char* into, bool preview) {
+int batch_read(const char* host_file, const char* into, bool preview, bool wide) {
+    ged_wide_wanted = wide;
     if (const char* why = unreadable(host_file)) {
         std::fprintf(stderr, "kinscribe: cannot read %s: %s\n", host_file, why);
         return 1;

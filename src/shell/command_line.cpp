@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int OPT_CONVERT = 'c', OPT_INTO = 'i', OPT_PREVIEW = 'p', OPT_CHECK = 'k', OPT_HELP = 'h', OPT_VERSION = 'V';
+constexpr int OPT_WIDE = 'w', OPT_DUMP = 'D';
 constexpr int OPT_RELATE = 'r', OPT_VERIFY = 'v', OPT_DUPLICATES = 'd', OPT_DESCENDANTS = 's', OPT_ANCESTORS = 'a';
 
 const option long_options[] = {
@@ -26,6 +27,8 @@ const option long_options[] = {
     {"duplicates", required_argument, nullptr, OPT_DUPLICATES},
     {"descendants", required_argument, nullptr, OPT_DESCENDANTS},
     {"ancestors", required_argument, nullptr, OPT_ANCESTORS},
+    {"dump", required_argument, nullptr, OPT_DUMP},
+    {"wide", no_argument, nullptr, OPT_WIDE},
     {"help", no_argument, nullptr, OPT_HELP},
     {"version", no_argument, nullptr, OPT_VERSION},
     {nullptr, 0, nullptr, 0},
@@ -50,7 +53,7 @@ struct answer_option {
 };
 const answer_option answer_options[] = {
     {OPT_RELATE, RUN_RELATE, 2},           {OPT_VERIFY, RUN_VERIFY, 0},       {OPT_DUPLICATES, RUN_DUPLICATES, 0},
-    {OPT_DESCENDANTS, RUN_DESCENDANTS, 1}, {OPT_ANCESTORS, RUN_ANCESTORS, 1},
+    {OPT_DESCENDANTS, RUN_DESCENDANTS, 1}, {OPT_ANCESTORS, RUN_ANCESTORS, 1}, {OPT_DUMP, RUN_DUMP, 0},
 };
 
 }  // namespace
@@ -75,6 +78,8 @@ void parse_command_line(int argc, char** argv, command_line* out) {
         case OPT_CHECK: check = optarg; break;
         case OPT_HELP: help = true; break;
         case OPT_VERSION: version = true; break;
+        case OPT_WIDE: out->wide = true; break;
+        case OPT_DUMP:
         case OPT_RELATE:
         case OPT_VERIFY:
         case OPT_DUPLICATES:
@@ -104,7 +109,7 @@ void parse_command_line(int argc, char** argv, command_line* out) {
     }
     int operands = argc - optind;
     if (answer) {
-        if (answers > 1 || convert || preview || check || out->into)
+        if (answers > 1 || convert || preview || check || out->into || out->wide)
             return refuse(out, "option '--%s' goes alone", option_name(answer->val));
         if (operands != answer->persons) {
             char need[120];
@@ -122,6 +127,7 @@ void parse_command_line(int argc, char** argv, command_line* out) {
     if (convert && preview) return refuse(out, "%s", "--convert and --preview cannot be given together");
     if (check && (convert || preview)) return refuse(out, "%s", "--check goes alone");
     if (out->into && !convert) return refuse(out, "%s", "--into goes with --convert");
+    if (out->wide && !convert) return refuse(out, "%s", "--wide goes with --convert");
     if (operands > ((convert || preview || check) ? 0 : 1))
         return refuse(out, "unexpected argument '%s'", argv[argc - 1]);
     if (check) {
@@ -139,7 +145,11 @@ void parse_command_line(int argc, char** argv, command_line* out) {
     }
 }
 
-const char* version_text() { return "kinscribe " KS_VERSION; }
+const char* version_text() {
+    return "kinscribe " KS_VERSION "\n"
+           "record formats: 1 (16-bit ids, 32,767 persons and families, 5 marriages, 15 children) and "
+           "2 (wide: 32-bit ids, any number of marriages and children)";
+}
 
 const char* usage_hint_text() {
     return "Usage: kinscribe [OPTION]... [FILE.GED | DATABASE-DIRECTORY]\n"
@@ -148,9 +158,10 @@ const char* usage_hint_text() {
 
 const char* usage_text() {
     return "Usage: kinscribe [FILE.GED | DATABASE-DIRECTORY]\n"
-           "       kinscribe --convert FILE.GED [--into DIR]\n"
+           "       kinscribe --convert FILE.GED [--into DIR] [--wide]\n"
            "       kinscribe --preview FILE.GED\n"
            "       kinscribe --check DATABASE-DIRECTORY\n"
+           "       kinscribe --dump DATABASE-DIRECTORY\n"
            "       kinscribe --relate DATABASE-DIRECTORY PERSON PERSON\n"
            "       kinscribe --verify | --duplicates DATABASE-DIRECTORY\n"
            "       kinscribe --descendants | --ancestors DATABASE-DIRECTORY PERSON\n"
@@ -166,9 +177,13 @@ const char* usage_text() {
            "                      with the photographs it holds)\n"
            "  DATABASE-DIRECTORY  starts View families on that database\n"
            "  --convert FILE.GED  converts the file without a screen into a new database\n"
+           "  --wide              with --convert: writes the wide record format even when\n"
+           "                      the tree fits the 16-bit one\n"
            "                      directory beside it and prints the counts\n"
            "  --into DIR          with --convert: makes the database directory in DIR\n"
            "  --preview FILE.GED  prints the counts and the sorted last names of the file\n"
+           "  --dump DATABASE-DIRECTORY\n"
+           "                      prints every person and family record as JSON lines\n"
            "  --check DATABASE-DIRECTORY\n"
            "                      checks every file of the database in full and prints\n"
            "                      what it finds\n"

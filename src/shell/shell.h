@@ -1,6 +1,8 @@
 // The shell: start-up, the main menu, its handlers and the closing notice,
 // and what the command line asks for around them.
 #pragma once
+#include <string>
+#include <vector>
 
 // Start-up routine: returns the main menu's result as the program's status.
 int start_up(int argc, char** argv);
@@ -23,12 +25,13 @@ bool convert_database_again(const char* gedcom_host, const char* database_dir);
 // ---- the command line ----
 enum command_action {
     RUN_MENU, RUN_OPEN, RUN_CONVERT, RUN_PREVIEW, RUN_CHECK, RUN_HELP, RUN_VERSION, RUN_USAGE_ERROR,
-    RUN_RELATE, RUN_VERIFY, RUN_DUPLICATES, RUN_DESCENDANTS, RUN_ANCESTORS,
+    RUN_RELATE, RUN_VERIFY, RUN_DUPLICATES, RUN_DESCENDANTS, RUN_ANCESTORS, RUN_DUMP,
 };
 struct command_line {
     command_action action;
     const char* path;  // the file or directory to open, convert or preview
     const char* into;  // --into's directory, or null
+    bool wide;         // --wide: the conversion writes the wide record format
     const char* first;   // the answers' persons (an id or a name), or null
     const char* second;
     char error[160];   // what was wrong, for RUN_USAGE_ERROR
@@ -42,7 +45,11 @@ const char* version_text();
 // ---- without a screen ----
 // --convert and --preview: the reader run without a terminal on a host
 // file, its window's lines printed; the program's exit status.
-int batch_read(const char* host_file, const char* into, bool preview);
+// wide: the conversion writes the wide record format whatever the tree.
+int batch_read(const char* host_file, const char* into, bool preview, bool wide);
+// --dump: every person record, then every family record, of the open
+// database, in id order, one JSON object a line.
+std::vector<std::string> dump_records();
 
 // --check: the full check of the database in a host directory, its findings
 // printed; 0 when whole, 3 when damaged, 1 when it is no directory.

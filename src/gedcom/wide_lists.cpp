@@ -1,0 +1,102 @@
+// The conversion's side of the wide format: the spouse families and children
+// of each record gathered into one list of links written as links.dta, the
+// numbers of identifiers that read none, and the choice of the format.
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "gedcom/gedcom.h"
+
+bool ged_wide_wanted;
+char ged_wide_reason[GED_RESULT_ROW];
+
+namespace {
+
+// Every list of the records written so far, in the order they were written.
+std::vector<int32_t> lists;
+std::vector<int32_t> pending_spouses, pending_children;
+
+// Identifiers that read no usable number, by kind: numbered from
+// WIDE_FIRST_UNNUMBERED on in the order first met, header or link alike, so
+// that one pass gives a link and its record the same number.
+constexpr long WIDE_FIRST_UNNUMBERED = 1000000000L;
+std::unordered_map<std::string, int> unnumbered[2];
+int next_unnumbered[2];
+
+int32_t append_list(std::vector<int32_t>& ids) {
+    const auto start = static_cast<int32_t>(lists.size());
+    lists.insert(lists.end(), ids.begin(), ids.end());
+    ids.clear();
+    return start;
+}
+
+}  // namespace
+
+void ged_wide_begin() {
+    lists.clear();
+    pending_spouses.clear();
+    pending_children.clear();
+    for (int kind = GED_KIND_PERSON; kind <= GED_KIND_FAMILY; ++kind) {
+        unnumbered[kind].clear();
+        next_unnumbered[kind] = static_cast<int>(WIDE_FIRST_UNNUMBERED);
+    }
+}
+
+int ged_wide_number(int kind, const char* id, int len, long number) {
+    // ged_xref_number saturates at 999999999: that value may be any larger one.
+    if (number >= 1 && number < WIDE_FIRST_UNNUMBERED - 1) return static_cast<int>(number);
+    if (!id) return next_unnumbered[kind] < WIDE_MAX_RECORD_ID ? next_unnumbered[kind]++ : 0;
+    auto [at, added] = unnumbered[kind].try_emplace(std::string(id, static_cast<size_t>(len)), 0);
+    if (added) {
+        at->second = next_unnumbered[kind] < WIDE_MAX_RECORD_ID ? next_unnumbered[kind]++ : 0;
+        ++count_renumbered;
+    }
+    return at->second;
+}
+
+void ged_wide_note_spouse_family(int id) { pending_spouses.push_back(id); }
+void ged_wide_note_child(int id) { pending_children.push_back(id); }
+
+void ged_wide_list_person() {
+    const auto count = static_cast<int32_t>(pending_spouses.size());
+    set_person_spouse_list(cur_person.links, append_list(pending_spouses), count);
+}
+
+void ged_wide_list_family() {
+    const auto count = static_cast<int32_t>(pending_children.size());
+    set_family_child_list(cur_family.links, append_list(pending_children), count);
+}
+
+bool ged_wide_write_links() {
+    if (!database_stage_active()) return true;
+    std::string path = std::string(database_stage_dir()) + "/" + WIDE_LINKS_NAME;
+    FILE* f = database_host_fopen(path.c_str(), "w+b");
+    if (!f) return false;
+    std::vector<uint8_t> bytes(lists.size() * 4);
+    for (size_t i = 0; i < lists.size(); ++i) put_wide_id(bytes.data() + 4 * i, lists[i]);
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    written = std::fclose(f) == 0 && written;
+    lists.clear();
+    lists.shrink_to_fit();
+    return written;
+}
+
+bool ged_wide_needed() {
+    const struct {
+        int kind;
+        const char* why;
+    } limits[] = {
+        {GED_LOSS_PERSONS, "more than 32,767 persons"},
+        {GED_LOSS_FAMILIES, "more than 32,767 families"},
+        {GED_LOSS_CHILDREN, "a family of more than 15 children"},
+        {GED_LOSS_MARRIAGES, "a person of more than 5 marriages"},
+    };
+    for (const auto& limit : limits) {
+        if (!ged_loss_records[limit.kind]) continue;
+        std::snprintf(ged_wide_reason, sizeof ged_wide_reason, "    Wide database: %s.", limit.why);
+        return true;
+    }
+    return false;
+}
