@@ -14,6 +14,9 @@
 static ged_input input;
 bool ged_version7;
 
+// Set by a reading in format 1 that lost what format 2 keeps.
+static bool wide_needed;
+
 static bool write_failed() { return !preview_mode && database_store_failed(); }
 
 // The first of the two passes: 0 when the table of renumbered records cannot be had.
@@ -66,6 +69,10 @@ static bool build_records(bool one_pass) {
     if (built) ged_build_end();
     // The links are worked out while the last records are being stored.
     if (!preview_mode) database_store_finish();
+    // Only what the file's own lines named counts for the choice of format:
+    // the other sides that working out the links adds find room or not in
+    // either format alike.
+    if (built && !records_wide && !preview_mode) wide_needed = ged_wide_needed();
     if (built) ged_links_work_out();
     if (!preview_mode) database_store_end();
     if (!lives_capture_end(built && !write_failed())) database_note_write_error(errno);
@@ -128,8 +135,9 @@ int ged_read_file(FILE* file) {
     records_wide = !preview_mode && ged_wide_wanted;
     ged_wide_reason[0] = 0;
     if (records_wide) std::snprintf(ged_wide_reason, sizeof ged_wide_reason, "%s", "    Wide database: asked for.");
+    wide_needed = false;
     int result = read_in_format(file, false);
-    if (result != 0 || records_wide || preview_mode || !ged_wide_needed()) return result;
+    if (result != 0 || records_wide || preview_mode || !wide_needed) return result;
     // Starting the files anew forgets the format of the files closed: set after it.
     if (!start_output_again()) return write_failed() ? -2 : -1;
     records_wide = true;
