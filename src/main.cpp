@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     parse_command_line(argc, argv, &cl);
     switch (cl.action) {
     case RUN_HELP: std::fputs(usage_text(), stdout); return 0;
-    case RUN_VERSION: std::printf("%s\n", version_text()); return 0;
+    case RUN_VERSION: std::printf("%s\n%s\n", version_text(), record_formats_text()); return 0;
     case RUN_USAGE_ERROR:
         std::fprintf(stderr, "kinscribe: %s\n", cl.error);
         std::fputs(usage_hint_text(), stderr);

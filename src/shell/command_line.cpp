@@ -145,9 +145,10 @@ void parse_command_line(int argc, char** argv, command_line* out) {
     }
 }
 
-const char* version_text() {
-    return "kinscribe " KS_VERSION "\n"
-           "record formats: 1 (16-bit ids, 32,767 persons and families, 5 marriages, 15 children) and "
+const char* version_text() { return "kinscribe " KS_VERSION; }
+
+const char* record_formats_text() {
+    return "record formats: 1 (16-bit ids, 32,767 persons and families, 5 marriages, 15 children) and "
            "2 (wide: 32-bit ids, any number of marriages and children)";
 }
 

@@ -41,6 +41,8 @@ const char* usage_text();
 // What a wrong command line prints after its error: one line of usage and where to read more.
 const char* usage_hint_text();
 const char* version_text();
+// --version's second line: the record formats the program reads and writes.
+const char* record_formats_text();
 
 // ---- without a screen ----
 // --convert and --preview: the reader run without a terminal on a host
