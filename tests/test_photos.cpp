@@ -139,15 +139,19 @@ TEST_F(PhotoDecode, JpegPngGifAndBmpGiveTheirPixels) {
     EXPECT_EQ(std::memcmp(png.rgb, green, 3), 0);
     EXPECT_EQ(std::memcmp(png.rgb + (20 * 40 + 20) * 3, white, 3), 0);
 
-    // GIF and BMP (the Windows 3 form, which the BMP reader of libjpeg-turbo
-    // takes) made from the PNG by ImageMagick hold its pixels exactly.
+    // GIF and BMP (the Windows 3 form, and the one of today, whose header of
+    // version 4 or 5 is longer) made from the PNG by ImageMagick hold its pixels exactly.
     if (!have_tool("convert")) GTEST_SKIP() << "convert is not installed";
     scratch_dir dir;
-    for (const char* kind : {"gif", "bmp3"}) {
+    for (const char* kind : {"gif", "bmp3", "bmp"}) {
         fs::path made = dir.path / (std::string("carl.") + kind);
         ASSERT_EQ(run("convert " + e2e::quote((PHOTOS / "media" / "carl.png").string()) + " -type TrueColor " + kind +
                       ":" + e2e::quote(made.string())),
                   0);
+        if (std::string(kind) == "bmp") {
+            unsigned char header_size = static_cast<unsigned char>(bytes_of(made).at(14));
+            EXPECT_TRUE(header_size == 108 || header_size == 124) << int(header_size);
+        }
         picture_image other = decode(made, &result);
         ASSERT_EQ(result, 0) << kind;
         ASSERT_EQ(other.width, 40) << kind;
@@ -163,6 +167,13 @@ TEST_F(PhotoDecode, DamagedFilesAreRefused) {
     std::string png = bytes_of(PHOTOS / "media" / "carl.png"), jpeg = bytes_of(PHOTOS / "media" / "anna at twenty.jpg");
     std::string huge_png = png;
     huge_png[16] = 0x7F;  // a width of two thousand million
+    // A BMP of 2 x 2 pixels, 24 bits, with a header of version 5 (124 bytes).
+    auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    std::string v5 = "BM" + le32(14 + 124 + 16) + le32(0) + le32(14 + 124) + le32(124) + le32(2) + le32(2) +
+                     std::string("\1\0\x18\0", 4) + le32(0) + le32(16) + std::string(124 - 24, '\0') +
+                     std::string(16, '\x40');
+    std::string huge_bmp = v5;
+    huge_bmp.replace(18, 4, le32(0x7FFFFFFF));
     const struct {
         const char* name;
         std::string bytes;
@@ -173,6 +184,7 @@ TEST_F(PhotoDecode, DamagedFilesAreRefused) {
         {"noise.jpg", std::string("\xFF\xD8\xFF\xE0", 4) + std::string(200, 'x')},
         {"noise.gif", "GIF89a" + std::string(100, '\x01')},
         {"noise.bmp", "BM" + std::string(100, '\xFF')},
+        {"huge.bmp", huge_bmp},
         {"text.txt", "0 HEAD\n1 CHAR UTF-8\n"},
         {"empty.png", ""},
     };
