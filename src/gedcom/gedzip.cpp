@@ -111,21 +111,23 @@ bool gedzip_unpack_media(const char* host_path, const char* to_dir, char* messag
     // What the archive claims is weighed before anything is unpacked, and
     // what is unpacked is held to it, so that a small archive cannot fill the disc.
     long long claimed = 0;
-    bool ok = count >= 0 && count <= GEDZIP_MAX_ENTRIES;
-    for (long long i = 0; ok && i < count; ++i) {
+    bool described = count >= 0;
+    for (long long i = 0; described && i < count && count <= GEDZIP_MAX_ENTRIES; ++i) {
         unzip_entry e;
-        ok = zip->entry(archive, i, &e);
-        if (ok && std::strcmp(e.name, GEDZIP_GEDCOM_ENTRY) != 0) claimed += e.size;
+        described = zip->entry(archive, i, &e);
+        if (described && std::strcmp(e.name, GEDZIP_GEDCOM_ENTRY) != 0) claimed += e.size;
     }
-    if (!ok || claimed > GEDZIP_MAX_MEDIA) {
-        std::snprintf(message, static_cast<size_t>(size), ok ? "GEDZIP archive's media too large (over %lld MB)"
-                                                             : "GEDZIP archive of more than %lld entries",
-                      ok ? GEDZIP_MAX_MEDIA >> 20 : GEDZIP_MAX_ENTRIES);
+    const char* refusal = !described                    ? "Damaged GEDZIP archive: an entry it cannot describe"
+                          : count > GEDZIP_MAX_ENTRIES   ? "GEDZIP archive of more than 100,000 files"
+                          : claimed > GEDZIP_MAX_MEDIA ? "GEDZIP archive's files too large (over 4 GB)"
+                                                       : nullptr;
+    if (refusal) {
+        std::snprintf(message, static_cast<size_t>(size), "%s", refusal);
         zip->close(archive);
         return false;
     }
     std::string root = std::string(to_dir) + "/" + GEDZIP_MEDIA_DIR;
-    ok = mkdir(root.c_str(), 0755) == 0;
+    bool ok = mkdir(root.c_str(), 0755) == 0;
     if (!ok) std::snprintf(message, static_cast<size_t>(size), "Cannot unpack the GEDZIP archive");
     long long left = GEDZIP_MAX_MEDIA;
     for (long long i = 0; ok && i < count; ++i) {
