@@ -296,18 +296,18 @@ TEST_F(GraphicsViewerFlow, PromptListsAndMessages) {
     EXPECT_EQ(headless_keys_left(), 0);
     EXPECT_EQ(esc_enabled, 0);
     ASSERT_EQ(looks.size(), 4u);
-    EXPECT_NE(find_in(0, "[ PCX picture viewer ]", 8, 8), -1);
-    EXPECT_NE(find_in(0, " Enter letter of drive of PCX file: ", 10, 10), -1);
+    EXPECT_NE(find_in(0, "[ Picture viewer ]", 8, 8), -1);
+    EXPECT_NE(find_in(0, " Enter letter of drive of picture file: ", 10, 10), -1);
     EXPECT_EQ(attr_at(0, find_in(0, "Enter letter", 10, 10)), 48);
-    EXPECT_NE(find_in(1, "No 'PCX' files found."), -1);
+    EXPECT_NE(find_in(1, "No picture files found."), -1);
     EXPECT_NE(find_in(2, "[ Sorry ]", 20, 20), -1);
     EXPECT_NE(find_in(2, " Drive Q: is not ready.", 21, 21), -1);
     // The list covers the lower part of the prompt window: title and prompt stay.
-    EXPECT_NE(find_in(3, "[ PCX picture viewer ]", 8, 8), -1);
-    EXPECT_NE(find_in(3, "Enter letter of drive of PCX file: d", 10, 10), -1);
-    EXPECT_NE(find_in(3, "[ D:\\*.PCX ]", 11, 11), -1);
+    EXPECT_NE(find_in(3, "[ Picture viewer ]", 8, 8), -1);
+    EXPECT_NE(find_in(3, "Enter letter of drive of picture file: d", 10, 10), -1);
+    EXPECT_NE(find_in(3, "[ D:\\*.PCX;*.JPG;*.JPE;*.PNG;*.GIF;*.BMP ]", 11, 11), -1);
     EXPECT_EQ(pcx_u16(pcx_header, PCX_X2), 199);  // D:\ONE.PCX was shown
-    EXPECT_EQ(find_in(looks.size() - 1, "No 'PCX'"), -1);
+    EXPECT_EQ(find_in(looks.size() - 1, "No picture"), -1);
 }
 
 // The cursor shows where the drive letter is typed, the first time and after
@@ -322,5 +322,5 @@ TEST_F(GraphicsViewerFlow, CursorAtThePromptEachTime) {
     headless_keys({'d', PC_ESC});
     EXPECT_THROW(menu_graphics_viewer(), headless_out_of_keys);
     EXPECT_TRUE(cursor_visible) << "at the prompt after the list";
-    EXPECT_NE(headless_row(10).find(" Enter letter of drive of PCX file: "), std::string::npos) << headless_row(10);
+    EXPECT_NE(headless_row(10).find(" Enter letter of drive of picture file: "), std::string::npos) << headless_row(10);
 }

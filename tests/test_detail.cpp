@@ -583,8 +583,8 @@ TEST_F(Detail, DetailWholeLifePrintedInUtf8AndInThePcSet) {
          " Known as Jack in \xC5\x81\xC3\xB3"
          "d\xC5\xBA.\r\n"},
         {"CP437", " Jos\x82 Smith was born ABT Saturday, 23rd March 1901 in D\xA3n Laoghaire, Ireland\r\n",
-         " Known as Jack in ?\xA2"
-         "d?.\r\n"},
+         " Known as Jack in L\xA2"
+         "dz.\r\n"},  // letters the PC set lacks romanised
     };
     for (const charset_case& c : cases) {
         SCOPED_TRACE(c.charset ? c.charset : "UTF-8");

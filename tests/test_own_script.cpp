@@ -8,6 +8,7 @@
 #include <string>
 
 #include "browser/family_box.h"
+#include "browser/reports.h"
 #include "db/database.h"
 #include "lives/lives.h"
 #include "platform/headless/headless.h"
@@ -15,6 +16,7 @@
 #include "platform/screen.h"
 #include "session/subject_box.h"
 #include "ui/output.h"
+#include "printer_capture.h"
 
 namespace {
 
@@ -124,4 +126,30 @@ TEST_F(OwnScript, WithoutUtf8OrWithoutTheStoreThePcTextAsBefore) {
         for (int r = 0; r < SCREEN_ROWS; ++r)
             for (int c = 0; c < SCREEN_COLS; ++c) EXPECT_GE(headless_char(r, c), 0) << r << "," << c;
     }
+}
+
+// The full family's printout: the names as the file wrote them in UTF-8, and
+// romanised in the PC set's bytes under KINSCRIBE_PRINTER_CHARSET=CP437.
+TEST_F(OwnScript, PrintoutsCarryTheNamesInTheirOwnLettersOrRomanised) {
+    printer_capture printer;
+    printer.start("ks_own_script_");
+    for (const char* charset : {static_cast<const char*>(nullptr), "CP437"}) {
+        SCOPED_TRACE(charset ? charset : "UTF-8");
+        if (charset) setenv("KINSCRIBE_PRINTER_CHARSET", charset, 1);
+        fill(1);
+        output_route = 1;
+        full_family_report();
+        output_route = 0;
+        unsetenv("KINSCRIBE_PRINTER_CHARSET");
+        const std::string printed = printer.printed(true);
+        const std::string subject = charset ? "SUBJECT: Giorgos Papadopoulos" : "SUBJECT: Γιώργος Παπαδόπουλος";
+        const std::string son = charset ? " SON " : " SON محمد علي & Anna Kowalska";
+        EXPECT_NE(printed.find(subject), std::string::npos) << printed;
+        EXPECT_NE(printed.find(son), std::string::npos) << printed;
+        // The detail report's first line names the subject the same way.
+        EXPECT_NE(printed.find(charset ? "\r\n Giorgos Papadopoulos\r\n" : "\r\n Γιώργος Παπαδόπουλος\r\n"),
+                  std::string::npos)
+            << printed;
+    }
+    printer.stop();
 }

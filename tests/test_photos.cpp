@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,8 @@
 #include "platform/term/term.h"
 #include "platform/video/pictures_module.h"
 #include "platform/video/video.h"
+#include "session/session.h"
+#include "test_gedcom_support.h"
 
 namespace fs = std::filesystem;
 
@@ -136,15 +139,19 @@ TEST_F(PhotoDecode, JpegPngGifAndBmpGiveTheirPixels) {
     EXPECT_EQ(std::memcmp(png.rgb, green, 3), 0);
     EXPECT_EQ(std::memcmp(png.rgb + (20 * 40 + 20) * 3, white, 3), 0);
 
-    // GIF and BMP (the Windows 3 form, which the BMP reader of libjpeg-turbo
-    // takes) made from the PNG by ImageMagick hold its pixels exactly.
+    // GIF and BMP (the Windows 3 form, and the one of today, whose header of
+    // version 4 or 5 is longer) made from the PNG by ImageMagick hold its pixels exactly.
     if (!have_tool("convert")) GTEST_SKIP() << "convert is not installed";
     scratch_dir dir;
-    for (const char* kind : {"gif", "bmp3"}) {
+    for (const char* kind : {"gif", "bmp3", "bmp"}) {
         fs::path made = dir.path / (std::string("carl.") + kind);
         ASSERT_EQ(run("convert " + e2e::quote((PHOTOS / "media" / "carl.png").string()) + " -type TrueColor " + kind +
                       ":" + e2e::quote(made.string())),
                   0);
+        if (std::string(kind) == "bmp") {
+            unsigned char header_size = static_cast<unsigned char>(bytes_of(made).at(14));
+            EXPECT_TRUE(header_size == 108 || header_size == 124) << int(header_size);
+        }
         picture_image other = decode(made, &result);
         ASSERT_EQ(result, 0) << kind;
         ASSERT_EQ(other.width, 40) << kind;
@@ -160,6 +167,13 @@ TEST_F(PhotoDecode, DamagedFilesAreRefused) {
     std::string png = bytes_of(PHOTOS / "media" / "carl.png"), jpeg = bytes_of(PHOTOS / "media" / "anna at twenty.jpg");
     std::string huge_png = png;
     huge_png[16] = 0x7F;  // a width of two thousand million
+    // A BMP of 2 x 2 pixels, 24 bits, with a header of version 5 (124 bytes).
+    auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    std::string v5 = "BM" + le32(14 + 124 + 16) + le32(0) + le32(14 + 124) + le32(124) + le32(2) + le32(2) +
+                     std::string("\1\0\x18\0", 4) + le32(0) + le32(16) + std::string(124 - 24, '\0') +
+                     std::string(16, '\x40');
+    std::string huge_bmp = v5;
+    huge_bmp.replace(18, 4, le32(0x7FFFFFFF));
     const struct {
         const char* name;
         std::string bytes;
@@ -170,6 +184,7 @@ TEST_F(PhotoDecode, DamagedFilesAreRefused) {
         {"noise.jpg", std::string("\xFF\xD8\xFF\xE0", 4) + std::string(200, 'x')},
         {"noise.gif", "GIF89a" + std::string(100, '\x01')},
         {"noise.bmp", "BM" + std::string(100, '\xFF')},
+        {"huge.bmp", huge_bmp},
         {"text.txt", "0 HEAD\n1 CHAR UTF-8\n"},
         {"empty.png", ""},
     };
@@ -278,8 +293,12 @@ TEST_F(PhotoConvert, AGedzipArchiveWithTwoPhotographs) {
     fs::copy_file(PHOTOS / "family.ged", tree / "gedcom.ged");
     for (const char* photo : {"anna at twenty.jpg", "carl.png"})
         fs::copy_file(PHOTOS / "media" / photo, tree / "media" / photo);
+    // Media that no person links, and a link, which zip -y stores as one.
+    fs::create_directories(tree / "media" / "letters");
+    write_bytes(tree / "media" / "letters" / "1901.pdf", "%PDF-1.4\n");
+    fs::create_symlink("/etc/passwd", tree / "media" / "passwd");
     fs::path archive = dir.path / "family.gdz";
-    ASSERT_EQ(run("cd " + e2e::quote(tree.string()) + " && zip -q -r " + e2e::quote(archive.string()) +
+    ASSERT_EQ(run("cd " + e2e::quote(tree.string()) + " && zip -q -r -y " + e2e::quote(archive.string()) +
                   " gedcom.ged media"),
               0);
     // Beside the archive nothing else: what is attached comes from inside it.
@@ -294,7 +313,12 @@ TEST_F(PhotoConvert, AGedzipArchiveWithTwoPhotographs) {
     fs::path db = into / "FAMILY0";
     EXPECT_EQ(bytes_of(db / "ANNAAT~1.JPG"), bytes_of(PHOTOS / "media" / "anna at twenty.jpg"));
     EXPECT_EQ(bytes_of(db / "CARL.PNG"), bytes_of(PHOTOS / "media" / "carl.png"));
-    EXPECT_FALSE(fs::exists(db / ".photo.unpacked"));
+    // Every entry unpacked in the archive's own tree, but the link.
+    EXPECT_NE(out.find("1 archive entry not unpacked: a link or outside it."), std::string::npos) << out;
+    EXPECT_EQ(bytes_of(db / "archive" / "media" / "letters" / "1901.pdf"), "%PDF-1.4\n");
+    EXPECT_EQ(bytes_of(db / "archive" / "media" / "carl.png"), bytes_of(PHOTOS / "media" / "carl.png"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(db / "archive" / "media" / "passwd")));
+    EXPECT_FALSE(fs::exists(db / "archive" / "gedcom.ged"));
     std::vector<picture_line> want = {
         {1, "ANNAAT~1", "Anna at twenty"}, {2, "CARL", "carl.png"}, {3, "ANNAAT~1", "Anna at twenty"}};
     EXPECT_EQ(picture_records(db), want);
@@ -308,6 +332,28 @@ TEST_F(PhotoConvert, AGedzipArchiveWithTwoPhotographs) {
     EXPECT_EQ(convert(archive, into2), 1);
     EXPECT_NE(err.find("Damaged GEDZIP archive"), std::string::npos) << err;
     EXPECT_TRUE(fs::is_empty(into2));
+}
+
+TEST_F(PhotoConvert, TheZipLibraryIsLoadedOnlyForAnArchive) {
+    if (!have_tool("zip")) GTEST_SKIP() << "zip is not installed";
+    fs::path tree = dir.path / "tree";
+    fs::create_directories(tree);
+    fs::copy_file(PHOTOS / "family.ged", tree / "gedcom.ged");
+    ASSERT_EQ(run("cd " + e2e::quote(tree.string()) + " && zip -q family.gdz gedcom.ged"), 0);
+    // The dynamic loader names each library it loads.
+    auto loads_libzip = [&](const std::string& args) {
+        fs::path log = dir.path / "loader.txt";
+        run("LD_DEBUG=libs " + std::string(KS_BINARY) + " " + args + " >/dev/null 2>" + e2e::quote(log.string()) +
+            " </dev/null");
+        std::string text = bytes_of(log);
+        EXPECT_NE(text.find("calling init"), std::string::npos) << "LD_DEBUG said nothing";
+        return text.find("libzip.so") != std::string::npos;
+    };
+    EXPECT_FALSE(loads_libzip("--version"));
+    EXPECT_FALSE(loads_libzip("--convert " + e2e::quote((tree / "gedcom.ged").string()) + " --into " +
+                              e2e::quote(tree.string())));
+    EXPECT_TRUE(loads_libzip("--convert " + e2e::quote((tree / "family.gdz").string()) + " --into " +
+                             e2e::quote(tree.string())));
 }
 
 TEST_F(PhotoConvert, NamesOfTheMachineThatWroteTheFileAndNamesThatShortenAlike) {
@@ -346,4 +392,77 @@ TEST_F(PhotoConvert, NamesOfTheMachineThatWroteTheFileAndNamesThatShortenAlike) 
     EXPECT_EQ(bytes_of(db / "A~1.PNG"), png);
     EXPECT_FALSE(fs::exists(db / "SECRET.PNG"));
     EXPECT_FALSE(fs::exists(db / "LETTER.PDF"));
+}
+
+// Converting again over a database: what was attached by hand (F3) stays,
+// after the file's photographs, which replace those of the last conversion.
+struct PhotoConvertAgain : GedcomDrive {
+    void SetUp() override {
+        GedcomDrive::SetUp();
+        ged_photo_attacher = attach_named_photos;
+        fs::create_directories(root / "TREE" / "media");
+        fs::copy_file(PHOTOS / "family.ged", root / "TREE" / "FAMILY.GED");
+        fs::copy_file(PHOTOS / "media" / "anna at twenty.jpg", root / "TREE" / "media" / "anna at twenty.jpg");
+        fs::copy_file(PHOTOS / "media" / "carl.png", root / "TREE" / "media" / "carl.png");
+    }
+    // The reader's conversion into C:\DB, over the database there when replace is set.
+    void convert_into_db(bool replace) {
+        dos_chdir("C:\\");
+        ASSERT_TRUE(database_stage_begin("DB", "C:\\TREE\\FAMILY.GED", replace));
+        ASSERT_TRUE(database_create_files_at(database_stage_dir()));
+        ASSERT_TRUE(read_path("C:\\TREE\\FAMILY.GED"));
+        ged_attach_photos("C:\\TREE\\FAMILY.GED", false);
+        ASSERT_EQ(database_finish(), 0);
+    }
+};
+
+TEST_F(PhotoConvertAgain, PicturesAttachedByHandStayAndTheFilesOwnAreMadeAnew) {
+    convert_into_db(false);
+    fs::path db = root / "DB";
+    const std::vector<picture_line> converted = {
+        {1, "ANNAAT~1", "Anna at twenty"}, {2, "CARL", "carl.png"}, {3, "ANNAAT~1", "Anna at twenty"}};
+    ASSERT_EQ(picture_records(db), converted);
+
+    // F3 on Carl: a PCX of the database directory with a message typed.
+    fs::copy_file(fs::path(KS_SOURCE_DIR) / "tests" / "fixtures" / "pcx" / "p16small.pcx", db / "CARL~1.PCX");
+    ASSERT_EQ(dos_chdir("DB"), 0);
+    ASSERT_EQ(database_open_files(), 0);
+    headless_start();
+    shown_subject = 2;
+    headless_keys({PC_ENTER});
+    headless_type("By hand");
+    headless_keys({PC_ENTER, PC_ENTER});
+    add_picture();
+    ASSERT_EQ(headless_keys_left(), 0);
+    database_close_files();
+    std::vector<picture_line> with_f3 = converted;
+    with_f3.push_back({2, "CARL~1", "By hand"});
+    ASSERT_EQ(picture_records(db), with_f3);
+
+    // Twice again: the same records, the same files, nothing doubled.
+    for (int pass = 0; pass < 2; ++pass) {
+        convert_into_db(true);
+        EXPECT_EQ(picture_records(db), with_f3) << pass;
+        std::vector<std::string> files;
+        for (const auto& e : fs::directory_iterator(db))
+            if (e.path().extension() != ".dta" && e.path().extension() != ".idx" && e.is_regular_file())
+                files.push_back(e.path().filename().string());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, (std::vector<std::string>{"ANNAAT~1.JPG", "CARL.PNG", "CARL~1.PCX", "assign.pic",
+                                                   "lives.dat", "manifest.crc"}))
+            << pass;
+        ASSERT_EQ(dos_chdir("C:\\DB"), 0);
+        EXPECT_TRUE(database_check_current()) << pass;
+    }
+
+    // The file no longer links Carl's photograph: it goes, his F3 picture stays.
+    std::string ged = bytes_of(root / "TREE" / "FAMILY.GED");
+    ged.replace(ged.find("1 OBJE @O2@\n"), 12, "");
+    write_bytes(root / "TREE" / "FAMILY.GED", ged);
+    convert_into_db(true);
+    EXPECT_EQ(picture_records(db), (std::vector<picture_line>{{1, "ANNAAT~1", "Anna at twenty"},
+                                                              {3, "ANNAAT~1", "Anna at twenty"},
+                                                              {2, "CARL~1", "By hand"}}));
+    EXPECT_FALSE(fs::exists(db / "CARL.PNG"));
+    EXPECT_TRUE(fs::exists(db / "CARL~1.PCX"));
 }

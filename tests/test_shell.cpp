@@ -95,8 +95,8 @@ TEST(ShellStartup, SelectionCharactersInEitherCaseAndEscIgnored) {
                    {'S', "[ C:\\*.* ]"},
                    {'p', "Enter letter of drive of GEDCOM file"},
                    {'C', "Enter letter of drive of GEDCOM file"},
-                   {'G', "Enter letter of drive of PCX file"},
-                   {'g', "Enter letter of drive of PCX file"}};
+                   {'G', "Enter letter of drive of picture file"},
+                   {'g', "Enter letter of drive of picture file"}};
     // F10 looks at the screen while the item waits; Esc then leaves it, so
     // the run ends back at the menu.
     for (const auto& c : opening) {

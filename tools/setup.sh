@@ -7,9 +7,9 @@ set -euo pipefail
 # dependencies; groff-base checks the manual page; strace counts the writes of a screen update;
 # lintian checks the package; clang is CI's second compiler; python3 runs the check of the
 # folders' includes; libicu-dev romanises names written in other scripts; libzip-dev reads GEDZIP
-# archives, zip makes them in the tests; libturbojpeg0-dev and libgif-dev decode photographs (with libpng-dev).
+# archives, zip makes them in the tests; libturbojpeg0-dev, libgif-dev and libstb-dev decode photographs (with libpng-dev).
 packages=(build-essential cmake pkg-config python3 libgtest-dev libbenchmark-dev libncurses-dev
-          libchafa-dev libglib2.0-dev libpng-dev libicu-dev libturbojpeg0-dev libgif-dev libzip-dev zip zlib1g-dev tmux netpbm imagemagick dpkg-dev groff-base strace
+          libchafa-dev libglib2.0-dev libpng-dev libicu-dev libturbojpeg0-dev libgif-dev libstb-dev libzip-dev zip zlib1g-dev tmux netpbm imagemagick dpkg-dev groff-base strace
           lintian clang)
 
 missing=()

@@ -24,6 +24,7 @@
 #include "platform/term/term.h"
 #include "platform/text.h"
 #include "relate/relate.h"
+#include "session/own_script.h"
 #include "session/session.h"
 #include "ui/output.h"
 #include "ui/ui.h"
@@ -141,7 +142,11 @@ void write_marriage(int person, int k, const lives_record* life) {
     trim(row.marriage_date);
     say("\n\n ");
     say("%s ", subject_pronoun());
-    say("married %s %s", row.given_names, row.surname);
+    std::string spouse_name;
+    if (stored_name(row.spouse_id, &spouse_name))
+        report += "married " + spouse_name;
+    else
+        say("married %s %s", row.given_names, row.surname);
 
     const lives_event* marriage = detail_fact_event(life, "MARR");
     const std::string written = detail_date_cut(row.marriage_date, marriage);
@@ -274,7 +279,12 @@ void write_report(int person, const detail_lives& lives) {
     described_words = subject_words;
     std::snprintf(subject_called, sizeof subject_called, "%s",
                   pronoun(subject_words, cur_person.given_names, cur_person.surname));
-    say(" %s %s", cur_person.given_names, cur_person.surname);
+    // The name as the file wrote it, where the store has it.
+    std::string written_name;
+    if (stored_name(person, &written_name))
+        report += " " + written_name;
+    else
+        say(" %s %s", cur_person.given_names, cur_person.surname);
 
     life_span_line(0);
     subject_birth = birth_day_number;
@@ -401,7 +411,7 @@ void show_detail_of(int person, const detail_lives& lives) {
     // window loses none of its first lines.
     const std::string text = detail_report_text(person, lives);
     if (output_route != 0) print_report(text);
-    std::vector<std::string> rows = page_rows(utf8_to_pc_text(text), DETAIL_WIDTH);
+    std::vector<std::string> rows = page_rows(text, DETAIL_WIDTH);
     int window_rows = 23 - top - 1;
     draw_page(rows, 0, window_rows);
     if (output_route == 0) detail_keys(rows, window_rows);
@@ -419,7 +429,8 @@ void show_detail(int person) {
     if (person > 0 && lives_read_person(static_cast<uint32_t>(person), &own)) lives.person = &own;
     for (int k = 0; k < spouse_count && k < MAX_SPOUSES; ++k) {
         int family = spouse_table[k].family_id;
-        if (family > 0 && lives_read_family(static_cast<uint32_t>(family), &families[k])) lives.families[k] = &families[k];
+        if (family > 0 && lives_read_family(static_cast<uint32_t>(family), &families[k]))
+            lives.families[k] = &families[k];
     }
     show_detail_of(person, lives);
 }

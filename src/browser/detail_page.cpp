@@ -2,6 +2,9 @@
 #include "browser/detail_page.h"
 
 #include "platform/kit/kit.h"
+#include "platform/printer/printer_charset.h"
+#include "platform/screen.h"
+#include "platform/utf8.h"
 #include "platform/term/term.h"
 #include "platform/text.h"
 
@@ -14,23 +17,44 @@ int last_first(int row_count, int window_rows) { return row_count > window_rows 
 
 }  // namespace
 
+namespace {
+
+// The cells a UTF-8 text takes on the screen.
+int cells_of(const std::string& text) {
+    int cells = 0;
+    const char* end = text.data() + text.size();
+    for (const char* p = text.data(); p < end;) cells += unicode_cell_width(utf8_next(&p, end));
+    return cells;
+}
+
+}  // namespace
+
 std::vector<std::string> page_rows(const std::string& text, int width) {
     std::vector<std::string> rows(1);
-    for (char c : text) {
-        if (c == '\n') {
+    int cells = 0;  // of the last row
+    const char* end = text.data() + text.size();
+    for (const char* p = text.data(); p < end;) {
+        const char* at = p;
+        const int w = unicode_cell_width(utf8_next(&p, end));
+        const std::string c(at, p);
+        if (c == "\n") {
             rows.emplace_back();
+            cells = 0;
             continue;
         }
-        if (static_cast<int>(rows.back().size()) >= width) {
+        if (cells + w > width) {
             // A full row goes on in the next one, broken between words; the
             // blank at the break is not kept.
-            int from = c == ' ' ? width : flow_break(rows.back().data(), width);
-            std::string word = rows.back().substr(static_cast<size_t>(from));
-            rows.back().erase(static_cast<size_t>(from));
+            std::string& row = rows.back();
+            int from = c == " " ? static_cast<int>(row.size()) : flow_break(row.data(), static_cast<int>(row.size()));
+            std::string word = row.substr(static_cast<size_t>(from));
+            row.erase(static_cast<size_t>(from));
             rows.push_back(word);
-            if (c == ' ') continue;
+            cells = cells_of(word);
+            if (c == " ") continue;
         }
         rows.back() += c;
+        cells += w;
     }
     return rows;
 }
@@ -41,7 +65,13 @@ void draw_page(const std::vector<std::string>& rows, int first, int window_rows)
     int count = static_cast<int>(rows.size());
     for (int r = 0; r < window_rows && first + r < count; ++r) {
         win_goto(r, 0);
-        win_puts(rows[static_cast<size_t>(first + r)].c_str());
+        // The report is UTF-8: in its own letters where the screen shows
+        // them, else as PC text.
+        const std::string& row = rows[static_cast<size_t>(first + r)];
+        if (term_shows_unicode())
+            win_put_utf8_field(0, row.c_str(), cells_of(row));
+        else
+            win_puts(pc_text_romanised(row).c_str());
     }
     if (first > 0) {
         win_goto(0, MARKER_COL);

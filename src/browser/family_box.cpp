@@ -2,11 +2,14 @@
 // rows that fit in the family window.
 #include "browser/family_box.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstring>
 
 #include "db/database.h"
 #include "db/partners.h"
+#include "platform/cp437.h"
 #include "platform/kit/kit.h"
 #include "session/own_script.h"
 #include "session/subject_box.h"
@@ -184,6 +187,22 @@ void write_box_row(const box_row_t& row) {
     win_printf("%s", row.text);
     draw_name_in_own_script(row.left_id, row.left_col, row.left_width);
     if (row.right_id > 0) draw_name_in_own_script(row.right_id, row.right_col, row.right_width);
+}
+
+std::string box_row_as_written(const box_row_t& row) {
+    const std::string text = row.text;
+    std::string left, right;
+    const bool has_left = stored_name(row.left_id, &left);
+    const bool has_right = row.right_id > 0 && stored_name(row.right_id, &right);
+    // The PC text between the names, and each name the store lacks, in UTF-8.
+    const auto part = [&](size_t from, size_t to) { return cp437_to_utf8(text.substr(from, to - from)); };
+    const auto at = [&](int col) { return std::min(text.size(), static_cast<size_t>(col < 0 ? 0 : col)); };
+    const size_t left_at = at(row.left_col), left_end = std::max(left_at, at(row.left_col + row.left_width));
+    std::string out = part(0, left_at) + (has_left ? left : part(left_at, left_end));
+    const size_t right_at = at(row.right_col), right_end = std::max(right_at, at(row.right_col + row.right_width));
+    if (row.right_id <= 0 || right_at < left_end) return out + part(left_end, text.size());
+    out += part(left_end, right_at) + (has_right ? right : part(right_at, right_end));
+    return out + part(right_end, text.size());
 }
 
 void emit_box_row() {

@@ -1,6 +1,7 @@
 // The family box: one circle of the subject's relatives per mode, a row per
 // person or marriage, with the children of each marriage indented under it.
 #pragma once
+#include <string>
 #include <vector>
 
 // Modes of the box.
@@ -39,6 +40,9 @@ void emit_box_row();
 // Writes a row's text at the family window's cursor in the row's attribute,
 // its names in their own script where the store has them.
 void write_box_row(const box_row_t& row);
+// A row's text for a printout in UTF-8: its names as the store has them
+// where it has them, else its PC text.
+std::string box_row_as_written(const box_row_t& row);
 // Finishes the current row with the listed person's spouse in family_id (the
 // family's other partner), then lists that marriage's children; the caller
 // has the listed person's record and gives its recorded sex.

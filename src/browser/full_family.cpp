@@ -16,7 +16,15 @@ void print_box_mode(int subject, int mode) {
     print_formatted("\n");
     box_mode = mode;
     fill_family_box(subject);
-    for (int r = 0; r < box_rows; ++r) print_formatted("\n%s", box_row[r].text);
+    for (int r = 0; r < box_rows; ++r) {
+        if (!printer_takes_utf8()) {
+            print_formatted("\n%s", box_row[r].text);
+            continue;
+        }
+        printer_text_is_utf8(true);
+        print_formatted("\n%s", box_row_as_written(box_row[r]).c_str());
+        printer_text_is_utf8(false);
+    }
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int ENTRY_SIZE = 14;  // 8.3 name, a backslash and the terminator
 constexpr int CHOOSER_DIR_SIZE = 67;
-constexpr int PATTERN_SIZE = 14;
+constexpr int PATTERN_SIZE = 48;  // the viewer's six kinds, "*.PCX;*.JPG;...", and the terminator
 constexpr int RESULT_SIZE = 81;
 
 // The caller's title switch and after-open function, for the title function.

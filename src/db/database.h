@@ -179,6 +179,16 @@ void database_stage_abandon();
 // The links the conversion left one-sided, ONE_SIDED_KINDS counts in the
 // order of the manifest's line, which records them.
 void database_stage_note_one_sided(const long* counts);
+// The host path of the database being replaced, "" when there is none.
+const char* database_stage_old_dir();
+// The number of pictures the conversion attached: the first records of
+// assign.pic, which the manifest records so that a conversion over this
+// database tells them from those attached by hand.
+void database_stage_note_photographs(int count);
+// A file of the database being replaced that does not go over into the new
+// one (a photograph the last conversion attached). The replaced database's
+// other files go over, except those the conversion made itself.
+void database_stage_leave_behind(const char* name);
 // A database file opened by host or DOS path without following a symbolic
 // link, with mode "rb", "r+b" or "w+b"; null when it cannot be opened or is a link.
 FILE* database_host_fopen(const char* host, const char* mode);

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "db/database.h"
@@ -36,6 +37,8 @@ struct stage_state {
     std::string source;  // the GEDCOM file, "" when unknown
     bool has_one_sided;  // the conversion counted its one-sided links
     long one_sided[ONE_SIDED_KINDS];
+    int photographs;                  // the records of assign.pic the conversion attached
+    std::set<std::string> left_behind;  // files of the old database that do not go over
 };
 stage_state stage;
 
@@ -95,9 +98,13 @@ bool keep_other_files() {
         // Copies left by a stopped change of the pictures' files start with a
         // dot; the store of whole lives is the conversion's own.
         if (name == MANIFEST_NAME || name[0] == '.' || (known >= 0 && known < 5) || name == LIVES_FILE_NAME ||
-            name == WIDE_LINKS_NAME)
+            name == WIDE_LINKS_NAME || stage.left_behind.count(name))
             continue;
         std::string to = stage.dir + "/" + name;
+        // What the conversion made itself (the pictures' files, which hold the
+        // old ones attached by hand) stays.
+        struct stat made;
+        if (lstat(to.c_str(), &made) == 0) continue;
         if (entry.is_symlink(ec)) {
             if (known >= 0) continue;
             std::filesystem::copy_symlink(entry.path(), to, ec);
@@ -122,6 +129,7 @@ bool write_manifest() {
     m.format = wide ? MANIFEST_FORMAT_WIDE : MANIFEST_FORMAT_RECORDS16;
     std::snprintf(m.source, sizeof m.source, "%s", stage.source.c_str());
     m.has_one_sided = stage.has_one_sided;
+    m.photographs = stage.photographs;
     std::copy(stage.one_sided, stage.one_sided + ONE_SIDED_KINDS, m.one_sided);
     for (const char* name : database_file_names) {
         std::string path = stage.dir + "/" + name;
@@ -181,6 +189,8 @@ bool database_stage_begin(const char* dos_dir, const char* gedcom_path, bool rep
         stage.source = real;
     stage.replace = exists;
     stage.has_one_sided = false;
+    stage.photographs = 0;
+    stage.left_behind.clear();
     stage.active = true;
     return true;
 }
@@ -194,6 +204,16 @@ void database_stage_note_one_sided(const long* counts) {
 }
 
 const char* database_stage_dir() { return stage.dir.c_str(); }
+
+const char* database_stage_old_dir() { return stage.active && stage.replace ? stage.final_dir.c_str() : ""; }
+
+void database_stage_note_photographs(int count) {
+    if (stage.active) stage.photographs = count;
+}
+
+void database_stage_leave_behind(const char* name) {
+    if (stage.active) stage.left_behind.insert(name);
+}
 
 bool database_stage_commit() {
     if (!stage.active) return true;

@@ -78,6 +78,10 @@ std::string manifest_text(const manifest* m) {
                       m->one_sided[2], m->one_sided[3]);
         text += line;
     }
+    if (m->photographs) {
+        std::snprintf(line, sizeof line, "photographs %d\n", m->photographs);
+        text += line;
+    }
     for (int i = 0; i < m->files; ++i) {
         std::snprintf(line, sizeof line, "file %s %" PRId64 " %08x\n", m->file[i].name, m->file[i].size,
                       m->file[i].crc);
@@ -147,6 +151,12 @@ int manifest_read(const char* dir, manifest* m) {
                 n[0] < 0 || n[1] < 0 || n[2] < 0 || n[3] < 0)
                 return -1;
             m->has_one_sided = true;
+            continue;
+        }
+        if (!m->files && !m->photographs && line.compare(0, 12, "photographs ") == 0) {
+            char tail;
+            if (std::sscanf(line.c_str(), "photographs %d%c", &m->photographs, &tail) != 1 || m->photographs <= 0)
+                return -1;
             continue;
         }
         if (line.compare(0, 8, "pending ") == 0) {

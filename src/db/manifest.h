@@ -20,6 +20,10 @@
 //                                        names two others, F a family's spouse
 //                                        whose marriages are full, C a
 //                                        family's child who names other parents
+//   photographs N                        (may be missing: none) the first N
+//                                        records of assign.pic are those the
+//                                        conversion attached, the others were
+//                                        attached by hand
 //   file NAME SIZE CRC                   one line per file: its name, its size
 //                                        in bytes (decimal) and the CRC-32 of
 //                                        its bytes (8 lower-case hex digits;
@@ -75,6 +79,7 @@ struct manifest {
     char source[MANIFEST_SOURCE_MAX];  // "" when unknown
     bool has_one_sided;                // false in a manifest written without the line
     long one_sided[ONE_SIDED_KINDS];
+    int photographs;  // 0 in a manifest written without the line
     int files;
     manifest_file file[MANIFEST_MAX_FILES];
     int pendings;

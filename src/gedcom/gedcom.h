@@ -39,10 +39,18 @@ FILE* gedzip_open_gedcom(const char* host_path, char* message, int size);
 // Whether an entry's name stays inside the archive's tree: not absolute, no
 // drive, no backslash, no part "..".
 bool gedzip_entry_name_safe(const char* name);
-// Unpacks the entry named into the host file to_host (made anew), at most
-// limit bytes: 1 done, 0 the archive has no such entry, -1 the name is
-// refused, the archive damaged or the file not written (none is left then).
-int gedzip_extract(const char* host_path, const char* entry_name, const char* to_host, long long limit);
+// Unpacks every entry but gedcom.ged into the folder GEDZIP_MEDIA_DIR made
+// in the host directory to_dir, keeping the archive's own tree: true, or
+// false with the reason in message (size bytes) when the archive is damaged,
+// claims more than GEDZIP_MAX_MEDIA bytes or GEDZIP_MAX_ENTRIES entries, or a
+// file cannot be written. An entry whose name leads outside the folder, a
+// link, or a second entry of a name is left out and counted in
+// gedzip_entries_refused.
+bool gedzip_unpack_media(const char* host_path, const char* to_dir, char* message, int size);
+extern int gedzip_entries_refused;
+constexpr char GEDZIP_MEDIA_DIR[] = "archive";
+constexpr long long GEDZIP_MAX_MEDIA = 4LL << 30;
+constexpr long long GEDZIP_MAX_ENTRIES = 100000;
 constexpr long long GEDZIP_MAX_ENTRY = 4LL << 30;
 
 // ---- lines ----
@@ -255,15 +263,17 @@ struct ged_photo_counts {
 };
 extern ged_photo_counts ged_photos;
 // Set by the program: attaches the photographs that the persons of the
-// database being made in db_dir link, looked for from the GEDCOM file's host
-// directory file_dir and in the archive (its host path, or null); false,
-// with errno, when a file of the database cannot be written.
-extern bool (*ged_photo_attacher)(const char* db_dir, const char* file_dir, const char* archive,
-                                  ged_photo_counts* counts);
+// database being made in db_dir link, looked for from the host directory
+// file_dir (the GEDCOM file's, or the folder an archive was unpacked into),
+// and keeps the pictures of the database it replaces that were attached by
+// hand; false, with errno, when a file of the database cannot be written.
+extern bool (*ged_photo_attacher)(const char* db_dir, const char* file_dir, ged_photo_counts* counts);
 // After a conversion's reading, before its database is finished: the
-// attacher's run for the GEDCOM file at dos_path, when any person links a file.
-void ged_attach_photos(const char* dos_path, const char* archive_host);
-constexpr int GED_PHOTO_ROWS = 3;
+// attacher's run for the GEDCOM file at dos_path (the archive's folder of
+// media when archive is set), when any person links a file or a database
+// is replaced.
+void ged_attach_photos(const char* dos_path, bool archive);
+constexpr int GED_PHOTO_ROWS = 4;
 
 // ---- what the records cannot hold ----
 // Each kind counts the records that lost something and the items not kept;

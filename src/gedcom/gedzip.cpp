@@ -1,70 +1,62 @@
 // GEDZIP archives (.gdz): a zip of the GEDCOM file, gedcom.ged at its top,
-// and the media files it names. Read through libzip: the GEDCOM file is
-// unpacked into an unnamed temporary file that the reader reads like any
-// other, and a media file is unpacked on demand into a file of the database.
-// Every entry is checked against its CRC as it is read, so a damaged
-// archive is refused rather than read in part.
-#include <zip.h>
+// and the media files it names. Read through the zip module, loaded with
+// the first archive: the GEDCOM file is unpacked into an unnamed temporary
+// file that the reader reads like any other, and the other entries into a
+// folder of the database. Every entry is checked against its CRC as it is
+// read, so a damaged archive is refused rather than read in part.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "gedcom/gedcom.h"
+#include "platform/module_open.h"
+#include "platform/unzip_table.h"
+
+int gedzip_entries_refused;
 
 namespace {
 
 constexpr char GEDZIP_GEDCOM_ENTRY[] = "gedcom.ged";
-constexpr int COPY_BLOCK = 1 << 16;
 
-void say(char* message, int size, const char* what, const char* why) {
-    if (message) std::snprintf(message, static_cast<size_t>(size), "%s%s%s", what, why ? ": " : "", why ? why : "");
+bool current_version(const void* table) {
+    return static_cast<const unzip_table*>(table)->version == UNZIP_TABLE_VERSION;
 }
 
-// Copies the entry to out, at most limit bytes; false when the archive is
-// damaged there (a CRC that does not match, an entry cut short) or too long.
-bool copy_entry(zip_t* archive, zip_int64_t index, FILE* out, long long limit, char* message, int size) {
-    zip_file_t* entry = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
-    if (!entry) {
-        say(message, size, "Damaged GEDZIP archive", zip_strerror(archive));
-        return false;
-    }
-    static char block[COPY_BLOCK];
-    long long total = 0;
-    bool ok = true;
-    for (;;) {
-        zip_int64_t n = zip_fread(entry, block, sizeof block);
-        if (n < 0) {
-            say(message, size, "Damaged GEDZIP archive", zip_file_strerror(entry));
-            ok = false;
-            break;
-        }
-        if (n == 0) break;
-        total += n;
-        if (total > limit) {
-            say(message, size, "GEDZIP entry too large", nullptr);
-            ok = false;
-            break;
-        }
-        if (std::fwrite(block, 1, static_cast<size_t>(n), out) != static_cast<size_t>(n)) {
-            say(message, size, "Cannot write the unpacked file", nullptr);
-            ok = false;
-            break;
-        }
-    }
-    zip_fclose(entry);
-    return ok;
+// Tried once: a module that failed to load stays failed for the run.
+const unzip_table* unzip(char* message, int size) {
+    static bool found;
+    static const unzip_table* table = static_cast<const unzip_table*>(
+        module_open(UNZIP_MODULE_FILE, UNZIP_TABLE_SYMBOL, current_version, &found));
+    if (!table)
+        std::snprintf(message, static_cast<size_t>(size), "GEDZIP archives cannot be read: %s %s", UNZIP_MODULE_FILE,
+                      found ? "did not load" : "was not found");
+    return table;
 }
 
-zip_t* open_archive(const char* host_path, char* message, int size) {
-    int error = 0;
-    zip_t* archive = zip_open(host_path, ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    if (!archive) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, error);
-        say(message, size, "Damaged GEDZIP archive", zip_error_strerror(&e));
-        zip_error_fini(&e);
+// Makes the folders of a relative path below root, none through a link:
+// false when a part is a file or a link.
+bool make_folders(const std::string& root, const std::string& relative) {
+    for (size_t slash = relative.find('/'); slash != std::string::npos; slash = relative.find('/', slash + 1)) {
+        std::string dir = root + "/" + relative.substr(0, slash);
+        struct stat st;
+        if (mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
     }
-    return archive;
+    return true;
+}
+
+// A new file at path, never one that is there already nor through a link.
+FILE* new_file(const std::string& path) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return nullptr;
+    FILE* f = fdopen(fd, "wb");
+    if (!f) close(fd);
+    return f;
 }
 
 }  // namespace
@@ -77,16 +69,17 @@ bool gedzip_is_archive(FILE* file) {
 }
 
 FILE* gedzip_open_gedcom(const char* host_path, char* message, int size) {
-    zip_t* archive = open_archive(host_path, message, size);
+    const unzip_table* zip = unzip(message, size);
+    void* archive = zip ? zip->open(host_path, message, size) : nullptr;
     if (!archive) return nullptr;
-    zip_int64_t index = zip_name_locate(archive, GEDZIP_GEDCOM_ENTRY, 0);
+    long long index = zip->locate(archive, GEDZIP_GEDCOM_ENTRY);
     FILE* out = index >= 0 ? std::tmpfile() : nullptr;
     if (index < 0)
-        say(message, size, "No gedcom.ged in the GEDZIP archive", nullptr);
+        std::snprintf(message, static_cast<size_t>(size), "No gedcom.ged in the GEDZIP archive");
     else if (!out)
-        say(message, size, "Cannot unpack the GEDZIP archive", nullptr);
-    bool ok = out && copy_entry(archive, index, out, GEDZIP_MAX_ENTRY, message, size) && std::fflush(out) == 0;
-    zip_discard(archive);
+        std::snprintf(message, static_cast<size_t>(size), "Cannot unpack the GEDZIP archive");
+    bool ok = out && zip->unpack(archive, index, out, GEDZIP_MAX_ENTRY, message, size) == 0 && std::fflush(out) == 0;
+    zip->close(archive);
     if (!ok) {
         if (out) std::fclose(out);
         return nullptr;
@@ -109,19 +102,56 @@ bool gedzip_entry_name_safe(const char* name) {
     return true;
 }
 
-int gedzip_extract(const char* host_path, const char* entry_name, const char* to_host, long long limit) {
-    if (!gedzip_entry_name_safe(entry_name)) return -1;
-    zip_t* archive = open_archive(host_path, nullptr, 0);
-    if (!archive) return -1;
-    zip_int64_t index = zip_name_locate(archive, entry_name, 0);
-    int result = 0;
-    if (index >= 0) {
-        FILE* out = database_host_fopen(to_host, "w+b");
-        bool ok = out && copy_entry(archive, index, out, limit, nullptr, 0);
-        ok = out && std::fclose(out) == 0 && ok;
-        if (!ok) std::remove(to_host);
-        result = ok ? 1 : -1;
+bool gedzip_unpack_media(const char* host_path, const char* to_dir, char* message, int size) {
+    gedzip_entries_refused = 0;
+    const unzip_table* zip = unzip(message, size);
+    void* archive = zip ? zip->open(host_path, message, size) : nullptr;
+    if (!archive) return false;
+    long long count = zip->entries(archive);
+    // What the archive claims is weighed before anything is unpacked, and
+    // what is unpacked is held to it, so that a small archive cannot fill the disc.
+    long long claimed = 0;
+    bool described = count >= 0;
+    for (long long i = 0; described && i < count && count <= GEDZIP_MAX_ENTRIES; ++i) {
+        unzip_entry e;
+        described = zip->entry(archive, i, &e);
+        if (described && std::strcmp(e.name, GEDZIP_GEDCOM_ENTRY) != 0) claimed += e.size;
     }
-    zip_discard(archive);
-    return result;
+    const char* refusal = !described                    ? "Damaged GEDZIP archive: an entry it cannot describe"
+                          : count > GEDZIP_MAX_ENTRIES   ? "GEDZIP archive of more than 100,000 files"
+                          : claimed > GEDZIP_MAX_MEDIA ? "GEDZIP archive's files too large (over 4 GB)"
+                                                       : nullptr;
+    if (refusal) {
+        std::snprintf(message, static_cast<size_t>(size), "%s", refusal);
+        zip->close(archive);
+        return false;
+    }
+    std::string root = std::string(to_dir) + "/" + GEDZIP_MEDIA_DIR;
+    bool ok = mkdir(root.c_str(), 0755) == 0;
+    if (!ok) std::snprintf(message, static_cast<size_t>(size), "Cannot unpack the GEDZIP archive");
+    long long left = GEDZIP_MAX_MEDIA;
+    for (long long i = 0; ok && i < count; ++i) {
+        unzip_entry e;
+        zip->entry(archive, i, &e);
+        std::string name = e.name;
+        if (name == GEDZIP_GEDCOM_ENTRY) continue;
+        if (e.link || !gedzip_entry_name_safe(e.name) || !make_folders(root, name)) {
+            ++gedzip_entries_refused;
+            continue;
+        }
+        if (e.directory) continue;
+        std::string to = root + "/" + name;
+        FILE* out = new_file(to);
+        if (!out) {  // a second entry of the name, or one that names a folder
+            ++gedzip_entries_refused;
+            continue;
+        }
+        bool unpacked = zip->unpack(archive, i, out, left, message, size) == 0;
+        left -= std::ftell(out);
+        bool closed = std::fclose(out) == 0;
+        if (unpacked && !closed) std::snprintf(message, static_cast<size_t>(size), "Cannot write the unpacked file");
+        ok = unpacked && closed;
+    }
+    zip->close(archive);
+    return ok;
 }

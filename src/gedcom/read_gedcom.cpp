@@ -101,7 +101,7 @@ void read_chosen(FILE* file, const char* path, void (*show_names)()) {
         sorry_box("Out of Memory");
         program_exit(0);
     }
-    if (!preview_mode && read == 0) ged_attach_photos(path, archive_host[0] ? archive_host : nullptr);
+    if (!preview_mode && read == 0) ged_attach_photos(path, archive_host[0] != 0);
     if (!preview_mode && database_finish() != 0) {
         // Half a database would open as a whole one: it is not kept.
         database_abandon();
@@ -133,6 +133,7 @@ int read_gedcom_in_window(const char* path, void (*show_names)()) {
         return 1;
     }
     archive_host[0] = 0;
+    gedzip_entries_refused = 0;
     if (gedzip_is_archive(file)) {
         std::fclose(file);
         char message[GED_RESULT_ROW] = "Error opening GED file";
@@ -152,6 +153,15 @@ int read_gedcom_in_window(const char* path, void (*show_names)()) {
     win_clear(GED_READER_ATTR);
     if (create_database(path) != 0) {
         std::fclose(file);
+        return 1;
+    }
+    char message[GED_RESULT_ROW] = "";
+    if (!preview_mode && archive_host[0] &&
+        !gedzip_unpack_media(archive_host, database_stage_dir(), message, sizeof message)) {
+        database_finish();
+        database_abandon();
+        std::fclose(file);
+        sorry_box(message);
         return 1;
     }
     read_chosen(file, path, show_names);

@@ -11,20 +11,29 @@
 #include "gedcom/gedcom.h"
 #include "platform/dos/dos.h"
 
-bool (*ged_photo_attacher)(const char* db_dir, const char* file_dir, const char* archive, ged_photo_counts* counts);
+bool (*ged_photo_attacher)(const char* db_dir, const char* file_dir, ged_photo_counts* counts);
 ged_photo_counts ged_photos;
 std::vector<uint32_t> lives_media_persons;
 
-void ged_attach_photos(const char* dos_path, const char* archive_host) {
+void ged_attach_photos(const char* dos_path, bool archive) {
     ged_photos = ged_photo_counts{};
-    if (preview_mode || !ged_photo_attacher || lives_media_persons.empty() || database_store_failed()) return;
-    char host[PATH_MAX];
-    if (dos_host_path(dos_path, false, host, sizeof host) != 0) return;
-    std::string dir = host;
-    dir.resize(dir.rfind('/') == std::string::npos ? 0 : dir.rfind('/'));
-    if (dir.empty()) dir = "/";
+    // A database replaced may hold pictures attached by hand, which the attacher keeps.
+    bool replacing = database_stage_old_dir()[0] != 0;
+    if (preview_mode || !ged_photo_attacher || (lives_media_persons.empty() && !replacing) ||
+        database_store_failed())
+        return;
+    std::string dir;
+    if (archive) {
+        dir = std::string(database_stage_dir()) + "/" + GEDZIP_MEDIA_DIR;
+    } else {
+        char host[PATH_MAX];
+        if (dos_host_path(dos_path, false, host, sizeof host) != 0) return;
+        dir = host;
+        dir.resize(dir.rfind('/') == std::string::npos ? 0 : dir.rfind('/'));
+        if (dir.empty()) dir = "/";
+    }
     errno = 0;
-    if (!ged_photo_attacher(database_stage_dir(), dir.c_str(), archive_host, &ged_photos))
+    if (!ged_photo_attacher(database_stage_dir(), dir.c_str(), &ged_photos))
         database_note_write_error(errno ? errno : EIO);
 }
 
@@ -39,5 +48,8 @@ int ged_photo_rows(char (*rows)[GED_RESULT_ROW]) {
     if (p.refused)
         std::snprintf(rows[n++], GED_RESULT_ROW, "    %d photograph%s refused: %s outside the file's place.",
                       p.refused, p.refused == 1 ? "" : "s", p.refused == 1 ? "its name leads" : "their names lead");
+    if (gedzip_entries_refused)
+        std::snprintf(rows[n++], GED_RESULT_ROW, "    %d archive entr%s not unpacked: a link or outside it.",
+                      gedzip_entries_refused, gedzip_entries_refused == 1 ? "y" : "ies");
     return n;
 }

@@ -1,11 +1,13 @@
 // Attaching at conversion the photographs that a GEDCOM file's persons link
 // (OBJE FILE, inline or through an OBJE record, as the store of whole lives
 // keeps them). Each picture found is copied into the database directory
-// under an 8.3 name whose base no other picture there has, so that the
+// under an 8.3 name whose base no other file there has, so that the
 // directory stays whole when moved and a record's base name stands for one
 // file; its record and index entry are written as F3 writes them. A FILE is
-// looked for only beside the GEDCOM file (below its directory) or in its
-// archive: never above it, never on the web.
+// looked for only beside the GEDCOM file (below its directory) or in the
+// folder its archive was unpacked into: never above it, never on the web.
+// Over an old database, the pictures attached there by hand (F3) are kept
+// after the new ones; those the last conversion attached give way to them.
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -31,9 +33,6 @@
 
 namespace {
 
-// A photograph larger than this is no photograph we would show.
-constexpr long long PHOTO_MAX_BYTES = 256LL << 20;
-constexpr char UNPACKED[] = ".photo.unpacked";
 
 struct attachment {
     int person;
@@ -43,9 +42,9 @@ struct attachment {
 
 struct attach_state {
     std::string db_dir, file_dir, file_dir_real;
-    const char* archive;
+    bool unpacked;                      // file_dir is the archive's folder inside the database
     std::vector<std::string> taken;     // DOS names of the database directory
-    std::set<std::string> bases;        // base names of the pictures placed
+    std::set<std::string> bases;        // base names no new picture may take
     std::map<std::string, std::string> placed;  // a FILE's text -> its picture's base, "" for none
     std::set<std::string> missing, refused;
     bool failed;
@@ -63,19 +62,25 @@ std::string stem_of(const std::string& name) {
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-// The names the database directory has and will have.
-void note_taken() {
+// The names the database directory has and will have: its own, and those
+// of the old database's files that go over into it.
+void note_taken(const std::string& old_dir, const std::set<std::string>& left_behind) {
     s.taken = {upper(MANIFEST_NAME), upper(PICTURE_RECORD_PATH), upper(PICTURE_INDEX_PATH)};
-    if (DIR* dir = opendir(s.db_dir.c_str())) {
+    for (const std::string& dir_path : {s.db_dir, old_dir}) {
+        DIR* dir = dir_path.empty() ? nullptr : opendir(dir_path.c_str());
+        if (!dir) continue;
         while (const dirent* e = readdir(dir))
-            if (e->d_name[0] != '.') s.taken.push_back(dos_short_name_among(s.taken, e->d_name));
+            if (e->d_name[0] != '.' && !left_behind.count(e->d_name))
+                s.taken.push_back(dos_short_name_among(s.taken, e->d_name));
         closedir(dir);
     }
+    // A base that a file has already would find that file rather than the picture.
+    for (const std::string& name : s.taken) s.bases.insert(name.substr(0, name.find('.')));
 }
 
-// Moves (an unpacked file) or copies the picture at from into the database
-// directory: its base name, or "" when it holds no picture we show.
-std::string place(const std::string& from, bool unpacked, const std::string& original_name) {
+// Links (a file unpacked into the database) or copies the picture at from
+// into the database directory: its base name, or "" when it holds no picture we show.
+std::string place(const std::string& from, const std::string& original_name) {
     unsigned char head[8] = {};
     size_t n = 0;
     if (FILE* f = database_host_fopen(from.c_str(), "rb")) {
@@ -83,10 +88,7 @@ std::string place(const std::string& from, bool unpacked, const std::string& ori
         std::fclose(f);
     }
     const char* ext = photo_extension(head, n);
-    if (!ext) {
-        if (unpacked) unlink(from.c_str());
-        return "";
-    }
+    if (!ext) return "";
     // The extension is the kind the bytes hold, so that the name finds the file again.
     std::string host_name = stem_of(original_name) + "." + ext, name, base;
     std::vector<std::string> taken = s.taken;
@@ -97,9 +99,8 @@ std::string place(const std::string& from, bool unpacked, const std::string& ori
         taken.push_back(name);
     }
     std::string to = s.db_dir + "/" + name;
-    bool ok = unpacked ? rename(from.c_str(), to.c_str()) == 0 : picture_copy_file(from, to);
+    bool ok = (s.unpacked && link(from.c_str(), to.c_str()) == 0) || picture_copy_file(from, to);
     if (!ok) {
-        if (unpacked) unlink(from.c_str());
         s.failed = true;
         return "";
     }
@@ -152,21 +153,11 @@ std::string photo_for(const std::string& file_value) {
     }
     bool found = false, outside = p.where == PHOTO_REFUSED;
     std::string base;
-    std::string unpacked = s.db_dir + "/" + UNPACKED;
-    for (size_t i = 0; s.archive && !found && i < tried.size(); ++i) {
-        int got = gedzip_extract(s.archive, tried[i].c_str(), unpacked.c_str(), PHOTO_MAX_BYTES);
-        if (got == 1) {
-            found = true;
-            base = place(unpacked, true, photo_base_name(tried[i]));
-        } else if (got < 0 && !gedzip_entry_name_safe(tried[i].c_str())) {
-            outside = true;
-        }
-    }
     for (size_t i = 0; !found && i < tried.size(); ++i) {
         std::string host = local_file(tried[i], &outside);
         if (host.empty()) continue;
         found = true;
-        base = place(host, false, photo_base_name(tried[i]));
+        base = place(host, photo_base_name(tried[i]));
     }
     if (!found) (outside ? s.refused : s.missing).insert(file_value);
     s.placed[file_value] = base;
@@ -212,32 +203,74 @@ bool write_pictures(const std::vector<attachment>& list) {
     return ok && !index_abandoned;
 }
 
+// The old database's pictures attached by hand: its records after those its
+// conversion attached, less the detached ones. The files of those its
+// conversion attached are left behind.
+std::vector<attachment> kept_by_hand(const std::string& old_dir, std::set<std::string>* left_behind) {
+    std::vector<attachment> kept;
+    manifest m;
+    FILE* records = old_dir.empty() || manifest_read(old_dir.c_str(), &m) != 1
+                        ? nullptr
+                        : database_host_fopen((old_dir + "/" + PICTURE_RECORD_PATH).c_str(), "rb");
+    if (!records) return kept;
+    std::set<std::string> converted;
+    picture_rec r;
+    for (int i = 0; std::fread(&r, sizeof r, 1, records) == 1; ++i) {
+        std::string base(r.file_name, strnlen(r.file_name, sizeof r.file_name));
+        if (base.empty()) continue;
+        if (i < m.photographs)
+            converted.insert(upper(base));
+        else
+            kept.push_back({picture_person(r), base, std::string(r.message, strnlen(r.message, sizeof r.message))});
+    }
+    std::fclose(records);
+    for (const attachment& a : kept) converted.erase(upper(a.base));
+    if (DIR* dir = opendir(old_dir.c_str())) {
+        while (const dirent* e = readdir(dir)) {
+            std::string name = e->d_name;
+            if (converted.count(upper(stem_of(name)))) left_behind->insert(name);
+        }
+        closedir(dir);
+    }
+    return kept;
+}
+
 }  // namespace
 
-bool attach_named_photos(const char* db_dir, const char* file_dir, const char* archive, ged_photo_counts* counts) {
+bool attach_named_photos(const char* db_dir, const char* file_dir, ged_photo_counts* counts) {
     s = attach_state{};
     s.db_dir = db_dir;
     s.file_dir = file_dir;
+    s.unpacked = s.file_dir.compare(0, s.db_dir.size() + 1, s.db_dir + "/") == 0;
     char real[PATH_MAX];
     s.file_dir_real = realpath(file_dir, real) ? real : file_dir;
-    s.archive = archive;
     *counts = ged_photo_counts{};
-    if (!lives_open(db_dir)) return true;  // nothing kept, nothing named
-    note_taken();
+    std::string old_dir = database_stage_old_dir();
+    std::set<std::string> left_behind;
+    std::vector<attachment> by_hand = kept_by_hand(old_dir, &left_behind);
+    for (const std::string& name : left_behind) database_stage_leave_behind(name.c_str());
+    note_taken(old_dir, left_behind);
     std::vector<attachment> list;
     lives_record life;
-    for (uint32_t id : lives_media_persons) {
-        if (!lives_read_person(id, &life)) continue;
-        for (const lives_media& m : life.media) {
-            std::string base = photo_for(m.file);
-            if (s.failed) break;
-            if (!base.empty()) list.push_back({static_cast<int>(id), base, pc_message(m)});
+    if (lives_open(db_dir)) {
+        for (uint32_t id : lives_media_persons) {
+            if (!lives_read_person(id, &life)) continue;
+            for (const lives_media& m : life.media) {
+                std::string base = photo_for(m.file);
+                if (s.failed) break;
+                if (!base.empty()) list.push_back({static_cast<int>(id), base, pc_message(m)});
+            }
         }
+        lives_close();
     }
-    lives_close();
     counts->attached = static_cast<int>(list.size());
     counts->not_found = static_cast<int>(s.missing.size());
     counts->refused = static_cast<int>(s.refused.size());
     if (s.failed) return false;
-    return list.empty() || write_pictures(list);
+    database_stage_note_photographs(counts->attached);
+    // The conversion's own first, so that the manifest's count names them.
+    list.insert(list.end(), by_hand.begin(), by_hand.end());
+    struct stat st;
+    bool had_pictures = !old_dir.empty() && lstat((old_dir + "/" + PICTURE_RECORD_PATH).c_str(), &st) == 0;
+    return (list.empty() && !had_pictures) || write_pictures(list);
 }

@@ -90,10 +90,12 @@ constexpr int PICTURE_FILE_SIZE = 13;
 void picture_file_for(const char* name, char* out);
 
 // The conversion's attacher (ged_photo_attacher): every OBJE FILE of each
-// person that lives_media_persons names, found beside the GEDCOM file or in
-// its archive and holding a picture, is copied into the database directory
-// db_dir under an 8.3 name of its own and attached with its TITL (or the
-// file's name) as its message. False, with errno, when a file of the
-// database cannot be written.
+// person that lives_media_persons names, found below file_dir (the GEDCOM
+// file's directory or the folder its archive was unpacked into) and holding
+// a picture, is copied into the database directory db_dir under an 8.3 name
+// of its own and attached with its TITL (or the file's name) as its message.
+// Over an old database, its pictures attached by hand are kept after them,
+// and the photographs its own conversion attached give way. False, with
+// errno, when a file of the database cannot be written.
 struct ged_photo_counts;
-bool attach_named_photos(const char* db_dir, const char* file_dir, const char* archive, ged_photo_counts* counts);
+bool attach_named_photos(const char* db_dir, const char* file_dir, ged_photo_counts* counts);

@@ -26,7 +26,12 @@ void split_full_name(const std::string& full, std::string* given, std::string* s
 
 bool name_in_own_script(int person_id, std::string* name) {
     name->clear();
-    if (person_id <= 0 || !term_shows_unicode() || !lives_is_open()) return false;
+    return term_shows_unicode() && stored_name(person_id, name);
+}
+
+bool stored_name(int person_id, std::string* name) {
+    name->clear();
+    if (person_id <= 0 || !lives_is_open()) return false;
     lives_record life;
     if (!lives_read_person(static_cast<uint32_t>(person_id), &life) || life.names.empty()) return false;
     const lives_name& first = life.names.front();

@@ -9,6 +9,8 @@
 // in the same order as the PC text ("given surname"); false when the screen
 // cannot show them or the store is closed or has no name for the person.
 bool name_in_own_script(int person_id, std::string* name);
+// The same, whatever the screen can show: for a printout in UTF-8.
+bool stored_name(int person_id, std::string* name);
 // Draws that name over the field of cells cells from column col of the
 // active window's cursor row, where the PC text of the name was just drawn,
 // in the window's text attribute; leaves the PC text where there is none.

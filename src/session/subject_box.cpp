@@ -8,6 +8,7 @@
 #include "db/partners.h"
 #include "platform/kit/kit.h"
 #include "platform/screen.h"
+#include "platform/printer/printer.h"
 #include "session/own_script.h"
 #include "session/subject_box.h"
 #include "ui/output.h"
@@ -66,15 +67,30 @@ void resize_subject_window(int bottom) {
 }
 
 // The names of the person in cur_person, whole: the window cuts the line at
-// its border, so a long line loses its end and never a part of a name. On
-// the screen they come in their own script where the store has them; the
-// printer keeps the PC text.
+// its border, so a long line loses its end and never a part of a name. They
+// come in their own script where the store has them: on a screen that shows
+// it, and in a printout in UTF-8.
 void print_names(int id, const char* trailer) {
     int row, col;
     win_read_cursor(&row, &col);
-    out_printf("%s %s%s", cur_person.given_names, cur_person.surname, trailer);
+    std::string stored;
+    const int route = output_route;
+    if (route != 0 && printer_takes_utf8() && stored_name(id, &stored)) {
+        // The window gets the PC text, the printout the name as written.
+        if (route == 1) {
+            output_route = 0;
+            out_printf("%s %s%s", cur_person.given_names, cur_person.surname, trailer);
+        }
+        output_route = 2;
+        printer_text_is_utf8(true);
+        out_printf("%s%s", stored.c_str(), trailer);
+        printer_text_is_utf8(false);
+        output_route = route;
+    } else {
+        out_printf("%s %s%s", cur_person.given_names, cur_person.surname, trailer);
+    }
     int width = static_cast<int>(std::strlen(cur_person.given_names) + 1 + std::strlen(cur_person.surname));
-    if (output_route != 2) draw_name_in_own_script(id, col, width);
+    if (route != 2) draw_name_in_own_script(id, col, width);
 }
 
 // One parent line: fetches the parent, keeps the parent's own parent family.

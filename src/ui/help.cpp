@@ -17,7 +17,7 @@ const char* const MAIN_HELP[] = {
     "\n data base.",
     "\n\n   Preview lets you see the number of individuals, families and",
     "\n a listing of all last names without having to convert the file.",
-    "\n\n   Graphics viewer is a general purpose way to view PCX graphics.",
+    "\n\n   Graphics viewer shows PCX, JPEG, PNG, GIF and BMP pictures.",
     "\n\n   To choose a function, use the arrow keys to move the highlighted",
     "\n bar and press <Enter> or just press the first letter of the function",
     "\n you wish to perform.",

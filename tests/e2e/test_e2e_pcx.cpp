@@ -26,16 +26,16 @@ TEST_P(PcxEndToEnd, GraphicsViewerShowsAPictureAndTheTextComesBack) {
         e2e::tmux_session s(colours + KS_BINARY + "; echo EXIT=$?; sleep 60", dir.string());
         ASSERT_TRUE(s.wait_for("Graphics viewer")) << s.screen();
         s.keys("G");
-        ASSERT_TRUE(s.wait_for("Enter letter of drive of PCX file:")) << s.screen();
+        ASSERT_TRUE(s.wait_for("Enter letter of drive of picture file:")) << s.screen();
         s.keys("c");
-        ASSERT_TRUE(s.wait_for("[ C:\\*.PCX ]")) << s.screen();
+        ASSERT_TRUE(s.wait_for("[ C:\\*.PCX;*.JPG;*.JPE;*.PNG;*.GIF;*.BMP ]")) << s.screen();
         ASSERT_TRUE(s.wait_for("THOMAS.PCX")) << s.screen();
         for (const char* move : {"", "Right"}) {
             if (*move) s.keys(move);
             usleep(300000);
             std::string before = s.screen(), before_colours = s.screen_with_colours();
             s.keys("Enter");
-            ASSERT_TRUE(s.wait_gone("[ C:\\*.PCX ]")) << s.screen();
+            ASSERT_TRUE(s.wait_gone("[ C:\\*.PCX;*.JPG;*.JPE;*.PNG;*.GIF;*.BMP ]")) << s.screen();
             std::string frame = s.screen();
             EXPECT_GT(e2e::block_symbols(frame), 100) << frame;
             bool rgb = s.screen_with_colours().find("38;2;") != std::string::npos;
@@ -51,7 +51,7 @@ TEST_P(PcxEndToEnd, GraphicsViewerShowsAPictureAndTheTextComesBack) {
                 EXPECT_EQ(frame.find("\xE2\x96", caption_at), std::string::npos) << "nothing of it below";
             }
             s.keys("Enter");
-            ASSERT_TRUE(s.wait_for("[ C:\\*.PCX ]")) << s.screen();
+            ASSERT_TRUE(s.wait_for("[ C:\\*.PCX;*.JPG;*.JPE;*.PNG;*.GIF;*.BMP ]")) << s.screen();
             usleep(300000);
             EXPECT_EQ(s.screen(), before);
             EXPECT_EQ(s.screen_with_colours(), before_colours);

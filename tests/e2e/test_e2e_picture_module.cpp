@@ -57,7 +57,7 @@ TEST_P(PictureModuleEndToEnd, APictureIsShownOnlyWhereTheModuleLoads) {
         e2e::tmux_session s("../bin/kinscribe; echo EXIT=$?; sleep 60", (root / "pictures").string());
         ASSERT_TRUE(s.wait_for("Graphics viewer")) << s.screen();
         s.keys("G");
-        ASSERT_TRUE(s.wait_for("Enter letter of drive of PCX file:")) << s.screen();
+        ASSERT_TRUE(s.wait_for("Enter letter of drive of picture file:")) << s.screen();
         s.keys("c");
         ASSERT_TRUE(s.wait_for("FARM.PCX")) << s.screen();
         usleep(300000);
@@ -67,13 +67,13 @@ TEST_P(PictureModuleEndToEnd, APictureIsShownOnlyWhereTheModuleLoads) {
             EXPECT_NE(s.screen().find("[ Sorry ]"), std::string::npos);
             EXPECT_EQ(e2e::block_symbols(s.screen()), 0) << s.screen();
         } else {
-            ASSERT_TRUE(s.wait_gone("[ C:\\*.PCX ]")) << s.screen();
+            ASSERT_TRUE(s.wait_gone("[ C:\\*.PCX;*.JPG;*.JPE;*.PNG;*.GIF;*.BMP ]")) << s.screen();
             ASSERT_TRUE(s.wait_for("C:\\FARM.PCX")) << s.screen();
             EXPECT_GT(e2e::block_symbols(s.screen()), 100) << s.screen();
         }
         // After a key the viewer is back at its list, and the program ends normally.
         s.keys("Enter");
-        ASSERT_TRUE(s.wait_for("[ C:\\*.PCX ]")) << s.screen();
+        ASSERT_TRUE(s.wait_for("[ C:\\*.PCX;*.JPG;*.JPE;*.PNG;*.GIF;*.BMP ]")) << s.screen();
         EXPECT_TRUE(e2e::leave_viewer_and_quit(s)) << s.screen();
     }
     fs::remove_all(root);

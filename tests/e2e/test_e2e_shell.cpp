@@ -97,7 +97,7 @@ TEST_F(E2eShell, MouseMovesTheBarToTheItemUnderItAndAClickChoosesThatItem) {
         release = sgr ? sgr_report(0, 36, 16, true) : x10_report(3, 36, 16);
         s.keys("-l " + e2e::quote(press));
         s.keys("-l " + e2e::quote(release));
-        ASSERT_TRUE(s.wait_for("Enter letter of drive of PCX file")) << s.screen();
+        ASSERT_TRUE(s.wait_for("Enter letter of drive of picture file")) << s.screen();
         EXPECT_EQ(s.screen().find("GEDCOM file:"), std::string::npos) << s.screen();
         s.keys("Escape");
         ASSERT_TRUE(s.wait_gone("Enter letter of drive")) << s.screen();

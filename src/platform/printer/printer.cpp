@@ -160,6 +160,8 @@ void write_bytes(const char* bytes, std::size_t count);
 
 }  // namespace
 
+bool printer_takes_utf8() { return !raw_bytes(); }
+
 std::string printer_destination_name() {
     const char* chosen = std::getenv("KINSCRIBE_PRINTER");
     return chosen && *chosen ? chosen : "C:\\KINSCRIBE.PRN";
@@ -183,7 +185,7 @@ int printer_status() {
 void printer_write(const char* bytes, std::size_t count) {
     if (utf8_text) {
         std::string text(bytes, count);
-        if (raw_bytes()) text = utf8_to_pc_text(text);
+        if (raw_bytes()) text = pc_text_romanised(text);
         write_bytes(text.data(), text.size());
         return;
     }

@@ -23,6 +23,9 @@ void printer_write(const char* bytes, std::size_t count);
 // While on, what printer_write gets is UTF-8 already: it leaves as it is, or
 // as its PC text ("?" for a character the set lacks) under CP437.
 void printer_text_is_utf8(bool on);
+// Whether printouts leave as UTF-8 (not KINSCRIBE_PRINTER_CHARSET=CP437), so
+// that texts in any script reach them as they are.
+bool printer_takes_utf8();
 // Ends the current printout: a command destination gets end of input.
 void printer_close();
 // The user gave up the current printout: what is sent of it from now on is

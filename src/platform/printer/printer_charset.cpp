@@ -1,5 +1,9 @@
 #include "platform/printer/printer_charset.h"
 
+#include <vector>
+
+#include "platform/romanise.h"
+
 #include "platform/cp437.h"
 
 namespace {
@@ -50,6 +54,26 @@ std::string utf8_to_pc_text(const std::string& text) {
         const int code = cp ? unicode_to_cp437(cp) : -1;
         out += code > 0 ? static_cast<char>(code) : '?';
         at += length;
+    }
+    return out;
+}
+
+std::string pc_text_romanised(const std::string& text) {
+    // Control codes (line ends, form feeds) pass as they are; the text
+    // between them is romanised a piece at a time, so that no buffer limits it.
+    std::string out;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = at;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x20) ++end;
+        if (end > at) {
+            std::vector<char> pc((end - at) * 8 + 16);
+            const int n =
+                romanise_cp437(text.data() + at, static_cast<int>(end - at), pc.data(), static_cast<int>(pc.size()));
+            out.append(pc.data(), static_cast<size_t>(n));
+        }
+        if (end < text.size()) out += text[end];
+        at = end + 1;
     }
     return out;
 }

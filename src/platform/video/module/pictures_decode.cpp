@@ -1,10 +1,12 @@
-// Photographs decoded to 8-bit RGB by the maintained libraries: JPEG and BMP
+// Photographs decoded to 8-bit RGB by the maintained libraries: JPEG
 // through libjpeg-turbo, PNG through libpng, GIF (its first frame) through
-// giflib. A file from disk is untrusted: its size fields are checked against
+// giflib, BMP through stb_image, whose reader takes the headers of version
+// 4 and 5 that most programs write today (libjpeg-turbo's takes only older ones). A file from disk is untrusted: its size fields are checked against
 // PICTURE_MAX_PIXELS before anything is allocated, and a damaged file gives
 // -1 with nothing kept.
 #include <gif_lib.h>
 #include <png.h>
+#include <stb_image.h>
 #include <turbojpeg.h>
 
 #include <cstdio>
@@ -57,18 +59,16 @@ bool decode_jpeg(const std::vector<unsigned char>& bytes, picture_image* out) {
     return ok && give(out, rgb, w, h);
 }
 
-bool decode_bmp(const char* path, picture_image* out) {
-    // Its reader checks the header before it allocates; the size is checked again here.
-    int w = 0, h = 0, format = TJPF_RGB;
-    unsigned char* rgb = tjLoadImage(path, &w, 1, &h, &format, 0);
+bool decode_bmp(const std::vector<unsigned char>& bytes, picture_image* out) {
+    int w = 0, h = 0, channels = 0;
+    int n = static_cast<int>(bytes.size());
+    if (!stbi_info_from_memory(bytes.data(), n, &w, &h, &channels) || !size_allowed(w, h)) return false;
+    unsigned char* rgb = stbi_load_from_memory(bytes.data(), n, &w, &h, &channels, 3);
     if (!rgb) return false;
-    if (!size_allowed(w, h)) {
-        tjFree(rgb);
-        return false;
-    }
-    uint8_t* copy = static_cast<uint8_t*>(std::malloc(size_t(w) * h * 3));
+    // Its buffer goes back to it alone: the picture gets a copy that free_picture frees.
+    uint8_t* copy = size_allowed(w, h) ? static_cast<uint8_t*>(std::malloc(size_t(w) * h * 3)) : nullptr;
     if (copy) std::memcpy(copy, rgb, size_t(w) * h * 3);
-    tjFree(rgb);
+    stbi_image_free(rgb);
     return give(out, copy, w, h);
 }
 
@@ -182,7 +182,7 @@ int pictures_decode(const char* path, picture_image* out) {
     else if (std::memcmp(b, "GIF8", 4) == 0)
         ok = decode_gif(bytes, out);
     else if (b[0] == 'B' && b[1] == 'M')
-        ok = decode_bmp(path, out);
+        ok = decode_bmp(bytes, out);
     return ok ? 0 : -1;
 }
 
