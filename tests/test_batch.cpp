@@ -262,7 +262,8 @@ TEST_F(Batch, HelpVersionAndAWrongCommandLine) {
     EXPECT_EQ(help.err, "");
     run_result version = run_program("--version", root);
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, std::string(version_text()) + "\n");
+    EXPECT_EQ(version.out, std::string(version_text()) + "\n" + record_formats_text() + "\n")
+        << "the second line names both record formats";
     run_result wrong = run_program("--frobnicate", root);
     EXPECT_EQ(wrong.status, 2);
     EXPECT_EQ(wrong.out, "");

@@ -65,7 +65,7 @@ TEST_F(GedcomDrive, GedcomCorpusConvertsAndPreviewsWithTheListedCounts) {
         int fetched = 0;
         index_entry e;
         index_first(&ind_index);
-        while (index_next(&e, &ind_index) == 1) fetched += get_person(atoi(e.key)) == 1;
+        while (index_next(&e, &ind_index) == 1) fetched += get_person(record_key_id(e.key)) == 1;
         EXPECT_EQ(fetched, persons);
         database_close_files();
         EXPECT_EQ(host_bytes(dir + "/indiv.dta").size(), static_cast<size_t>(persons) * INDIV_REC_SIZE);

@@ -150,22 +150,28 @@ TEST_F(GedcomDrive, GedcomPartnersFillBothSlotsAndOnlyAThirdIsLost) {
     }
 }
 
-TEST_F(GedcomDrive, GedcomPersonsBeyondTheNumbersAreCountedAndNotKept) {
+// A tree past the 32,767 numbers of the 16-bit records is written wide,
+// whole: persons and families past the numbers are kept, reachable by id,
+// and what they link to is whole on both sides.
+TEST_F(GedcomDrive, GedcomTreesPastTheNumbersAreWrittenWideAndWhole) {
     // Family k is husband 3k-2, wife 3k-1 and child 3k; family 10923 has the
-    // last person that fits as its husband and two persons beyond as wife and child.
+    // last number of the 16-bit records as its husband and two beyond as wife and child.
     ASSERT_EQ(generate_gedcom((root / "BIG.GED").c_str(), 40000, 13000), 0);
     convert_path("C:\\BIG.GED");
+    EXPECT_TRUE(records_wide);
     EXPECT_EQ(count_individuals, 40000);
     EXPECT_EQ(count_families, 13000);
-    EXPECT_EQ(result_rows(),
-              std::vector<std::string>{"    7233 persons beyond the 32,767 the database holds were not kept."});
-    EXPECT_EQ(host_bytes("T0/indiv.dta").size(), 32767u * INDIV_REC_SIZE);
+    EXPECT_EQ(result_rows(), std::vector<std::string>{"    Wide database: more than 32,767 persons."});
+    EXPECT_EQ(host_bytes("T0/indiv.dta").size(), 40000u * INDIV_REC_SIZE);
     get_family(10923);
     EXPECT_EQ(family_husband(cur_family), 32767);
-    EXPECT_EQ(family_wife(cur_family), 0) << "no link to a person not kept";
-    EXPECT_EQ(family_child(cur_family, 0), 0);
-    ASSERT_EQ(get_person(32767), 1);
+    EXPECT_EQ(family_wife(cur_family), 32768);
+    EXPECT_EQ(family_child(cur_family, 0), 32769);
+    ASSERT_EQ(get_person(32768), 1);
     EXPECT_EQ(person_spouse_family(cur_person, 0), 10923);
+    ASSERT_EQ(get_person(32769), 1);
+    EXPECT_EQ(person_parent_family(cur_person), 10923);
+    ASSERT_EQ(get_person(40000), 1) << "the last person is kept";
     EXPECT_EQ(index_check_file((root / "T0" / "ind.idx").c_str(), 1), "");
 
     std::string families = "0 HEAD\r\n";
@@ -175,9 +181,11 @@ TEST_F(GedcomDrive, GedcomPersonsBeyondTheNumbersAreCountedAndNotKept) {
     write_host("FAMS.GED", families);
     convert_path("C:\\FAMS.GED", "T1");
     EXPECT_EQ(count_families, 32770);
-    EXPECT_EQ(result_rows(),
-              std::vector<std::string>{"    3 families beyond the 32,767 the database holds were not kept."});
-    EXPECT_EQ(host_bytes("T1/families.dta").size(), 32767u * FAM_REC_SIZE);
+    EXPECT_EQ(result_rows(), (std::vector<std::string>{"    Wide database: more than 32,767 families.",
+                                                       "    1 record given new numbers."}))
+        << "@F0@ reads no usable number and takes the next free one";
+    EXPECT_EQ(host_bytes("T1/families.dta").size(), 32770u * FAM_REC_SIZE);
+    EXPECT_EQ(index_check_file((root / "T1" / "fam.idx").c_str(), 1), "");
 }
 
 // A date longer than its field is stored in its short standard form where one

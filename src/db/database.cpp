@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "db/database.h"
 #include "db/manifest.h"
 #include "lives/lives.h"
@@ -154,6 +156,9 @@ bool database_create_files_at(const char* host_dir) {
     if (host_dir != created_host) std::snprintf(created_host, sizeof created_host, "%s", host_dir);
     database_write_error = 0;
     char path[PATH_MAX + 16];
+    // The lists of a wide conversion made here before are not of these files.
+    std::snprintf(path, sizeof path, "%s/%s", host_dir, WIDE_LINKS_NAME);
+    unlink(path);
     std::snprintf(path, sizeof path, "%s/%s", host_dir, file_names[0]);
     families_file = database_host_fopen(path, "w+b");
     std::snprintf(path, sizeof path, "%s/%s", host_dir, file_names[1]);
@@ -186,6 +191,8 @@ bool database_create_files(const char* dir) {
     }
     return database_create_files_at(host);
 }
+
+const char* database_created_dir() { return created_host; }
 
 bool database_recreate_files() {
     close_files();

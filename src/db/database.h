@@ -105,6 +105,8 @@ extern const char* database_replace_name;
 // Creates (or empties) the five files in the directory dir and opens them;
 // false when any cannot be created.
 bool database_create_files(const char* dir);
+// The host directory of the files created last.
+const char* database_created_dir();
 // The same in a host directory, such as the temporary one of a conversion.
 bool database_create_files_at(const char* host_dir);
 // Closes the five files made by the last database_create_files and creates

@@ -16,9 +16,12 @@ std::vector<uint8_t> lists;
 bool database_format_open(const char* host_dir) {
     database_format_close();
     manifest m;
-    if (manifest_read(host_dir, &m) != 1 || m.format != MANIFEST_FORMAT_WIDE) return true;
+    const int read_manifest = manifest_read(host_dir, &m);
+    if (read_manifest == 1 && m.format != MANIFEST_FORMAT_WIDE) return true;
+    // A database without a manifest (made before it was written) is wide
+    // when it has the lists.
     FILE* f = database_host_fopen((std::string(host_dir) + "/" + WIDE_LINKS_NAME).c_str(), "rb");
-    if (!f) return false;
+    if (!f) return read_manifest != 1;
     struct stat st;
     bool read = fstat(fileno(f), &st) == 0 && st.st_size % 4 == 0;
     if (read) {

@@ -149,6 +149,9 @@ long ged_xref_number(const char* id, int len);
 // ---- record numbers ----
 constexpr int GED_KIND_PERSON = 0, GED_KIND_FAMILY = 1;
 constexpr int GED_MAX_ID = MAX_RECORD_ID;
+// The highest number a wide record takes from its identifier: the reading of
+// the digits stops at the next one up, which may stand for any larger.
+constexpr long GED_WIDE_MAX_ID = 999999998L;
 // Identifiers are told apart by their whole text, which lies within the PC text of one line.
 constexpr int GED_ID_TEXT = GED_LINE_MAX + 1;
 
@@ -172,18 +175,25 @@ void ged_ids_assign();
 // set when it is not the number its identifier reads.
 int ged_ids_record_number(int kind, const char* id, int len, bool* renumbered);
 // Whether n can be a record's number.
-inline bool ged_id_usable(long n) { return n >= 1 && n <= GED_MAX_ID; }
+inline bool ged_id_usable(long n) { return n >= 1 && n <= (records_wide ? GED_WIDE_MAX_ID : GED_MAX_ID); }
 // By kind, the identifiers that the first of two passes found must be
 // renumbered; 0 in the single pass.
 extern int ged_ids_renumbered[2];
 // ged_ids_link_number while some identifiers of the kind are renumbered.
 int ged_ids_renumbered_link(int kind, const char* id, int len, long number);
-int ged_wide_number(int kind, const char* id, int len, long number);
+// The same calls for the wide format (wide_ids.cpp); those above pass to
+// them while records_wide is set.
+void ged_wide_ids_begin();
+void ged_wide_ids_end();
+int ged_wide_ids_take_record(int kind, const char* id, int len, long number);
+void ged_wide_ids_note_record(int kind, const char* id, int len);
+void ged_wide_ids_assign();
+int ged_wide_ids_record_number(int kind, const char* id, int len, bool* renumbered);
+int ged_wide_ids_renumbered_link(int kind, const char* id, int len, long number);
 // The number a link to the identifier stores, 0 when the link is left out;
 // number is ged_xref_number's of the identifier. Inline: most files renumber
 // nothing, and a link then stores the number its identifier reads.
 inline int ged_ids_link_number(int kind, const char* id, int len, long number) {
-    if (records_wide) return ged_wide_number(kind, id, len, number);
     if (ged_ids_renumbered[kind]) return ged_ids_renumbered_link(kind, id, len, number);
     return ged_id_usable(number) ? static_cast<int>(number) : 0;
 }
@@ -314,11 +324,8 @@ int ged_photo_rows(char (*rows)[GED_RESULT_ROW]);
 extern bool ged_wide_wanted;
 // The reader's row that says why the database is wide.
 extern char ged_wide_reason[GED_RESULT_ROW];
-// Where a reading in format 2 starts: no lists, no numbers given.
+// Where a reading in format 2 starts: no lists.
 void ged_wide_begin();
-// The number of a record or a link in format 2: the one its identifier
-// reads, or for one that reads none a number of its own past them
-// (declared above, for the links).
 // The pending record's FAMS and CHIL links; each list is put in links.dta
 // and its place in the record as the record is written.
 void ged_wide_note_spouse_family(int id);

@@ -50,7 +50,12 @@ static bool start_output_again() {
     cur_person = person_at_start;
     cur_family = family_at_start;
     ged_reset_counters();
-    return preview_mode ? preview_names_begin() == 1 : database_recreate_files();
+    if (preview_mode) return preview_names_begin() == 1;
+    // Closing the files forgets the format of the records they held.
+    const bool wide = records_wide;
+    const bool made = database_recreate_files();
+    records_wide = wide;
+    return made;
 }
 
 // A write that failed ends the reading: nothing after it could be kept.
@@ -71,8 +76,8 @@ static bool build_records(bool one_pass) {
     if (!preview_mode) database_store_finish();
     // Only what the file's own lines named counts for the choice of format:
     // the other sides that working out the links adds find room or not in
-    // either format alike.
-    if (built && !records_wide && !preview_mode) wide_needed = ged_wide_needed();
+    // either format alike. Preview says so as the conversion would.
+    if (built && !records_wide) wide_needed = ged_wide_needed();
     if (built) ged_links_work_out();
     if (!preview_mode) database_store_end();
     if (!lives_capture_end(built && !write_failed())) database_note_write_error(errno);
@@ -138,8 +143,7 @@ int ged_read_file(FILE* file) {
     wide_needed = false;
     int result = read_in_format(file, false);
     if (result != 0 || records_wide || preview_mode || !wide_needed) return result;
-    // Starting the files anew forgets the format of the files closed: set after it.
-    if (!start_output_again()) return write_failed() ? -2 : -1;
     records_wide = true;
+    if (!start_output_again()) return write_failed() ? -2 : -1;
     return read_in_format(file, true);
 }

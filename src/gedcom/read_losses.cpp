@@ -81,6 +81,13 @@ void ged_loss_count(int kind, int items) {
     ged_loss_items[kind] += items;
 }
 
+// What the 16-bit records lose that the wide ones keep: the preview counts it
+// as a reading in 16 bits does, and the conversion writes it wide.
+static bool ged_loss_kept_when_wide(int kind) {
+    return kind == GED_LOSS_CHILDREN || kind == GED_LOSS_MARRIAGES || kind == GED_LOSS_PERSONS ||
+           kind == GED_LOSS_FAMILIES;
+}
+
 int ged_result_rows(char (*rows)[GED_RESULT_ROW]) {
     int n = 0;
     if (ged_wide_reason[0]) std::snprintf(rows[n++], GED_RESULT_ROW, "%s", ged_wide_reason);
@@ -92,7 +99,7 @@ int ged_result_rows(char (*rows)[GED_RESULT_ROW]) {
                       count_unnamed == 1 ? "" : "s");
     for (int k = 0; k < GED_LOSS_KINDS; ++k) {
         int records = ged_loss_records[k];
-        if (!records) continue;
+        if (!records || (ged_wide_reason[0] && ged_loss_kept_when_wide(k))) continue;
         int items = ged_loss_items[k];
         char format[2 * GED_RESULT_ROW];
         row_format(format, sizeof format, records == 1 ? loss_texts[k].one : loss_texts[k].many, loss_texts[k].limit);

@@ -1,10 +1,9 @@
 // The conversion's side of the wide format: the spouse families and children
-// of each record gathered into one list of links written as links.dta, the
-// numbers of identifiers that read none, and the choice of the format.
+// of each record gathered into one list of links written as links.dta, and
+// the choice of the format.
 #include <cerrno>
 #include <cstdio>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "gedcom/gedcom.h"
@@ -17,13 +16,6 @@ namespace {
 // Every list of the records written so far, in the order they were written.
 std::vector<int32_t> lists;
 std::vector<int32_t> pending_spouses, pending_children;
-
-// Identifiers that read no usable number, by kind: numbered from
-// WIDE_FIRST_UNNUMBERED on in the order first met, header or link alike, so
-// that one pass gives a link and its record the same number.
-constexpr long WIDE_FIRST_UNNUMBERED = 1000000000L;
-std::unordered_map<std::string, int> unnumbered[2];
-int next_unnumbered[2];
 
 int32_t append_list(std::vector<int32_t>& ids) {
     const auto start = static_cast<int32_t>(lists.size());
@@ -38,22 +30,6 @@ void ged_wide_begin() {
     lists.clear();
     pending_spouses.clear();
     pending_children.clear();
-    for (int kind = GED_KIND_PERSON; kind <= GED_KIND_FAMILY; ++kind) {
-        unnumbered[kind].clear();
-        next_unnumbered[kind] = static_cast<int>(WIDE_FIRST_UNNUMBERED);
-    }
-}
-
-int ged_wide_number(int kind, const char* id, int len, long number) {
-    // ged_xref_number saturates at 999999999: that value may be any larger one.
-    if (number >= 1 && number < WIDE_FIRST_UNNUMBERED - 1) return static_cast<int>(number);
-    if (!id) return next_unnumbered[kind] < WIDE_MAX_RECORD_ID ? next_unnumbered[kind]++ : 0;
-    auto [at, added] = unnumbered[kind].try_emplace(std::string(id, static_cast<size_t>(len)), 0);
-    if (added) {
-        at->second = next_unnumbered[kind] < WIDE_MAX_RECORD_ID ? next_unnumbered[kind]++ : 0;
-        ++count_renumbered;
-    }
-    return at->second;
 }
 
 void ged_wide_note_spouse_family(int id) { pending_spouses.push_back(id); }
@@ -70,8 +46,7 @@ void ged_wide_list_family() {
 }
 
 bool ged_wide_write_links() {
-    if (!database_stage_active()) return true;
-    std::string path = std::string(database_stage_dir()) + "/" + WIDE_LINKS_NAME;
+    std::string path = std::string(database_created_dir()) + "/" + WIDE_LINKS_NAME;
     FILE* f = database_host_fopen(path.c_str(), "w+b");
     if (!f) return false;
     std::vector<uint8_t> bytes(lists.size() * 4);

@@ -107,6 +107,7 @@ bool keeps_number(id_tables* t, const char* id, int len, long n) {
 int ged_ids_renumbered[2];
 
 void ged_ids_begin() {
+    if (records_wide) return ged_wide_ids_begin();
     for (int kind = GED_KIND_PERSON; kind <= GED_KIND_FAMILY; ++kind) {
         id_tables* t = &tables_memory[kind];
         const size_t numbers = static_cast<size_t>(t->highest_kept) + 1;
@@ -121,6 +122,7 @@ void ged_ids_begin() {
 }
 
 void ged_ids_end() {
+    if (records_wide) return ged_wide_ids_end();
     for (auto& t : tables) {
         if (!t) continue;
         std::free(t->renumbered);
@@ -130,12 +132,16 @@ void ged_ids_end() {
 }
 
 int ged_ids_take_record(int kind, const char* id, int len, long number) {
-    if (records_wide) return ged_wide_number(kind, id, len, number);
+    if (records_wide) return ged_wide_ids_take_record(kind, id, len, number);
     if (!id) return -1;
     return keeps_number(tables[kind], id, len, number) ? static_cast<int>(number) : -1;
 }
 
 int ged_ids_note_record(int kind, const char* id, int len) {
+    if (records_wide) {
+        ged_wide_ids_note_record(kind, id, len);
+        return 1;
+    }
     id_tables* t = tables[kind];
     if (!id) return 1;
     char text[GED_ID_TEXT];
@@ -157,6 +163,7 @@ int ged_ids_note_record(int kind, const char* id, int len) {
 }
 
 void ged_ids_assign() {
+    if (records_wide) return ged_wide_ids_assign();
     for (int kind = GED_KIND_PERSON; kind <= GED_KIND_FAMILY; ++kind) {
         id_tables* t = tables[kind];
         int next = 1;
@@ -171,6 +178,7 @@ void ged_ids_assign() {
 }
 
 int ged_ids_record_number(int kind, const char* id, int len, bool* renumbered) {
+    if (records_wide) return ged_wide_ids_record_number(kind, id, len, renumbered);
     id_tables* t = tables[kind];
     *renumbered = false;
     if (!id) return t->next_unnamed <= GED_MAX_ID ? t->next_unnamed++ : 0;
@@ -189,6 +197,7 @@ int ged_ids_record_number(int kind, const char* id, int len, bool* renumbered) {
 }
 
 int ged_ids_renumbered_link(int kind, const char* id, int len, long number) {
+    if (records_wide) return ged_wide_ids_renumbered_link(kind, id, len, number);
     char text[GED_ID_TEXT];
     copy_id(text, id, len);
     map_slot* s = find_slot(tables[kind], text);

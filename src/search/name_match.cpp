@@ -310,6 +310,7 @@ int next_kept(bool* alike) {
 }
 
 int walk_key_id(const char* key) {
+    if (records_wide) return record_key_id(key);
     int n = 0;
     int i = 0;
     for (; i < 5 && key[i] >= '0' && key[i] <= '9'; ++i) n = n * 10 + (key[i] - '0');
