@@ -377,8 +377,9 @@ TEST_F(GedcomOutput, CorpusFilesGiveTheSameDatabases) {
         // Harry_Potter, TGC55CLF, gramps-sample and sample551 hold dates longer than their
         // fields, stored in their short standard form since (the tests of the corpus and of
         // the losses show them); only their record files changed.
+        // ANSEL.GED holds a family of 33 children: it is written in the wide format.
         {"ANSEL.GED",
-         {0x38471bc46a9e62f2ull, 0x269e3789eca9a204ull, 0x4be8ef0b92f2f02cull, 0x185b63a499c94ff3ull,
+         {0xec991582211b21deull, 0xfb5f96dd276053bdull, 0xa571171d898587f6ull, 0x3c72f98ae52c4de2ull,
           0x9091386134b56749ull, 35, 1, 35, 36, 0x6893bf5640a4a1a5ull, 35}},
         {"Harry_Potter.ged",
          {0xf5d3eb051089f0bbull, 0x86f02289a08a97dcull, 0xbe6cbe8665a9a9aeull, 0xb6202e155eee29c7ull,
@@ -432,35 +433,38 @@ TEST_F(GedcomOutput, DemoAndGeneratedFilesGiveTheSameDatabases) {
         int persons, families;
         outcome expected;
     } cases[] = {
+        // Each rough file holds a family of more than 15 children or a person of
+        // more than 5 marriages: they are written in the wide format, whose
+        // numbers renumber only what reads no number or one taken.
         {1,
          2000,
          700,
-         {0x15a2621e38c7454full, 0x8b7fa76550df7077ull, 0xad075717edd8dc1dull, 0xb5afca3305d159b8ull,
-          0x71231fe1b4524ba5ull, 2000, 700, 299, 362, 0x59f06bbdaac7ca5dull, 299}},
+         {0x5b1e32fedbdc2afdull, 0xbdac3ed8e9033b49ull, 0xa8fb9557f44d1910ull, 0x2e7910e953132039ull,
+          0x71231fe1b4524ba5ull, 2000, 700, 299, 246, 0x59f06bbdaac7ca5dull, 299}},
         {2,
          2000,
          700,
-         {0xb2dd229e88455972ull, 0x138812d92c145703ull, 0xa6fd8957ed7fc4dbull, 0xe833fab0da9c4e55ull,
-          0xdaaa609b2b18967dull, 2000, 700, 301, 337, 0x8794e982f7832b5aull, 301}},
+         {0x6f874d9a892f5bedull, 0x1d6ab27cec9c8ba5ull, 0x8ebbad856a916b39ull, 0x69fd9508fe51f139ull,
+          0xdaaa609b2b18967dull, 2000, 700, 301, 242, 0x8794e982f7832b5aull, 301}},
         {3,
          2000,
          700,
-         {0x8120496c26e55f24ull, 0x861138c8ce82a2a0ull, 0x8ce868b0105786e0ull, 0x3a23ea2dbf7b9ad7ull,
-          0xa82a032aa511f79aull, 2000, 700, 300, 380, 0x8e48c67f476e8691ull, 300}},
+         {0xefb736e0ec2d0431ull, 0x049a7344e5763c7eull, 0x0de47e3ce037e308ull, 0xca77700d3b9df719ull,
+          0xa82a032aa511f79aull, 2000, 700, 300, 271, 0x8e48c67f476e8691ull, 300}},
         {4,
          2000,
          700,
-         {0xc80aede884a1fd25ull, 0xf9c48a47c9eefdaaull, 0x3523dffc1f1c0117ull, 0xa27a7a59456271e6ull,
-          0x9ac85e6fa368fa42ull, 2000, 700, 301, 396, 0x8794e982f7832b5aull, 301}},
+         {0x3a5d2536d26cd35cull, 0xcb6a28fc6a062185ull, 0xe97c9204a061a295ull, 0x271ae3095caa1378ull,
+          0x9ac85e6fa368fa42ull, 2000, 700, 301, 299, 0x8794e982f7832b5aull, 301}},
         {5,
          300,
          3000,
-         {0xc8502b75c80b62a5ull, 0x04bf0e1f8869d612ull, 0x38076d4b1cd2884dull, 0x22ce8a5f06a18441ull,
-          0x62f4157142c906d0ull, 300, 3000, 172, 376, 0xc7c30580f3ddf66cull, 172}},
+         {0xee400a03d4a8aec3ull, 0x8338f7711ce43162ull, 0x9367cd6344699d30ull, 0xa80cb889b330fc4eull,
+          0x62f4157142c906d0ull, 300, 3000, 172, 190, 0xc7c30580f3ddf66cull, 172}},
         {6,
          40,
          10,
-         {0x27fb936779ec235eull, 0x9def1042564cc8d8ull, 0x7b84e8dc334109c4ull, 0xe772e6a03c5a9c6full,
+         {0x15e56105976b455dull, 0x360d797b688ba99cull, 0xe67be342375f855bull, 0x8841234687d54514ull,
           0x6fc7efb0b126cec4ull, 40, 10, 31, 6, 0x577a18978cfdc2a2ull, 31}},
     };
     for (const auto& c : cases)
