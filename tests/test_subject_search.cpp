@@ -653,3 +653,33 @@ TEST_F(SubjectSearchFind, ListOfEveryMatchAtTheQuestion) {
     EXPECT_TRUE(seen_has("[ 2 matches ]"));
     EXPECT_TRUE(seen_has("Virginia   1842-"));
 }
+
+// Places with letters beyond ASCII: the name line takes plain letters, the
+// store holds the places as written.
+class SubjectSearchAccentedPlace : public SubjectSearchFind {
+protected:
+    void SetUp() override {
+        SubjectSearchDatabase::SetUp();
+        convert_with_lives(
+            "0 HEAD\n1 CHAR UTF-8\n"
+            "0 @I1@ INDI\n1 NAME Hans /Keller/\n1 BIRT\n2 DATE 1850\n2 PLAC Zürich, Schweiz\n"
+            "0 @I2@ INDI\n1 NAME Anna /Keller/\n1 BIRT\n2 DATE 1852\n2 PLAC Rich, Maroc\n"
+            "0 @I3@ INDI\n1 NAME Ivan /Popov/\n1 BIRT\n2 DATE 1870\n2 PLAC Москва\n"
+            "0 TRLR\n");
+        start_screen();
+    }
+};
+
+TEST_F(SubjectSearchAccentedPlace, PlainLettersMatchThePlaceAsWritten) {
+    struct Case {
+        const char* line;
+        std::vector<int> offered;
+    };
+    const Case cases[] = {
+        {"in Zurich", {1}},
+        {"Keller in zurich schweiz", {1}},
+        {"in Rich", {2}},  // "Zürich" holds no word "rich"
+        {"in Moskva", {3}},
+    };
+    for (const Case& c : cases) expect_offers(c.line, c.offered, 3);
+}
