@@ -533,7 +533,9 @@ class TypedNameSearch : public SubjectSearch {
 protected:
     void SetUp() override {
         GedcomDrive::SetUp();
-        convert("0 HEAD\n0 @I1@ INDI\n1 NAME John /Smith/\n0 @I2@ INDI\n1 NAME Ivan /Popov/\n0 TRLR\n");
+        convert(
+            "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME John /Smith/\n0 @I2@ INDI\n1 NAME Ivan /Popov/\n"
+            "0 @I3@ INDI\n1 NAME J\xc3\xbcrgen /M\xc3\xbcller/\n0 TRLR\n");
         start_screen();
     }
 };
@@ -544,6 +546,15 @@ TEST_F(TypedNameSearch, CyrillicTypedFindsTheRomanisedName) {
     EXPECT_EQ(text_at(1, 1, 19), "SUBJECT: Ivan Popov");
     start_screen();
     EXPECT_EQ(search("Иван Попов\r", {'y'}), 2);
+}
+
+// A letter the PC set has (ü) is typed as itself, not dropped: "Müller"
+// finds Jürgen Müller, as "Muller" does.
+TEST_F(TypedNameSearch, AnAccentedLetterTypedIsKept) {
+    EXPECT_EQ(search("J\xc3\xbcrgen M\xc3\xbcller\r", {'y'}), 3);
+    EXPECT_EQ(text_at(frow(5), 11, prompt.size() + 13), prompt + "J\x81rgen M\x81ller");
+    start_screen();
+    EXPECT_EQ(search("Muller\r", {'y'}), 3);
 }
 
 // Finding anyone: given names alone (persons without a last name among
