@@ -335,6 +335,30 @@ TEST_F(Batch, AnswersAboutTheDemoFamilyWithTheirStatus) {
     EXPECT_EQ(run_program("--verify " + e2e::quote((root / "none").string()), root).status, 1);
 }
 
+TEST_F(Batch, APersonNamedInUtf8IsFoundAsOnTheScreen) {
+    // The arguments come in UTF-8; the records hold the names as PC text,
+    // romanised where the set lacks their script.
+    fs::path here = dir("here");
+    std::ofstream(here / "U.GED", std::ios::binary)
+        << "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Иван /Попов/\n0 @I2@ INDI\n1 NAME Jürgen /Kühn/\n"
+           "0 @I3@ INDI\n1 NAME Karl /Kuhn/\n0 TRLR\n";
+    ASSERT_EQ(run_program("--convert " + e2e::quote((here / "U.GED").string()), root).status, 0);
+    std::string db = e2e::quote((here / "U0").string());
+    const struct {
+        const char* named;
+        const char* first_line;
+    } cases[] = {
+        {"'Иван Попов'", "Ivan Popov\n"},
+        {"Попов", "Ivan Popov\n"},
+        {"'Jürgen Kühn'", "Jürgen Kühn\n"},
+    };
+    for (const auto& c : cases) {
+        run_result r = run_program("--descendants " + db + " " + c.named, root);
+        EXPECT_EQ(r.status, 0) << c.named << ": " << r.err << r.out;
+        EXPECT_EQ(r.out.rfind(std::string("1 ") + c.first_line, 0), 0u) << c.named << ": " << r.out;
+    }
+}
+
 TEST_F(Batch, VerifyGivesThreeWithMistakes) {
     fs::path here = dir("here");
     std::ofstream(here / "BAD.GED", std::ios::binary)

@@ -604,6 +604,30 @@ TEST_F(Detail, DetailWholeLifePrintedInUtf8AndInThePcSet) {
     printer.stop();
 }
 
+// A store's text is the file's: a note of bytes that begin no character
+// (a damaged file) still leaves whole, in pieces, and the printout ends.
+TEST_F(Detail, DetailPrintedWithARunOfStrayBytesEnds) {
+    convert(gedcom(indi(1, "John /Smith/", 'M', born("1901"))));
+    lives_record life;
+    life.id = 1;
+    const std::string stray(300, '\x80');
+    life.notes = {"before " + stray + " after"};
+    const detail_lives lives{&life, {}};
+    printer_capture printer;
+    printer.start("ks_detail_stray_");
+    screen_for(1);
+    output_route = 2;
+    show_detail_of(1, lives);
+    output_route = 0;
+    const std::string printed = printer.printed(true);
+    printer.stop();
+    const size_t before = printed.find("before "), after = printed.find(" after");
+    ASSERT_NE(before, std::string::npos) << printed;
+    ASSERT_NE(after, std::string::npos) << printed;
+    EXPECT_EQ(after - before, 7 + stray.size()) << "each stray byte once";
+    EXPECT_EQ(printed.find(" after", after + 1), std::string::npos) << "the note printed once";
+}
+
 // A real conversion: the report reads the store the conversion wrote, the
 // places, the other events, the notes (shared and inline, joined as the
 // file says) and the sources' titles.

@@ -232,6 +232,27 @@ TEST_F(Lives, AConversionKeepsLettersAndLongLinesTheRecordsCannot) {
     EXPECT_STREQ(cur_person.surname, "Zo\x89") << "the PC set's e with diaeresis";
 }
 
+// A text that CONT and CONC lines make longer than one byte of length, and
+// than two, holds: its length grows where it was written.
+TEST_F(Lives, ATextGrownByItsContinuationsComesBackWhole) {
+    std::string gedcom = "0 HEAD\n0 @I1@ INDI\n1 NAME Ann /Lee/\n1 NOTE start";
+    std::string expected = "start";
+    for (int i = 0; i < 400; ++i) {
+        const std::string part(60, static_cast<char>('a' + i % 26));
+        gedcom += i % 2 ? "\n2 CONC " + part : "\n2 CONT " + part;
+        expected += (i % 2 ? "" : "\n") + part;
+    }
+    convert_and_open(gedcom + "\n1 OCCU Weaver\n0 TRLR\n");
+    EXPECT_EQ(lives_check_file(store().c_str()), "");
+    lives_record r;
+    ASSERT_TRUE(lives_read_person(1, &r));
+    ASSERT_EQ(r.notes.size(), 1u);
+    EXPECT_EQ(r.notes[0].size(), expected.size());
+    EXPECT_EQ(r.notes[0], expected);
+    ASSERT_EQ(r.events.size(), 1u) << "the item after it is read where it starts";
+    EXPECT_EQ(r.events[0].value, "Weaver");
+}
+
 // Two identifiers of one number: the single pass stops at the second and the
 // reading starts again; the store is that of the second reading, whole.
 TEST_F(Lives, AReadingThatStartsAgainWritesOneWholeStore) {

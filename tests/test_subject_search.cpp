@@ -533,7 +533,9 @@ class TypedNameSearch : public SubjectSearch {
 protected:
     void SetUp() override {
         GedcomDrive::SetUp();
-        convert("0 HEAD\n0 @I1@ INDI\n1 NAME John /Smith/\n0 @I2@ INDI\n1 NAME Ivan /Popov/\n0 TRLR\n");
+        convert(
+            "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME John /Smith/\n0 @I2@ INDI\n1 NAME Ivan /Popov/\n"
+            "0 @I3@ INDI\n1 NAME J\xc3\xbcrgen /M\xc3\xbcller/\n0 TRLR\n");
         start_screen();
     }
 };
@@ -544,6 +546,15 @@ TEST_F(TypedNameSearch, CyrillicTypedFindsTheRomanisedName) {
     EXPECT_EQ(text_at(1, 1, 19), "SUBJECT: Ivan Popov");
     start_screen();
     EXPECT_EQ(search("Иван Попов\r", {'y'}), 2);
+}
+
+// A letter the PC set has (ü) is typed as itself, not dropped: "Müller"
+// finds Jürgen Müller, as "Muller" does.
+TEST_F(TypedNameSearch, AnAccentedLetterTypedIsKept) {
+    EXPECT_EQ(search("J\xc3\xbcrgen M\xc3\xbcller\r", {'y'}), 3);
+    EXPECT_EQ(text_at(frow(5), 11, prompt.size() + 13), prompt + "J\x81rgen M\x81ller");
+    start_screen();
+    EXPECT_EQ(search("Muller\r", {'y'}), 3);
 }
 
 // Finding anyone: given names alone (persons without a last name among
@@ -652,4 +663,34 @@ TEST_F(SubjectSearchFind, ListOfEveryMatchAtTheQuestion) {
     EXPECT_EQ(search("Virginia\r", {'l', LOOK, PC_END, PC_ENTER}), 4);
     EXPECT_TRUE(seen_has("[ 2 matches ]"));
     EXPECT_TRUE(seen_has("Virginia   1842-"));
+}
+
+// Places with letters beyond ASCII: the name line takes plain letters, the
+// store holds the places as written.
+class SubjectSearchAccentedPlace : public SubjectSearchFind {
+protected:
+    void SetUp() override {
+        SubjectSearchDatabase::SetUp();
+        convert_with_lives(
+            "0 HEAD\n1 CHAR UTF-8\n"
+            "0 @I1@ INDI\n1 NAME Hans /Keller/\n1 BIRT\n2 DATE 1850\n2 PLAC Zürich, Schweiz\n"
+            "0 @I2@ INDI\n1 NAME Anna /Keller/\n1 BIRT\n2 DATE 1852\n2 PLAC Rich, Maroc\n"
+            "0 @I3@ INDI\n1 NAME Ivan /Popov/\n1 BIRT\n2 DATE 1870\n2 PLAC Москва\n"
+            "0 TRLR\n");
+        start_screen();
+    }
+};
+
+TEST_F(SubjectSearchAccentedPlace, PlainLettersMatchThePlaceAsWritten) {
+    struct Case {
+        const char* line;
+        std::vector<int> offered;
+    };
+    const Case cases[] = {
+        {"in Zurich", {1}},
+        {"Keller in zurich schweiz", {1}},
+        {"in Rich", {2}},  // "Zürich" holds no word "rich"
+        {"in Moskva", {3}},
+    };
+    for (const Case& c : cases) expect_offers(c.line, c.offered, 3);
 }

@@ -382,7 +382,11 @@ void print_report(const std::string& text) {
     constexpr size_t PIECE = 200;
     for (size_t at = 0; at < text.size();) {
         size_t end = std::min(text.size(), at + PIECE);
-        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        // A character takes at most four bytes: a longer run of continuation
+        // bytes is damage, cut anywhere, so that every piece moves on.
+        const size_t whole = end;
+        while (end < text.size() && whole - end < 3 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        if ((static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) end = whole;
         out_printf("%s", text.substr(at, end - at).c_str());
         at = end;
     }

@@ -320,13 +320,13 @@ void ged_build_begin(bool one_pass) {
 namespace {
 
 // The words of a line as the file wrote them, for the store of whole lives,
-// which keeps every letter and the whole line: the PC line's own words when
-// the PC line is the file's line itself (plain ASCII within its length).
-void words_as_written(const char* utf8, int utf8_len, bool converted, const ged_line& pc_words, uint32_t pc_tag,
-                      ged_line* out, uint32_t* tag) {
+// which keeps every letter and the whole line, where the PC line the records
+// are built from is not the file's line itself (not plain ASCII within its
+// length); the PC line's words when they cannot be had.
+[[gnu::noinline]] void words_as_written(const char* utf8, int utf8_len, const ged_line& pc_words, uint32_t pc_tag,
+                                        ged_line* out, uint32_t* tag) {
     *out = pc_words;
     *tag = pc_tag;
-    if (!converted) return;
     const char* rest;
     int level = ged_line_level(utf8, &rest);
     if (level >= 0) ged_line_words(level, rest, utf8 + utf8_len, out, tag);
@@ -376,10 +376,14 @@ bool build_line(const char* utf8, int utf8_len, bool high) {
     uint32_t tag;
     ged_line_words(level, rest, line + len, &l, &tag);
     if (level > 0 && lives_capturing) {
-        ged_line kept;
-        uint32_t kept_tag;
-        words_as_written(utf8, utf8_len, line != utf8, l, tag, &kept, &kept_tag);
-        lives_capture_line(kept, kept_tag);
+        if (line == utf8) {
+            lives_capture_line(l, tag);
+        } else {
+            ged_line kept;
+            uint32_t kept_tag;
+            words_as_written(utf8, utf8_len, l, tag, &kept, &kept_tag);
+            lives_capture_line(kept, kept_tag);
+        }
         if (record_kind == IN_OTHER) return false;
     }
     if (ged_version7 && line != utf8) pointers_of_whole_line(utf8, utf8_len, &l, &tag);
@@ -395,10 +399,12 @@ bool build_line(const char* utf8, int utf8_len, bool high) {
                 unreadable_header(line, len);
             record_kind = IN_OTHER;
         }
-        if (lives_capturing) {
+        if (lives_capturing && line == utf8) {
+            lives_capture_header(l, tag);
+        } else if (lives_capturing) {
             ged_line kept;
             uint32_t kept_tag;
-            words_as_written(utf8, utf8_len, line != utf8, l, tag, &kept, &kept_tag);
+            words_as_written(utf8, utf8_len, l, tag, &kept, &kept_tag);
             lives_capture_header(kept, kept_tag);
         }
         return true;

@@ -26,7 +26,8 @@
 //      9  3  zero
 //     12  4  check of bytes 0 to 11 and of the items (lv_record_check in
 //            lives_internal.h: a 64-bit multiply-and-shift over 8-byte words)
-//     16  n  items, each: code (1 byte), length L (4), L bytes of text
+//     16  n  items, each: code (1 byte), length L (1 to 5 bytes: 7 bits a
+//               byte, low first, the top bit set on all but the last), L bytes of text
 //   tables  the person table, the family table, then the shared table:
 //     person and family: 16 bytes an entry, in order of increasing number:
 //       number (4), bytes of its record with the 16 before its items (4), offset (8)
@@ -101,7 +102,7 @@ constexpr char LIVES_FILE_NAME[] = "lives.dat";
 constexpr int LIVES_VERSION = 1;
 constexpr int LIVES_HEADER_SIZE = 64;
 constexpr int LIVES_RECORD_HEAD = 16;  // the bytes before a record's items
-constexpr int LIVES_ITEM_HEAD = 5;     // code and length before an item's text
+constexpr int LIVES_ITEM_HEAD_MAX = 6;  // code and length before an item's text, at most
 constexpr int LIVES_TABLE_ENTRY = 16;
 constexpr int LIVES_KIND_PERSON = 1, LIVES_KIND_FAMILY = 2, LIVES_KIND_SHARED = 3;
 enum lives_item_code {

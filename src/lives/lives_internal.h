@@ -20,6 +20,38 @@ inline void lv_put64(uint8_t* p, uint64_t v) {
     lv_put32(p + 4, static_cast<uint32_t>(v >> 32));
 }
 uint32_t lv_crc(uint32_t crc, const uint8_t* bytes, size_t n);
+
+// An item's length as written after its code: seven bits a byte, the low
+// ones first, the top bit set on every byte but the last; at most
+// LIVES_LENGTH_BYTES bytes, and an item that grows after it is written may
+// keep that many though fewer would do. Most items are shorter than 128
+// bytes: a byte of length where four were took an eighth of the store.
+constexpr int LIVES_LENGTH_BYTES = 5;
+// Writes n at p: the bytes taken; padded to LIVES_LENGTH_BYTES when asked.
+inline int lv_put_length(uint8_t* p, uint32_t n, bool padded = false) {
+    int i = 0;
+    while (n >= 0x80 || (padded && i < LIVES_LENGTH_BYTES - 1)) {
+        p[i++] = static_cast<uint8_t>(n | 0x80);
+        n >>= 7;
+    }
+    p[i++] = static_cast<uint8_t>(n);
+    return i;
+}
+// Reads a length at *p, moving *p past it: false when it runs past end or
+// takes more than LIVES_LENGTH_BYTES bytes or 32 bits.
+inline bool lv_get_length(const uint8_t** p, const uint8_t* end, uint32_t* n) {
+    uint32_t value = 0;
+    for (int i = 0; i < LIVES_LENGTH_BYTES && *p < end; ++i) {
+        const uint8_t b = *(*p)++;
+        if (i == LIVES_LENGTH_BYTES - 1 && b > 0x0F) return false;
+        value |= static_cast<uint32_t>(b & 0x7F) << (7 * i);
+        if (!(b & 0x80)) {
+            *n = value;
+            return true;
+        }
+    }
+    return false;
+}
 // n bytes of the file at offset, read whole: false when they cannot be.
 bool lv_read_at(int fd, uint64_t offset, void* into, size_t n);
 // The check a record's head keeps: of its first 12 bytes and of its items.

@@ -86,11 +86,10 @@ namespace {
 
 // The next item at *p: false when its head or its text would pass end.
 bool next_item(const uint8_t** p, const uint8_t* end, int* code, std::string* text) {
-    if (end - *p < LIVES_ITEM_HEAD) return false;
-    *code = (*p)[0];
-    uint32_t len = lv_get32(*p + 1);
-    *p += LIVES_ITEM_HEAD;
-    if (len > static_cast<size_t>(end - *p)) return false;
+    if (*p >= end) return false;
+    *code = *(*p)++;
+    uint32_t len;
+    if (!lv_get_length(p, end, &len) || len > static_cast<size_t>(end - *p)) return false;
     text->assign(reinterpret_cast<const char*>(*p), len);
     *p += len;
     return true;

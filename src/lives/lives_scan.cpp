@@ -19,11 +19,10 @@ void scan_items(const uint8_t* items, size_t n, uint32_t id, int code,
                 void (*each)(uint32_t, const char*, size_t, void*), void* context) {
     const uint8_t* p = items;
     const uint8_t* end = items + n;
-    while (end - p >= LIVES_ITEM_HEAD) {
-        int item = p[0];
-        uint32_t len = lv_get32(p + 1);
-        p += LIVES_ITEM_HEAD;
-        if (len > static_cast<size_t>(end - p)) return;
+    while (p < end) {
+        int item = *p++;
+        uint32_t len;
+        if (!lv_get_length(&p, end, &len) || len > static_cast<size_t>(end - p)) return;
         if (item == code) each(id, reinterpret_cast<const char*>(p), len, context);
         p += len;
     }

@@ -66,6 +66,7 @@ struct writer_state {
     byte_run block;
     byte_run record;  // the record being built, from its head on
     size_t last_item;             // where the last item of the record starts
+    bool last_item_padded;        // its length takes all the bytes a length may
     std::vector<table_entry> persons, families, shared;
     std::string keys;
     bool taking_crc;  // the tables are being put: their CRC is taken as they pass
@@ -248,19 +249,36 @@ bool lives_writing() { return w.fd >= 0; }
 void lives_item(int code, const char* text, size_t len) {
     byte_run& r = w.record;
     w.last_item = r.size;
-    if (r.size + LIVES_ITEM_HEAD + len > r.room) run_reserve(r, std::max(r.room * 2, r.size + LIVES_ITEM_HEAD + len));
+    w.last_item_padded = false;
+    if (r.size + LIVES_ITEM_HEAD_MAX + len > r.room)
+        run_reserve(r, std::max(r.room * 2, r.size + LIVES_ITEM_HEAD_MAX + len));
     uint8_t* at = r.bytes.get() + r.size;
     at[0] = static_cast<uint8_t>(code);
-    lv_put32(at + 1, static_cast<uint32_t>(len));
-    if (len) std::memcpy(at + LIVES_ITEM_HEAD, text, len);
-    r.size += LIVES_ITEM_HEAD + len;
+    const int head = 1 + lv_put_length(at + 1, static_cast<uint32_t>(len));
+    if (len) std::memcpy(at + head, text, len);
+    r.size += static_cast<size_t>(head) + len;
 }
 
 void lives_item_extend(const char* text, size_t len) {
     if (w.last_item == 0) return;
-    uint8_t* head = w.record.bytes.get() + w.last_item;
-    lv_put32(head + 1, lv_get32(head + 1) + static_cast<uint32_t>(len));
-    run_append(w.record, text, len);
+    byte_run& r = w.record;
+    // The first time, the length takes all the bytes it may, so that it can
+    // grow in place: the item's text moves up by the bytes it gains.
+    const uint8_t* length_at = r.bytes.get() + w.last_item + 1;
+    const uint8_t* p = length_at;
+    uint32_t old_len = 0;
+    lv_get_length(&p, r.bytes.get() + r.size, &old_len);
+    const size_t written = static_cast<size_t>(p - length_at);
+    if (!w.last_item_padded) {
+        const size_t gain = LIVES_LENGTH_BYTES - written;
+        run_reserve(r, std::max(r.room, r.size + gain + len));
+        uint8_t* text_at = r.bytes.get() + w.last_item + 1 + written;
+        std::memmove(text_at + gain, text_at, old_len);
+        r.size += gain;
+        w.last_item_padded = true;
+    }
+    lv_put_length(r.bytes.get() + w.last_item + 1, old_len + static_cast<uint32_t>(len), true);
+    run_append(r, text, len);
 }
 
 size_t lives_record_size() { return w.record.size; }
@@ -283,9 +301,10 @@ void lives_record_end(int kind, uint32_t id) {
     if (kind == LIVES_KIND_SHARED) {
         // The key item's text starts right after the record's head and the item's own.
         const uint8_t* key = head + LIVES_RECORD_HEAD;
-        entry.key_len = lv_get32(key + 1);
+        const uint8_t* key_text = key + 1;
+        lv_get_length(&key_text, head + w.record.size, &entry.key_len);
         entry.id = static_cast<uint32_t>(w.keys.size());
-        w.keys.append(reinterpret_cast<const char*>(key + LIVES_ITEM_HEAD), entry.key_len);
+        w.keys.append(reinterpret_cast<const char*>(key_text), entry.key_len);
         w.shared.push_back(entry);
     } else {
         (kind == LIVES_KIND_PERSON ? w.persons : w.families).push_back(entry);

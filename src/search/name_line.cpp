@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "db/database.h"
+#include "platform/cp437.h"
 #include "platform/kit/kit.h"
 #include "platform/screen.h"
 #include "search/subject_search.h"
@@ -28,6 +29,12 @@ void title_last_names() {
     win_title(title, 2, list_border_attr);
 }
 
+// What the name line takes: a printable ASCII character, or a letter of the
+// PC set that has base letters (ü, é, ß), which the search reads as them.
+bool typed_name_char(int ch) {
+    return (ch >= 0x20 && ch <= 0x7E) || (ch >= 0x80 && ch <= 0xFF && CP437_BASE_LETTERS[ch - 0x80][0]);
+}
+
 void free_names(char** table, int count) {
     for (int i = 0; i < count; ++i) std::free(table[i]);
     std::free(table);
@@ -45,7 +52,10 @@ void split_words(const char* text) {
         int len = 0;
         for (; *p && *p != ' '; ++p) {
             unsigned char c = static_cast<unsigned char>(*p);
-            if (word && c >= 0x21 && c <= 0x7E && len < NAME_WORD_CHARS) word[len++] = static_cast<char>(c);
+            // An accented letter is its base letters, as the keys of the names are.
+            const char* letters = c >= 0x80 ? CP437_BASE_LETTERS[c - 0x80] : nullptr;
+            if (!letters && word && c >= 0x21 && c <= 0x7E && len < NAME_WORD_CHARS) word[len++] = static_cast<char>(c);
+            for (; letters && *letters && word && len < NAME_WORD_CHARS; ++letters) word[len++] = *letters;
         }
         if (word) {
             word[len] = 0;
@@ -155,7 +165,7 @@ int read_subject_name(char* line, int max_chars) {
                 result = KIT_ERR_ESC;
                 break;
             }
-        } else if (ch >= 0x20 && ch <= 0x7E && len < max_chars) {
+        } else if (typed_name_char(ch) && len < max_chars) {
             line[len++] = static_cast<char>(ch);
             line[len] = 0;
             win_putc(ch);

@@ -12,8 +12,10 @@
 
 #include "dates/dates.h"
 #include "db/database.h"
+#include "gedcom/charset.h"
 #include "lives/lives.h"
 #include "lives/lives_scan.h"
+#include "platform/cp437.h"
 #include "platform/dos/dos.h"
 
 int wanted_from, wanted_to;
@@ -33,6 +35,27 @@ bool digits(const char* text, int n) {
 bool word_is_in(const char* word, size_t len) {
     return len == 2 && std::toupper(static_cast<unsigned char>(word[0])) == 'I' &&
            std::toupper(static_cast<unsigned char>(word[1])) == 'N';
+}
+
+// PC text upper-cased, each accented letter by its base letters ("Zürich"
+// ZURICH), as the name line's plain letters are typed.
+std::string folded(const std::string& pc) {
+    std::string out;
+    for (unsigned char c : pc) {
+        const char* base = c >= 0x80 ? CP437_BASE_LETTERS[c - 0x80] : "";
+        if (!*base) out += static_cast<char>(std::toupper(c));
+        for (; *base; ++base) out += static_cast<char>(std::toupper(static_cast<unsigned char>(*base)));
+    }
+    return out;
+}
+
+// A place as the store holds it (UTF-8) in the PC set, folded: other scripts
+// romanised, so that a letter beyond ASCII never parts a word.
+std::string folded_place(const char* text, size_t len) {
+    int most = static_cast<int>(len) * GED_PC_TEXT_MAX;
+    std::vector<char> pc(static_cast<size_t>(most) + GED_PC_TEXT_MAX + 1);
+    ged_utf8_to_pc(text, static_cast<int>(len), pc.data(), most);
+    return folded(pc.data());
 }
 
 // Whether place holds word as a whole word (letters and digits between
@@ -63,7 +86,7 @@ bool place_scanned;
 
 void note_place(uint32_t id, const char* text, size_t len, void*) {
     if (!persons_at_place.empty() && persons_at_place.back() == id) return;
-    if (place_holds_all(std::string(text, len))) persons_at_place.push_back(id);
+    if (place_holds_all(folded_place(text, len))) persons_at_place.push_back(id);
 }
 
 void scan_places() {

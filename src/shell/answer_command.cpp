@@ -14,6 +14,7 @@
 #include "platform/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/headless/headless.h"
+#include "platform/romanise.h"
 #include "platform/term/term.h"
 #include "reports/answers.h"
 #include "search/subject_search.h"
@@ -71,8 +72,13 @@ void print_lines(const std::vector<std::string>& lines, FILE* to = stdout) {
 // The person the argument names: its id, or 0 after saying why there is
 // none (*status 1) or listing those it could be (*status 4).
 int person_named(const char* text, const char* host_dir, int* status) {
+    // Typed in UTF-8, looked up as the name line's PC text: romanised where
+    // the set lacks the script, as the records hold the names.
+    int length = static_cast<int>(std::strlen(text));
+    std::vector<char> typed(static_cast<size_t>(length) * 8 + 16);
+    romanise_cp437(text, length, typed.data(), static_cast<int>(typed.size()));
     int ids[MATCHES_MAX];
-    int count = look_up_persons(text, ids, MATCHES_MAX);
+    int count = look_up_persons(typed.data(), ids, MATCHES_MAX);
     if (count == 1) return ids[0];
     if (count == 0) {
         std::fprintf(stderr, "kinscribe: nobody in %s is %s\n", host_dir, text);
