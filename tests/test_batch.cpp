@@ -121,6 +121,56 @@ TEST_F(Batch, CorpusFilesConvertAsTheMenuConvertsThem) {
     EXPECT_GE(files, 10);
 }
 
+// A tree that fits both record formats is the same tree in either: --dump
+// prints the same lines of the 16-bit and the wide database of each file of
+// the corpus and of the demo, both of which the full check finds whole, and
+// a wide copy whose lists lost their last link is refused.
+TEST_F(Batch, BothRecordFormatsHoldTheSameTreeAndDumpIt) {
+    std::vector<fs::path> files = {fs::path(KS_SOURCE_DIR) / "demo" / "DEMO.GED"};
+    if (fs::is_directory(corpus_dir))
+        for (const auto& entry : fs::directory_iterator(corpus_dir))
+            if (entry.path().extension() == ".ged" || entry.path().extension() == ".GED") files.push_back(entry.path());
+    int n = 0;
+    fs::path last_wide;
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        fs::path narrow = dir("narrow" + std::to_string(n)), wide = dir("wide" + std::to_string(n));
+        ++n;
+        std::string source = e2e::quote(file.string());
+        run_result chosen = run_program("--convert " + source + " --into " + e2e::quote(narrow.string()), root);
+        ASSERT_EQ(chosen.status, 0) << chosen.err;
+        // ANSEL.GED holds a family of 33 children: it is wide unasked.
+        const bool fits = chosen.out.find("Wide database") == std::string::npos;
+        run_result made = run_program("--convert " + source + " --into " + e2e::quote(wide.string()) + " --wide", root);
+        ASSERT_EQ(made.status, 0) << made.err;
+        EXPECT_NE(made.out.find("Wide database: asked for.\n"), std::string::npos) << made.out;
+        narrow = fs::directory_iterator(narrow)->path();
+        wide = fs::directory_iterator(wide)->path();
+        EXPECT_TRUE(fs::exists(wide / "links.dta"));
+        EXPECT_EQ(fs::exists(narrow / "links.dta"), !fits);
+        run_result narrow_dump = run_program("--dump " + e2e::quote(narrow.string()), root);
+        run_result wide_dump = run_program("--dump " + e2e::quote(wide.string()), root);
+        EXPECT_EQ(narrow_dump.status, 0) << narrow_dump.err;
+        EXPECT_EQ(narrow_dump.out.rfind("{\"person\":", 0), 0u) << narrow_dump.out;
+        EXPECT_EQ(wide_dump.out, narrow_dump.out);
+        for (const fs::path& db : {narrow, wide}) {
+            run_result check = run_program("--check " + e2e::quote(db.string()), root);
+            EXPECT_EQ(check.status, 0) << check.out << check.err;
+        }
+        EXPECT_NE(run_program("--check " + e2e::quote(wide.string()), root).out.find("manifest.crc: format 2,"),
+                  std::string::npos);
+        last_wide = wide;
+    }
+    std::string lists = bytes_of(last_wide / "links.dta");
+    ASSERT_GE(lists.size(), 4u);
+    lists.resize(lists.size() - 4);
+    std::ofstream(last_wide / "links.dta", std::ios::binary) << lists;
+    run_result damaged = run_program("--check " + e2e::quote(last_wide.string()), root);
+    EXPECT_EQ(damaged.status, 3);
+    EXPECT_NE(damaged.out.find("links.dta: size or CRC-32 differs from the manifest"), std::string::npos)
+        << damaged.out;
+}
+
 TEST_F(Batch, CheckTellsWholeOrDamagedByItsStatus) {
     fs::path here = dir("here");
     fs::copy_file(fs::path(KS_SOURCE_DIR) / "demo" / "DEMO.GED", here / "DEMO.GED");

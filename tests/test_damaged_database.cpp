@@ -570,3 +570,55 @@ TEST_F(DamagedDatabase, OneSidedLinksBeyondTheConversionsCountAreDamage) {
     EXPECT_EQ(database_check_full((root / "T1").c_str(), &report), 0) << report.back();
     EXPECT_EQ(report.back(), "links: both ways (1 one-sided where a record had no room)");
 }
+
+// The wide records have room for every link but a third spouse: the
+// conversion adds each missing side, counts the one-sided links that are
+// left (a third spouse, a child named by other parents), and the full check
+// allows those and refuses a list that lost a link.
+TEST_F(DamagedDatabase, TheWideListsHoldEveryLinkBothWaysAndTheCheckHoldsThemToIt) {
+    database_close_files();
+    ASSERT_EQ(dos_chdir("C:\\"), 0);
+    // I3 names F1 as parents', which lists only I5, who names F2, which
+    // does not list I5; I4 names F1 as a third spouse; F3 names I1, who does
+    // not name it.
+    write_host("WIDE.GED",
+               "0 HEAD\n0 @I1@ INDI\n1 SEX M\n1 FAMS @F1@\n0 @I2@ INDI\n1 SEX F\n1 FAMS @F1@\n"
+               "0 @I3@ INDI\n1 FAMC @F1@\n0 @I4@ INDI\n1 SEX F\n1 FAMS @F1@\n0 @I5@ INDI\n1 FAMC @F2@\n"
+               "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I5@\n0 @F2@ FAM\n0 @F3@ FAM\n1 HUSB @I1@\n0 TRLR\n");
+    ged_wide_wanted = true;
+    const bool made = convert_staged("C:\\WIDE.GED", "WIDE0");
+    ged_wide_wanted = false;
+    ASSERT_TRUE(made);
+    EXPECT_EQ(result_rows(), (std::vector<std::string>{"    Wide database: asked for.",
+                                                       "    1 family had more than 2 spouses: 1 not kept."}));
+    const std::string manifest_text = host_bytes("WIDE0/manifest.crc");
+    EXPECT_NE(manifest_text.find("\nformat 2\n"), std::string::npos) << manifest_text;
+    EXPECT_NE(manifest_text.find("\none-sided 0 1 0 1\n"), std::string::npos) << manifest_text;
+    std::vector<std::string> report;
+    EXPECT_EQ(database_check_full((root / "WIDE0").c_str(), &report), 0) << report.back();
+    EXPECT_EQ(report.back(), "links: both ways (2 one-sided where a record had no room, the conversion left 2)");
+
+    ASSERT_EQ(dos_chdir("WIDE0"), 0);
+    ASSERT_EQ(database_open_files(), 0);
+    EXPECT_EQ(dump_records(), (std::vector<std::string>{
+        R"({"person":1,"given":"","surname":"","sex":"M","birth":"","christening":"","death":"","parent_family":0,"spouse_families":[1,3]})",
+        R"({"person":2,"given":"","surname":"","sex":"F","birth":"","christening":"","death":"","parent_family":0,"spouse_families":[1]})",
+        R"({"person":3,"given":"","surname":"","sex":"","birth":"","christening":"","death":"","parent_family":1,"spouse_families":[]})",
+        R"({"person":4,"given":"","surname":"","sex":"F","birth":"","christening":"","death":"","parent_family":0,"spouse_families":[1]})",
+        R"({"person":5,"given":"","surname":"","sex":"","birth":"","christening":"","death":"","parent_family":2,"spouse_families":[]})",
+        R"({"family":1,"husband":1,"wife":2,"children":[5,3],"marriage":""})",
+        R"({"family":2,"husband":0,"wife":0,"children":[5],"marriage":""})",
+        R"({"family":3,"husband":1,"wife":0,"children":[],"marriage":""})",
+                              }));
+    database_close_files();
+
+    // F1's list of children ends before I3 again: I3 names parents that do
+    // not list them, though a wide list has room.
+    std::string families = host_bytes("WIDE0/families.dta");
+    put_wide_id(reinterpret_cast<uint8_t*>(&families[WIDE_CHILDREN_COUNT]), 1);
+    write_host("WIDE0/families.dta", families);
+    ASSERT_TRUE(manifest_update_file((root / "WIDE0").c_str(), "families.dta"));
+    report.clear();
+    EXPECT_EQ(database_check_full((root / "WIDE0").c_str(), &report), 1);
+    EXPECT_EQ(report.back(), "indiv.dta: person 3 names family 1 as parents', which does not list them");
+}

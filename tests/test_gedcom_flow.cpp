@@ -225,15 +225,16 @@ TEST_F(GedcomFlow, GedcomWhatWasNotKeptIsSaidOneRowEach) {
         text += "0 @F" + std::to_string(f) + "@ FAM\n";
         for (int c = 1; c <= 16 + f; ++c) text += "1 CHIL @I" + std::to_string(c) + "@\n";
     }
+    text += "1 HUSB @I1@\n1 WIFE @I2@\n1 HUSB @I3@\n";
     write_host("LOSSES.GED", text + "0 TRLR\n");
     ASSERT_TRUE(run_menu({'c', 'c', PC_ENTER}));
     // The window grows to hold every row whole: down to row 23, and wide
     // enough for the longest row.
     const char* const rows[] = {
+        "    Wide database: a family of more than 15 children.",
         "    1 record given new numbers.",
-        "    2 families had more than 15 children: 5 not kept.",
-        "    1 person had more than 5 marriages: 1 not kept.",
         "    1 name was longer than its field and was cut.",
+        "    1 family had more than 2 spouses: 1 not kept.",
         "    Finished reading, press any key...",
     };
     int left = -1;

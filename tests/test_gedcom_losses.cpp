@@ -1,6 +1,7 @@
-// What the fixed records cannot hold: the first NAME is the one kept, and
-// children, marriages, name characters and records beyond the numbers there
-// are that are not kept are counted for the reader's result rows.
+// What the records cannot hold: the first NAME is the one kept, and name
+// characters and third spouses not kept are counted for the reader's result
+// rows; a tree past the children, marriages or numbers of the 16-bit records
+// is written in the wide ones, whole.
 #include "gedcom_generate.h"
 #include "gedcom_text.h"
 #include "test_gedcom_support.h"
@@ -37,9 +38,11 @@ TEST_F(GedcomDrive, GedcomWhatTheRecordsCannotHoldIsCounted) {
                indi(7, "Later /Abcdefghijklmnopqrstuvwxyz/", 'M', "1 NAME " + thirty + thirty + "\n") +
                indi(8, thirty + thirty, 'F') + fam(1, 1, 2, sixteen) + fam(2, 0, 0, seventeen) +
                fam(3, 0, 0, {1, 2, 3}) + "0 @F4@ FAM\n1 CHIL @I0@\n");
+    // The families of more than 15 children and the persons of more than 5
+    // marriages are kept whole in the wide records; names and third spouses
+    // are lost in either format.
     const std::vector<std::string> want = {
-        "    2 families had more than 15 children: 3 not kept.",
-        "    2 persons had more than 5 marriages: 3 not kept.",
+        "    Wide database: a family of more than 15 children.",
         "    4 names were longer than their fields and were cut.",
         // Persons 1, 2 and 3 each name families 1 to 4 as their marriages:
         // each family holds the first husband and wife, person 3 is the third.
@@ -48,7 +51,11 @@ TEST_F(GedcomDrive, GedcomWhatTheRecordsCannotHoldIsCounted) {
     convert(text);
     EXPECT_EQ(result_rows(), want);
     get_family(2);
-    EXPECT_EQ(family_child(cur_family, 14), 215);
+    ASSERT_EQ(family_child_slots(cur_family), 17);
+    EXPECT_EQ(family_child(cur_family, 16), 217);
+    get_person(2);
+    ASSERT_EQ(person_spouse_slots(cur_person), 7);
+    EXPECT_EQ(person_spouse_family(cur_person, 6), 7);
     EXPECT_EQ(given(6), thirty.substr(0, 30)) << "blanks cut from the end of a name are no loss";
     EXPECT_EQ(surname(6), "Abcdefghijklmnopqrst");
     EXPECT_EQ(surname(7), "Abcdefghijklmnopqrst");
@@ -60,16 +67,16 @@ TEST_F(GedcomDrive, GedcomWhatTheRecordsCannotHoldIsCounted) {
                                  fam(1, 0, 0, seventeen)));
     convert_path("C:\\ONE.GED", "T1");
     EXPECT_EQ(result_rows(), (std::vector<std::string>{
-                                 "    1 family had more than 15 children: 2 not kept.",
-                                 "    1 person had more than 5 marriages: 1 not kept.",
+                                 "    Wide database: a family of more than 15 children.",
                                  "    1 name was longer than its field and was cut.",
                              }))
         << "each reading counts afresh";
 }
 
 // A file that writes each link from both sides (CHIL and FAMC, FAMS and HUSB)
-// loses a link the records have no slot for once, and it is counted once.
-TEST_F(GedcomDrive, GedcomLinksWrittenBothWaysAreCountedOnceWhenNotKept) {
+// of a family of 17 children and a person of 7 marriages: the wide lists
+// hold each link once, not once for each side that names it.
+TEST_F(GedcomDrive, GedcomLinksWrittenBothWaysAreKeptOnceInTheWideLists) {
     using namespace gedcom_text;
     std::string records, seven_fams;
     std::vector<int> seventeen;
@@ -82,19 +89,23 @@ TEST_F(GedcomDrive, GedcomLinksWrittenBothWaysAreCountedOnceWhenNotKept) {
         records += fam(f, 1, 0, {});
     }
     const std::string text = gedcom(indi(1, "Seven /Marriages/", 'M', seven_fams) + records + fam(20, 0, 0, seventeen));
-    const std::vector<std::string> want = {
-        "    1 family had more than 15 children: 2 not kept.",
-        "    1 person had more than 5 marriages: 2 not kept.",
-    };
+    const std::vector<std::string> want = {"    Wide database: a family of more than 15 children."};
     convert(text);
     EXPECT_EQ(result_rows(), want);
+    get_family(20);
+    ASSERT_EQ(family_child_slots(cur_family), 17);
+    for (int slot = 0; slot < 17; ++slot) EXPECT_EQ(family_child(cur_family, slot), 101 + slot);
+    get_person(1);
+    ASSERT_EQ(person_spouse_slots(cur_person), 7);
+    for (int slot = 0; slot < 7; ++slot) EXPECT_EQ(person_spouse_family(cur_person, slot), 1 + slot);
     preview(text);
     EXPECT_EQ(result_rows(), want) << "preview counts the same";
 }
 
 // A family has a husband's and a wife's slot: a second partner fills the
 // slot left empty, whichever tag or sex names it, and only a third is lost
-// and counted, once, whether its FAM line, its FAMS line or both name it.
+// and counted, once, whether its FAM line, its FAMS line or both name it, in
+// either record format.
 TEST_F(GedcomDrive, GedcomPartnersFillBothSlotsAndOnlyAThirdIsLost) {
     using namespace gedcom_text;
     const std::string women = indi(1, "Ann /One/", 'F', fams(1)) + indi(2, "Bea /Two/", 'F', fams(1));
@@ -130,24 +141,32 @@ TEST_F(GedcomDrive, GedcomPartnersFillBothSlotsAndOnlyAThirdIsLost) {
          {"    1 family had more than 2 spouses: 1 not kept."}},
     };
     int n = 0;
-    for (const auto& c : cases) {
-        const std::string text = gedcom(c.records);
-        database_close_files();
-        write_host("T.GED", text);
-        convert_path("C:\\T.GED", ("P" + std::to_string(n++)).c_str());
-        get_family(1);
-        EXPECT_EQ(family_husband(cur_family), c.husband) << c.what;
-        EXPECT_EQ(family_wife(cur_family), c.wife) << c.what;
-        EXPECT_EQ(result_rows(), c.rows) << c.what;
-        // Both kept partners list the family among their marriages.
-        for (int partner : {c.husband, c.wife}) {
-            if (partner == 0) continue;
-            get_person(partner);
-            EXPECT_EQ(person_spouse_family(cur_person, 0), 1) << c.what << ", person " << partner;
+    for (bool wide : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(wide ? "wide" : "16-bit");
+            const std::string text = gedcom(c.records);
+            database_close_files();
+            write_host("T.GED", text);
+            ged_wide_wanted = wide;
+            convert_path("C:\\T.GED", ("P" + std::to_string(n++)).c_str());
+            ged_wide_wanted = false;
+            EXPECT_EQ(records_wide, wide);
+            get_family(1);
+            EXPECT_EQ(family_husband(cur_family), c.husband) << c.what;
+            EXPECT_EQ(family_wife(cur_family), c.wife) << c.what;
+            std::vector<std::string> rows = c.rows;
+            if (wide) rows.insert(rows.begin(), "    Wide database: asked for.");
+            EXPECT_EQ(result_rows(), rows) << c.what;
+            // Both kept partners list the family among their marriages, once.
+            for (int partner : {c.husband, c.wife}) {
+                if (partner == 0) continue;
+                get_person(partner);
+                EXPECT_EQ(person_spouse_family(cur_person, 0), 1) << c.what << ", person " << partner;
+                EXPECT_NE(person_spouse_family(cur_person, 1), 1) << c.what << ", person " << partner;
+            }
+            preview(text);
+            EXPECT_EQ(result_rows(), c.rows) << c.what << ": preview counts the same";
         }
-        preview(text);
-        EXPECT_EQ(result_rows(), c.rows) << c.what << ": preview counts the same";
-    }
 }
 
 // A tree past the 32,767 numbers of the 16-bit records is written wide,

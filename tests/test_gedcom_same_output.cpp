@@ -435,36 +435,37 @@ TEST_F(GedcomOutput, DemoAndGeneratedFilesGiveTheSameDatabases) {
     } cases[] = {
         // Each rough file holds a family of more than 15 children or a person of
         // more than 5 marriages: they are written in the wide format, whose
-        // numbers renumber only what reads no number or one taken.
+        // numbers renumber only what reads no number or one taken, and whose
+        // lists take every link's missing side.
         {1,
          2000,
          700,
-         {0x5b1e32fedbdc2afdull, 0xbdac3ed8e9033b49ull, 0xa8fb9557f44d1910ull, 0x2e7910e953132039ull,
+         {0x5ea67299936fda54ull, 0x31e01093f8a1c52eull, 0xa8fb9557f44d1910ull, 0x2e7910e953132039ull,
           0x71231fe1b4524ba5ull, 2000, 700, 299, 246, 0x59f06bbdaac7ca5dull, 299}},
         {2,
          2000,
          700,
-         {0x6f874d9a892f5bedull, 0x1d6ab27cec9c8ba5ull, 0x8ebbad856a916b39ull, 0x69fd9508fe51f139ull,
+         {0x1153729402f531feull, 0xb15a91e23d6c34daull, 0x8ebbad856a916b39ull, 0x69fd9508fe51f139ull,
           0xdaaa609b2b18967dull, 2000, 700, 301, 242, 0x8794e982f7832b5aull, 301}},
         {3,
          2000,
          700,
-         {0xefb736e0ec2d0431ull, 0x049a7344e5763c7eull, 0x0de47e3ce037e308ull, 0xca77700d3b9df719ull,
+         {0x49149ea310c95741ull, 0x658cfde5d6073399ull, 0x0de47e3ce037e308ull, 0xca77700d3b9df719ull,
           0xa82a032aa511f79aull, 2000, 700, 300, 271, 0x8e48c67f476e8691ull, 300}},
         {4,
          2000,
          700,
-         {0x3a5d2536d26cd35cull, 0xcb6a28fc6a062185ull, 0xe97c9204a061a295ull, 0x271ae3095caa1378ull,
+         {0x248f8ae27072d6f7ull, 0x654823be190e2056ull, 0xe97c9204a061a295ull, 0x271ae3095caa1378ull,
           0x9ac85e6fa368fa42ull, 2000, 700, 301, 299, 0x8794e982f7832b5aull, 301}},
         {5,
          300,
          3000,
-         {0xee400a03d4a8aec3ull, 0x8338f7711ce43162ull, 0x9367cd6344699d30ull, 0xa80cb889b330fc4eull,
+         {0x721055e857e0a703ull, 0x65ce893087c4c3ddull, 0x9367cd6344699d30ull, 0xa80cb889b330fc4eull,
           0x62f4157142c906d0ull, 300, 3000, 172, 190, 0xc7c30580f3ddf66cull, 172}},
         {6,
          40,
          10,
-         {0x15e56105976b455dull, 0x360d797b688ba99cull, 0xe67be342375f855bull, 0x8841234687d54514ull,
+         {0x265273313663e593ull, 0xb31acac0054b698aull, 0xe67be342375f855bull, 0x8841234687d54514ull,
           0x6fc7efb0b126cec4ull, 40, 10, 31, 6, 0x577a18978cfdc2a2ull, 31}},
     };
     for (const auto& c : cases)

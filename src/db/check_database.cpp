@@ -309,18 +309,17 @@ int wide_records_in_lists(const record_table& persons, const record_table& famil
 }
 
 // Every link between two records that exist is named by both, unless the
-// record that does not name it had no room left. A wide conversion adds no
-// missing sides, so there every one-sided link is counted, none is damage.
+// record that does not name it had no room left. A wide list has room for
+// any number of links; a family, wide or not, for two partners.
 int links_both_ways(const record_table& persons, const record_table& families, long one_sided[ONE_SIDED_KINDS],
                     database_fault* fault) {
-    const bool completed = !records_wide;
     for (int p : persons.ids) {
         const indiv_rec* person = person_of(persons, p);
         for (int slot = 0; slot < person_spouse_slots(*person); ++slot) {
             int f = person_spouse_family(*person, slot);
             const fam_rec* family = family_of(families, f);
             if (!family || family_husband(*family) == p || family_wife(*family) == p) continue;
-            if (completed && (family_husband(*family) == 0 || family_wife(*family) == 0))
+            if (family_husband(*family) == 0 || family_wife(*family) == 0)
                 return fail(fault, "indiv.dta", "person %d names family %d as a spouse's, which does not name them", p,
                             f);
             ++one_sided[ONE_SIDED_SPOUSE_FAMILY];
@@ -328,13 +327,13 @@ int links_both_ways(const record_table& persons, const record_table& families, l
         int f = person_parent_family(*person);
         const fam_rec* family = family_of(families, f);
         if (!family) continue;
-        bool listed = false, room = false;
+        bool listed = false, room = records_wide;
         for (int slot = 0; slot < family_child_slots(*family); ++slot) {
             listed |= family_child(*family, slot) == p;
             room |= family_child(*family, slot) == 0;
         }
         if (listed) continue;
-        if (room && completed)
+        if (room)
             return fail(fault, "indiv.dta", "person %d names family %d as parents', which does not list them", p, f);
         ++one_sided[ONE_SIDED_PARENTS];
     }
@@ -343,20 +342,20 @@ int links_both_ways(const record_table& persons, const record_table& families, l
         for (int spouse : {family_husband(*family), family_wife(*family)}) {
             const indiv_rec* person = person_of(persons, spouse);
             if (!person) continue;
-            bool listed = false, room = false;
+            bool listed = false, room = records_wide;
             for (int slot = 0; slot < person_spouse_slots(*person); ++slot) {
                 listed |= person_spouse_family(*person, slot) == f;
                 room |= family_slot_free(person_spouse_family(*person, slot));
             }
             if (listed) continue;
-            if (room && completed) return fail(fault, "families.dta", "family %d names person %d, who does not name it", f, spouse);
+            if (room) return fail(fault, "families.dta", "family %d names person %d, who does not name it", f, spouse);
             ++one_sided[ONE_SIDED_FAMILY_SPOUSE];
         }
         for (int slot = 0; slot < family_child_slots(*family); ++slot) {
             int c = family_child(*family, slot);
             const indiv_rec* child = person_of(persons, c);
             if (!child || person_parent_family(*child) == f) continue;
-            if (completed && family_slot_free(person_parent_family(*child)))
+            if (family_slot_free(person_parent_family(*child)))
                 return fail(fault, "families.dta", "family %d lists child %d, who names no parents", f, c);
             ++one_sided[ONE_SIDED_CHILD];
         }

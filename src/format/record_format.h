@@ -147,6 +147,8 @@ inline int wide_list_id(const uint8_t* links, int start_at, int count_at, int sl
 
 inline int person_spouse_family(const person_link_fields& l, int slot) {
     if (records_wide) return wide_list_id(link_bytes(l), WIDE_SPOUSES_START, WIDE_SPOUSES_COUNT, slot, -1);
+    // A slot past the record's is free, as a wide list's past its end.
+    if (slot < 0 || slot >= PERSON_SPOUSE_SLOTS) return -1;
     return get_record_id(l.spouse_families + RECORD_ID_BYTES * slot);
 }
 // Format 1 only: a wide list is written whole (set_person_spouse_list).
@@ -179,6 +181,7 @@ inline int family_wife(const family_link_fields& l) { return family_partner(l, f
 inline void set_family_wife(family_link_fields& l, int id) { set_family_partner(l, false, id); }
 inline int family_child(const family_link_fields& l, int slot) {
     if (records_wide) return wide_list_id(link_bytes(l), WIDE_CHILDREN_START, WIDE_CHILDREN_COUNT, slot, 0);
+    if (slot < 0 || slot >= FAMILY_CHILD_SLOTS) return 0;
     return get_record_id(l.children + RECORD_ID_BYTES * slot);
 }
 // Format 1 only, as set_person_spouse_family.

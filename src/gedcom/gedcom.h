@@ -326,6 +326,9 @@ extern bool ged_wide_wanted;
 extern char ged_wide_reason[GED_RESULT_ROW];
 // Where a reading in format 2 starts: no lists.
 void ged_wide_begin();
+// Every list of the records written so far, in the order they were written:
+// links.dta as it will be.
+extern std::vector<int32_t> ged_wide_lists;
 // The pending record's FAMS and CHIL links; each list is put in links.dta
 // and its place in the record as the record is written.
 void ged_wide_note_spouse_family(int id);
@@ -356,6 +359,17 @@ void ged_links_note_dropped_marriage(int person, int family);
 void ged_links_note_dropped_spouse(int family, int person);
 void ged_links_work_out();
 int ged_links_complete();
+// The same in the wide format (wide_both_ways.cpp), which those above pass
+// to while records_wide is set: its lists have room for every link, so only
+// a third spouse is lost. ged_wide_links_complete writes the changed records
+// again once links.dta is written: false, with errno, when that fails.
+void ged_wide_links_begin();
+void ged_wide_links_end();
+void ged_wide_links_note_person(int id, long offset);
+void ged_wide_links_note_family(int id, long offset);
+void ged_wide_links_note_dropped_spouse(int family, int person);
+void ged_wide_links_work_out();
+bool ged_wide_links_complete();
 
 // The character set of the file read last, and the bytes of it that were not
 // valid in that set; set by ged_read_file.

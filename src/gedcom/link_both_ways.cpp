@@ -10,6 +10,7 @@
 
 #include "db/manifest.h"
 #include "gedcom/gedcom.h"
+#include "gedcom/rewrite_links.h"
 
 namespace {
 
@@ -17,7 +18,6 @@ namespace {
 constexpr int PERSON_LINKS_AT = offsetof(indiv_rec, links), PERSON_LINKS = sizeof(person_link_fields);
 constexpr int FAMILY_LINKS_AT = offsetof(fam_rec, links), FAMILY_LINKS = sizeof(family_link_fields);
 constexpr int NUMBERS = GED_MAX_ID + 1;
-constexpr int REWRITE_BYTES = 65536;
 
 struct person_links {
     person_link_fields links;
@@ -47,7 +47,6 @@ struct link_tables {
     family_id spouse_dropped_by[NUMBERS];
     person_id marriage_dropped_by[NUMBERS][2];
     int order[NUMBERS];  // numbers of the changed records, by record number
-    uint8_t rewrite[REWRITE_BYTES];
 };
 
 // The tables live as long as the program, and each reading clears what the
@@ -203,9 +202,7 @@ void count_one_sided(long counts[ONE_SIDED_KINDS]) {
     }
 }
 
-// Writes the link bytes of the changed records into their file, reading and
-// writing the stretch from one changed record to the last one that lies
-// within REWRITE_BYTES of it, so that neighbouring records cost one write.
+// Writes the link bytes of the changed records into their file.
 bool rewrite_changed(FILE* file, int record_size, int links_at, int links_len, const int32_t* at, const bool* changed,
                      const void* links, int links_stride) {
     int n = 0;
@@ -215,23 +212,9 @@ bool rewrite_changed(FILE* file, int record_size, int links_at, int links_len, c
     // Most files write their records in the order of their numbers: no sort needed then.
     auto by_record = [at](int a, int b) { return at[a] < at[b]; };
     if (!std::is_sorted(t->order, t->order + n, by_record)) std::sort(t->order, t->order + n, by_record);
-    const long span = REWRITE_BYTES / record_size;
-    for (int i = 0; i < n;) {
-        long first = at[t->order[i]];
-        int j = i;
-        while (j + 1 < n && at[t->order[j + 1]] - first < span) ++j;
-        size_t bytes = static_cast<size_t>(at[t->order[j]] - first + 1) * record_size;
-        if (std::fseek(file, first * record_size, SEEK_SET) != 0 || std::fread(t->rewrite, 1, bytes, file) != bytes)
-            return false;
-        for (; i <= j; ++i) {
-            int id = t->order[i];
-            std::memcpy(t->rewrite + (at[id] - first) * record_size + links_at,
-                        static_cast<const uint8_t*>(links) + id * links_stride, links_len);
-        }
-        if (std::fseek(file, first * record_size, SEEK_SET) != 0 || std::fwrite(t->rewrite, 1, bytes, file) != bytes)
-            return false;
-    }
-    return std::fflush(file) == 0;
+    return ged_rewrite_links(
+        file, record_size, links_at, links_len, n, [at](int i) { return long{at[t->order[i]]}; },
+        [links, links_stride](int i) { return static_cast<const uint8_t*>(links) + t->order[i] * links_stride; });
 }
 
 }  // namespace
@@ -253,12 +236,17 @@ void ged_links_begin() {
         std::memset(t->marriage_dropped_by, 0, sizeof t->marriage_dropped_by);
         any_dropped = false;
     }
+    if (records_wide) ged_wide_links_begin();
 }
 
-void ged_links_end() { t = nullptr; }
+void ged_links_end() {
+    t = nullptr;
+    ged_wide_links_end();
+}
 
 void ged_links_note_person(int id, long offset) {
-    if (!t || records_wide || id < 1 || id > GED_MAX_ID) return;
+    if (t && records_wide) return ged_wide_links_note_person(id, offset);
+    if (!t || id < 1 || id > GED_MAX_ID) return;
     t->person_at[id] = static_cast<int32_t>(offset / INDIV_REC_SIZE);
     if (id > highest_person) highest_person = id;
     t->person[id].links = cur_person.links;
@@ -266,7 +254,8 @@ void ged_links_note_person(int id, long offset) {
 }
 
 void ged_links_note_family(int id, long offset) {
-    if (!t || records_wide || id < 1 || id > GED_MAX_ID) return;
+    if (t && records_wide) return ged_wide_links_note_family(id, offset);
+    if (!t || id < 1 || id > GED_MAX_ID) return;
     t->family_at[id] = static_cast<int32_t>(offset / FAM_REC_SIZE);
     if (id > highest_family) highest_family = id;
     t->family[id].links = cur_family.links;
@@ -279,6 +268,7 @@ void ged_links_note_dropped_child(int family, int person) {
 }
 
 void ged_links_note_dropped_spouse(int family, int person) {
+    if (t && records_wide) return ged_wide_links_note_dropped_spouse(family, person);
     if (!t || family < 1 || family > GED_MAX_ID || person < 1 || person > GED_MAX_ID) return;
     t->spouse_dropped_by[person] = static_cast<family_id>(family);
     any_dropped = true;
@@ -292,7 +282,8 @@ void ged_links_note_dropped_marriage(int person, int family) {
 }
 
 void ged_links_work_out() {
-    if (!t || records_wide) return;
+    if (t && records_wide) return ged_wide_links_work_out();
+    if (!t) return;
     complete_from_persons();
     complete_from_families();
     count_lost();
@@ -300,8 +291,8 @@ void ged_links_work_out() {
 
 int ged_links_complete() {
     if (!t || preview_mode) return 1;
-    if (records_wide) return database_flush_appends() && ged_wide_write_links() ? 1 : 0;
     if (!database_flush_appends()) return 0;
+    if (records_wide) return ged_wide_write_links() && ged_wide_links_complete() ? 1 : 0;
     long one_sided[ONE_SIDED_KINDS];
     count_one_sided(one_sided);
     database_stage_note_one_sided(one_sided);

@@ -125,6 +125,8 @@ static int read_in_format(FILE* file, bool again) {
         return write_failed() ? -2 : -1;
     }
     ged_links_begin();
+    // The lists the stopped pass gathered are not the records'.
+    if (records_wide) ged_wide_begin();
     ged_ids_assign();
     ged_input_rewind(&input);
     build_records(false);

@@ -10,16 +10,15 @@
 
 bool ged_wide_wanted;
 char ged_wide_reason[GED_RESULT_ROW];
+std::vector<int32_t> ged_wide_lists;
 
 namespace {
 
-// Every list of the records written so far, in the order they were written.
-std::vector<int32_t> lists;
 std::vector<int32_t> pending_spouses, pending_children;
 
 int32_t append_list(std::vector<int32_t>& ids) {
-    const auto start = static_cast<int32_t>(lists.size());
-    lists.insert(lists.end(), ids.begin(), ids.end());
+    const auto start = static_cast<int32_t>(ged_wide_lists.size());
+    ged_wide_lists.insert(ged_wide_lists.end(), ids.begin(), ids.end());
     ids.clear();
     return start;
 }
@@ -27,7 +26,7 @@ int32_t append_list(std::vector<int32_t>& ids) {
 }  // namespace
 
 void ged_wide_begin() {
-    lists.clear();
+    ged_wide_lists.clear();
     pending_spouses.clear();
     pending_children.clear();
 }
@@ -49,12 +48,12 @@ bool ged_wide_write_links() {
     std::string path = std::string(database_created_dir()) + "/" + WIDE_LINKS_NAME;
     FILE* f = database_host_fopen(path.c_str(), "w+b");
     if (!f) return false;
-    std::vector<uint8_t> bytes(lists.size() * 4);
-    for (size_t i = 0; i < lists.size(); ++i) put_wide_id(bytes.data() + 4 * i, lists[i]);
+    std::vector<uint8_t> bytes(ged_wide_lists.size() * 4);
+    for (size_t i = 0; i < ged_wide_lists.size(); ++i) put_wide_id(bytes.data() + 4 * i, ged_wide_lists[i]);
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     written = std::fclose(f) == 0 && written;
-    lists.clear();
-    lists.shrink_to_fit();
+    ged_wide_lists.clear();
+    ged_wide_lists.shrink_to_fit();
     return written;
 }
 
