@@ -26,7 +26,7 @@ bool database_format_open(const char* host_dir) {
     bool read = fstat(fileno(f), &st) == 0 && st.st_size % 4 == 0;
     if (read) {
         lists.resize(static_cast<size_t>(st.st_size));
-        read = std::fread(lists.data(), 1, lists.size(), f) == lists.size();
+        read = lists.empty() || std::fread(lists.data(), 1, lists.size(), f) == lists.size();
     }
     std::fclose(f);
     if (!read) return false;

@@ -50,7 +50,8 @@ bool ged_wide_write_links() {
     if (!f) return false;
     std::vector<uint8_t> bytes(ged_wide_lists.size() * 4);
     for (size_t i = 0; i < ged_wide_lists.size(); ++i) put_wide_id(bytes.data() + 4 * i, ged_wide_lists[i]);
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    // A tree without links has empty lists, and no bytes to write.
+    bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     written = std::fclose(f) == 0 && written;
     ged_wide_lists.clear();
     ged_wide_lists.shrink_to_fit();
