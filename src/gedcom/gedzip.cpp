@@ -115,7 +115,10 @@ bool gedzip_unpack_media(const char* host_path, const char* to_dir, char* messag
     for (long long i = 0; described && i < count && count <= GEDZIP_MAX_ENTRIES; ++i) {
         unzip_entry e;
         described = zip->entry(archive, i, &e);
-        if (described && std::strcmp(e.name, GEDZIP_GEDCOM_ENTRY) != 0) claimed += e.size;
+        // A size the archive claims past what may be unpacked (or below
+        // nothing) is refused before it can make the sum wrap.
+        if (described && std::strcmp(e.name, GEDZIP_GEDCOM_ENTRY) != 0)
+            claimed = e.size < 0 || e.size > GEDZIP_MAX_MEDIA - claimed ? GEDZIP_MAX_MEDIA + 1 : claimed + e.size;
     }
     const char* refusal = !described                    ? "Damaged GEDZIP archive: an entry it cannot describe"
                           : count > GEDZIP_MAX_ENTRIES   ? "GEDZIP archive of more than 100,000 files"
