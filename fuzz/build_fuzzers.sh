@@ -8,7 +8,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 out="$here/build-fuzz"
 CXX=${CXX:-clang++-14}
 flags="-std=c++20 -g -O1 -fsanitize=address,undefined -fno-sanitize-recover=undefined -I$here/src $(pkg-config --cflags ncursesw)"
-libs="$(pkg-config --libs ncursesw) -ltinfo"
+libs="$(pkg-config --libs ncursesw) -ltinfo -lz -lpthread -ldl"
 mkdir -p "$out/obj"
 # One compile of a source, as its own small script for xargs.
 cat > "$out/compile.sh" <<END
@@ -17,7 +17,7 @@ exec $CXX $flags -DKS_VERSION='"fuzz"' -DKS_PICTURES_FROM_PROGRAM='"."' -fsaniti
 END
 chmod +x "$out/compile.sh"
 # The library, each source compiled once and again only when it changed.
-find "$here/src" -name '*.cpp' ! -path "$here/src/main.cpp" ! -path "$here/src/platform/video/module/*" | while read -r src; do
+find "$here/src" -name '*.cpp' ! -path "$here/src/main.cpp" ! -path "$here/src/platform/video/module/*" ! -path "$here/src/platform/romanise_module/*" ! -path "$here/src/platform/unzip_module/*" | while read -r src; do
     obj="$out/obj/$(echo "${src#$here/src/}" | tr / _ | sed 's/\.cpp$/.o/')"
     if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] || [ -n "$(find "$here/src" -name '*.h' -newer "$obj" | head -1)" ]; then
         echo "$src $obj"

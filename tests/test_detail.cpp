@@ -642,9 +642,7 @@ TEST_F(Detail, DetailReadsTheStoreOfAConvertedFile) {
     std::string all;
     for (const std::string& l : shown) all += l + "\n";
     ASSERT_FALSE(shown.empty());
-    EXPECT_NE(shown[0].find("was born on Saturday July 11, 1767 in Braintree, Norfolk,"),
-              std::string::npos)
-        << all;
+    EXPECT_NE(shown[0].find("was born on Saturday July 11, 1767 in Braintree, Norfolk,"), std::string::npos) << all;
     // The window shows the report's start; the whole text is the report's own.
     const std::string text = detail_report_text(1, [] {
         static lives_record own, family;
@@ -653,10 +651,9 @@ TEST_F(Detail, DetailReadsTheStoreOfAConvertedFile) {
         if (lives_read_family(1, &family)) l.families[0] = &family;
         return l;
     }());
-    for (const char* part :
-         {"in London, England", "cause: Stroke", "He worked as a Lawyer from 1790 to 1794 in Boston", "Fort Niagara",
-          "On 1 MAR 1700 (Julian) he lived in Quincy, aged 30y",
+    for (const char* part : {"in London, England", "cause: Stroke", "He worked as a Lawyer from 1790 to 1794 in Boston",
+                             "Fort Niagara", "On 1 MAR 1700 (Julian) he lived in Quincy, aged 30y",
                              "Family bible of the Adams household", "A shared note\n on two lines, joined.",
-          "how much it cost.\"", "Massachusetts vital records", "Family bible of the Adams"})
+                             "how much it cost.\"", "Massachusetts vital records", "Family bible of the Adams"})
         EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
 }

@@ -51,8 +51,9 @@ std::string read_corpus(const char* name) {
 
 TEST(GedcomCharsets, EachSetDecodesToUtf8) {
     const std::string head_utf8 = "0 HEAD\r\n1 CHAR UTF-8\r\n";
-    const std::string utf8_names = "1 NAME Gr\xC3\xBC"
-                                   "ber /Gar\xC3\xA7on/";
+    const std::string utf8_names =
+        "1 NAME Gr\xC3\xBC"
+        "ber /Gar\xC3\xA7on/";
     const std::string utf8_lacking =
         "1 NAME \xC5\x81owenst\xC4\x97in \xC3\xB8 \xC5\x92 \xC5\x99 \xE2\x80\x9Cq\xE2\x80\x9D";
     const std::string utf8_marks = "1 NAME e\xCC\x81 n\xCC\x83 r\xCC\x8C";
@@ -207,8 +208,9 @@ TEST(GedcomCharsets, LongRunsOfLettersAreReadWholeInPieces) {
     EXPECT_EQ(cut, whole.substr(0, cut.size()));
     EXPECT_NE(whole[cut.size()] & 0xC0, 0x80);
     EXPECT_EQ(utf16.pc_lines[2].size(), static_cast<size_t>(GED_LINE_MAX));
-    EXPECT_EQ(utf16.lines[3], "1 NAME Rene\xCC\x81"
-                              "e");
+    EXPECT_EQ(utf16.lines[3],
+              "1 NAME Rene\xCC\x81"
+              "e");
     EXPECT_EQ(utf16.pc_lines[3],
               "1 NAME Ren\x82"
               "e");
@@ -298,8 +300,9 @@ TEST_F(GedcomCorpusCharsets, FilesGiveTheNamesTheyMean) {
         if (ansel.lines[i].find("code: E8") == std::string::npos) continue;
         diaeresis_seen = true;
         // A letter with a diaeresis where there is one, else the letter and the mark.
-        EXPECT_EQ(ansel.lines[i + 4].substr(0, 12), "2 PLAC \xC3\xA4"
-                                                   "b\xCC\x88");
+        EXPECT_EQ(ansel.lines[i + 4].substr(0, 12),
+                  "2 PLAC \xC3\xA4"
+                  "b\xCC\x88");
         const std::string& lower = ansel.pc_lines[i + 4];  // 1 BIRT, 2 PLAC, 1 DEAT, 2 PLAC
         EXPECT_EQ(lower,
                   "2 PLAC \x84"
@@ -352,19 +355,34 @@ TEST(GedcomCharsets, PcTextOfLines) {
         std::string utf8;
         std::string pc;
     } cases[] = {
-        {"a combining mark joins its letter", "1 NAME Rene\xCC\x81"
-                                              "e",
+        {"a combining mark joins its letter",
+         "1 NAME Rene\xCC\x81"
+         "e",
          "1 NAME Ren\x82"
          "e"},
         {"a mark after a stand-in is dropped", "1 NAME \xC5\x92\xCC\x81", "1 NAME OE"},
-        {"a mark at the start has no letter", "\xCC\x81" "1 NAME x", "1 NAME x"},
+        {"a mark at the start has no letter",
+         "\xCC\x81"
+         "1 NAME x",
+         "1 NAME x"},
         {"a stand-in", "1 NAME \xD0\xA9", "1 NAME Shch"},
         {"letters without PC text, romanised as a run", "1 NAME \xE5\xBC\xA0\xE4\xB8\x89 /x/", "1 NAME zhang san /x/"},
-        {"a cut inside a four-byte stand-in", "1 NAME " + a71 + "\xD0\xA9" "ukin", "1 NAME " + a71 + "Sh"},
+        {"a cut inside a four-byte stand-in",
+         "1 NAME " + a71 +
+             "\xD0\xA9"
+             "ukin",
+         "1 NAME " + a71 + "Sh"},
         {"a mark right after the 80th character still joins it", "1 NAME " + a72 + "e\xCC\x81xyz",
          "1 NAME " + a72 + "\x82"},
-        {"a value after a non-ASCII identifier", "1 @\xD0\xA9" "1@ NAME " + b70, "1 @Shch1@ NAME " + b70.substr(0, 65)},
-        {"bytes that are no UTF-8", "1 NAME a\xFF" "b\xC3", "1 NAME a?b?"},
+        {"a value after a non-ASCII identifier",
+         "1 @\xD0\xA9"
+         "1@ NAME " +
+             b70,
+         "1 @Shch1@ NAME " + b70.substr(0, 65)},
+        {"bytes that are no UTF-8",
+         "1 NAME a\xFF"
+         "b\xC3",
+         "1 NAME a?b?"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

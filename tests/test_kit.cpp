@@ -306,15 +306,15 @@ TEST(KitPick, TypeAheadFindsTheEntryBeginningWithTheLettersTyped) {
         std::initializer_list<int> keys;
         int chosen;
     } cases[] = {
-        {{'G', 'a', 'r'}, 3},                   // Garner
-        {{'g', 'a', 'r', 'n'}, 3},              // either case
-        {{'G', 'a', 't'}, 4},                   // Gates, past Gabel and Gale
+        {{'G', 'a', 'r'}, 3},                       // Garner
+        {{'g', 'a', 'r', 'n'}, 3},                  // either case
+        {{'G', 'a', 't'}, 4},                       // Gates, past Gabel and Gale
         {{'G', 'a', 'r', HEADLESS_PAUSE, 'G'}, 4},  // a new G after Garner: Gates
-        {{'G', HEADLESS_PAUSE, 'A'}, 0},        // the pause parts them: Adams
-        {{'G', 'G'}, 2},                        // the same letter again walks: Gale
-        {{'G', 'x'}, 1},                        // nothing begins with GX: the bar stays
-        {{'G', 'r', 'e', 'e', 'n', 'w'}, 5},    // GREENW neither: the bar stays on Green
-        {{'S', 'm'}, 6},                        // Smith
+        {{'G', HEADLESS_PAUSE, 'A'}, 0},            // the pause parts them: Adams
+        {{'G', 'G'}, 2},                            // the same letter again walks: Gale
+        {{'G', 'x'}, 1},                            // nothing begins with GX: the bar stays
+        {{'G', 'r', 'e', 'e', 'n', 'w'}, 5},        // GREENW neither: the bar stays on Green
+        {{'S', 'm'}, 6},                            // Smith
     };
     for (const auto& c : cases) {
         headless_start();

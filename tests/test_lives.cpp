@@ -220,8 +220,11 @@ TEST_F(Lives, TheCaptureKeepsTheBytesOfALine) {
 // file holds their PC text.
 TEST_F(Lives, AConversionKeepsLettersAndLongLinesTheRecordsCannot) {
     const std::string long_note(200, 'n');
-    convert_and_open("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME \xce\x93\xce\xb9\xcf\x8e\xcf\x81\xce\xb3\xce\xbf\xcf\x82 /Zo\xc3\xab/\n"
-                     "1 NOTE " + long_note + "\n0 TRLR\n");
+    convert_and_open(
+        "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME \xce\x93\xce\xb9\xcf\x8e\xcf\x81\xce\xb3\xce\xbf\xcf\x82 "
+        "/Zo\xc3\xab/\n"
+        "1 NOTE " +
+        long_note + "\n0 TRLR\n");
     lives_record r;
     ASSERT_TRUE(lives_read_person(1, &r));
     ASSERT_EQ(r.names.size(), 1u);

@@ -39,7 +39,9 @@ std::string bytes_of(const fs::path& p) {
 
 void write_bytes(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
-bool have_tool(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0; }
+bool have_tool(const char* name) {
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 int run(const std::string& command) {
     int raw = std::system(command.c_str());
@@ -448,8 +450,8 @@ TEST_F(PhotoConvertAgain, PicturesAttachedByHandStayAndTheFilesOwnAreMadeAnew) {
             if (e.path().extension() != ".dta" && e.path().extension() != ".idx" && e.is_regular_file())
                 files.push_back(e.path().filename().string());
         std::sort(files.begin(), files.end());
-        EXPECT_EQ(files, (std::vector<std::string>{"ANNAAT~1.JPG", "CARL.PNG", "CARL~1.PCX", "assign.pic",
-                                                   "lives.dat", "manifest.crc"}))
+        EXPECT_EQ(files, (std::vector<std::string>{"ANNAAT~1.JPG", "CARL.PNG", "CARL~1.PCX", "assign.pic", "lives.dat",
+                                                   "manifest.crc"}))
             << pass;
         ASSERT_EQ(dos_chdir("C:\\DB"), 0);
         EXPECT_TRUE(database_check_current()) << pass;
@@ -460,9 +462,9 @@ TEST_F(PhotoConvertAgain, PicturesAttachedByHandStayAndTheFilesOwnAreMadeAnew) {
     ged.replace(ged.find("1 OBJE @O2@\n"), 12, "");
     write_bytes(root / "TREE" / "FAMILY.GED", ged);
     convert_into_db(true);
-    EXPECT_EQ(picture_records(db), (std::vector<picture_line>{{1, "ANNAAT~1", "Anna at twenty"},
-                                                              {3, "ANNAAT~1", "Anna at twenty"},
-                                                              {2, "CARL~1", "By hand"}}));
+    EXPECT_EQ(picture_records(db),
+              (std::vector<picture_line>{
+                  {1, "ANNAAT~1", "Anna at twenty"}, {3, "ANNAAT~1", "Anna at twenty"}, {2, "CARL~1", "By hand"}}));
     EXPECT_FALSE(fs::exists(db / "CARL.PNG"));
     EXPECT_TRUE(fs::exists(db / "CARL~1.PCX"));
 }

@@ -152,10 +152,20 @@ TEST_F(PrinterTest, Utf8TextLeavesAsItIsOrAsPcText) {
     } cases[] = {
         {"ASCII and control codes", "a\tb\r\n\f", "a\tb\r\n\f"},
         {"letters of the PC set and a box corner", "D\xC3\xBAn \xC3\xA9 \xE2\x95\x94", "D\xA3n \x82 \xC9"},
-        {"letters the set lacks", "\xC5\x81\xC3\xB3" "d\xC5\xBA \xE4\xB8\xAD \xF0\x9F\x98\x80", "?\xA2" "d? ? ?"},
-        {"a stray continuation and a lone lead byte", "a\x80" "b\xC3", "a?b?"},
+        {"letters the set lacks",
+         "\xC5\x81\xC3\xB3"
+         "d\xC5\xBA \xE4\xB8\xAD \xF0\x9F\x98\x80",
+         "?\xA2"
+         "d? ? ?"},
+        {"a stray continuation and a lone lead byte",
+         "a\x80"
+         "b\xC3",
+         "a?b?"},
         {"an overlong form and a surrogate", "\xC0\xAF\xED\xA0\x80", "?????"},
-        {"a character cut short by the next one", "\xE2\x95" "A", "??A"},
+        {"a character cut short by the next one",
+         "\xE2\x95"
+         "A",
+         "??A"},
     };
     setenv("KINSCRIBE_PRINTER_CHARSET", "CP437", 1);
     for (const auto& c : cases) EXPECT_EQ(utf8_to_pc_text(c.utf8), c.pc) << c.what;

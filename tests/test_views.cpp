@@ -43,9 +43,8 @@ std::string mistakes_gedcom() {
         indi(13, "Pia /Fox/", 'F', born("1805") + fams(4)) + fam(4, 12, 13, {}, "1835") +
         // Ray and Sid each the other's father.
         indi(14, "Ray /Loop/", 'M', famc(5) + fams(6)) + indi(15, "Sid /Loop/", 'M', famc(6) + fams(5)) +
-        fam(5, 15, 0, {14}) + fam(6, 14, 0, {15}) +
-        indi(16, "Tom /Same/", 'M', fams(7)) + indi(17, "Ulf /Same/", 'M', fams(7)) +
-        indi(18, "Val /Same/", 'F', famc(7)) + fam(7, 16, 17, {18}) +
+        fam(5, 15, 0, {14}) + fam(6, 14, 0, {15}) + indi(16, "Tom /Same/", 'M', fams(7)) +
+        indi(17, "Ulf /Same/", 'M', fams(7)) + indi(18, "Val /Same/", 'F', famc(7)) + fam(7, 16, 17, {18}) +
         indi(19, "Wes /Twin/", 'M', famc(8)) + indi(20, "Xan /Twin/", 'M', fams(8)) + fam(8, 20, 0, {19, 19}) +
         indi(21, "Zoe /Rim/", 'F', born("1800") + died("12 MAR 1850") + fams(9)) +
         indi(22, "Amy /Rim/", 'F', born("1850") + famc(9)) + fam(9, 0, 21, {22}) +
@@ -53,16 +52,16 @@ std::string mistakes_gedcom() {
 }
 
 std::string duplicates_gedcom() {
-    return gedcom(
-        indi(31, "John /Smith/", 'M', born("1850")) + indi(32, "Jon /Smith/", 'M', born("1851")) +
-        indi(33, "John /Smith/", 'M', born("1860")) +
-        // Without years: sisters of one name, and a third of it with no parent in common.
-        indi(34, "Mary /Brown/", 'F', famc(20)) + indi(35, "Mary /Brown/", 'F', famc(20)) +
-        indi(36, "Mary /Brown/", 'F', "") + indi(37, "Carl /Brown/", 'M', fams(20)) + fam(20, 37, 0, {34, 35}) +
-        // Two wives of one man, one Ann Lee with a year.
-        indi(38, "Ann /Lee/", 'F', fams(21)) + indi(39, "Anne /Lee/", 'F', fams(22)) +
-        indi(40, "Bob /Lee/", 'M', fams(21) + fams(22)) + fam(21, 40, 38, {}) + fam(22, 40, 39, {}) +
-        indi(41, "Ann /Lee/", 'F', born("1900")));
+    return gedcom(indi(31, "John /Smith/", 'M', born("1850")) + indi(32, "Jon /Smith/", 'M', born("1851")) +
+                  indi(33, "John /Smith/", 'M', born("1860")) +
+                  // Without years: sisters of one name, and a third of it with no parent in common.
+                  indi(34, "Mary /Brown/", 'F', famc(20)) + indi(35, "Mary /Brown/", 'F', famc(20)) +
+                  indi(36, "Mary /Brown/", 'F', "") + indi(37, "Carl /Brown/", 'M', fams(20)) +
+                  fam(20, 37, 0, {34, 35}) +
+                  // Two wives of one man, one Ann Lee with a year.
+                  indi(38, "Ann /Lee/", 'F', fams(21)) + indi(39, "Anne /Lee/", 'F', fams(22)) +
+                  indi(40, "Bob /Lee/", 'M', fams(21) + fams(22)) + fam(21, 40, 38, {}) + fam(22, 40, 39, {}) +
+                  indi(41, "Ann /Lee/", 'F', born("1900")));
 }
 
 }  // namespace
@@ -80,9 +79,15 @@ TEST_F(Views, EachMistakeOnceAndNothingThatOnlyLooksWrong) {
     std::vector<mistake_row> rows = find_mistakes();
     using row = std::tuple<mistake_kind, int, int>;
     const row expected[] = {
-        {CHILD_BEFORE_PARENT_12, 3, 2}, {CHILD_AFTER_MOTHER_DIED, 4, 2}, {CHILD_AFTER_FATHER_DIED, 7, 5},
-        {DEATH_BEFORE_BIRTH, 8, 0},     {AGE_OVER_110, 9, 0},            {MARRIED_BEFORE_14, 11, 10},
-        {MARRIED_AFTER_DEATH, 12, 13},  {OWN_ANCESTOR, 14, 15},          {SAME_SEX_PARENTS, 16, 17},
+        {CHILD_BEFORE_PARENT_12, 3, 2},
+        {CHILD_AFTER_MOTHER_DIED, 4, 2},
+        {CHILD_AFTER_FATHER_DIED, 7, 5},
+        {DEATH_BEFORE_BIRTH, 8, 0},
+        {AGE_OVER_110, 9, 0},
+        {MARRIED_BEFORE_14, 11, 10},
+        {MARRIED_AFTER_DEATH, 12, 13},
+        {OWN_ANCESTOR, 14, 15},
+        {SAME_SEX_PARENTS, 16, 17},
         {CHILD_TWICE, 19, 20},
     };
     std::vector<row> got;

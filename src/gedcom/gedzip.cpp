@@ -30,8 +30,8 @@ bool current_version(const void* table) {
 // Tried once: a module that failed to load stays failed for the run.
 const unzip_table* unzip(char* message, int size) {
     static bool found;
-    static const unzip_table* table = static_cast<const unzip_table*>(
-        module_open(UNZIP_MODULE_FILE, UNZIP_TABLE_SYMBOL, current_version, &found));
+    static const unzip_table* table =
+        static_cast<const unzip_table*>(module_open(UNZIP_MODULE_FILE, UNZIP_TABLE_SYMBOL, current_version, &found));
     if (!table)
         std::snprintf(message, static_cast<size_t>(size), "GEDZIP archives cannot be read: %s %s", UNZIP_MODULE_FILE,
                       found ? "did not load" : "was not found");
@@ -115,10 +115,13 @@ bool gedzip_unpack_media(const char* host_path, const char* to_dir, char* messag
     for (long long i = 0; described && i < count && count <= GEDZIP_MAX_ENTRIES; ++i) {
         unzip_entry e;
         described = zip->entry(archive, i, &e);
-        if (described && std::strcmp(e.name, GEDZIP_GEDCOM_ENTRY) != 0) claimed += e.size;
+        // A size the archive claims past what may be unpacked (or below
+        // nothing) is refused before it can make the sum wrap.
+        if (described && std::strcmp(e.name, GEDZIP_GEDCOM_ENTRY) != 0)
+            claimed = e.size < 0 || e.size > GEDZIP_MAX_MEDIA - claimed ? GEDZIP_MAX_MEDIA + 1 : claimed + e.size;
     }
-    const char* refusal = !described                    ? "Damaged GEDZIP archive: an entry it cannot describe"
-                          : count > GEDZIP_MAX_ENTRIES   ? "GEDZIP archive of more than 100,000 files"
+    const char* refusal = !described                   ? "Damaged GEDZIP archive: an entry it cannot describe"
+                          : count > GEDZIP_MAX_ENTRIES ? "GEDZIP archive of more than 100,000 files"
                           : claimed > GEDZIP_MAX_MEDIA ? "GEDZIP archive's files too large (over 4 GB)"
                                                        : nullptr;
     if (refusal) {

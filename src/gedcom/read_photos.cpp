@@ -19,8 +19,7 @@ void ged_attach_photos(const char* dos_path, bool archive) {
     ged_photos = ged_photo_counts{};
     // A database replaced may hold pictures attached by hand, which the attacher keeps.
     bool replacing = database_stage_old_dir()[0] != 0;
-    if (preview_mode || !ged_photo_attacher || (lives_media_persons.empty() && !replacing) ||
-        database_store_failed())
+    if (preview_mode || !ged_photo_attacher || (lives_media_persons.empty() && !replacing) || database_store_failed())
         return;
     std::string dir;
     if (archive) {
@@ -41,13 +40,14 @@ int ged_photo_rows(char (*rows)[GED_RESULT_ROW]) {
     int n = 0;
     const ged_photo_counts& p = ged_photos;
     if (p.attached)
-        std::snprintf(rows[n++], GED_RESULT_ROW, "    %d photograph%s attached.", p.attached, p.attached == 1 ? "" : "s");
+        std::snprintf(rows[n++], GED_RESULT_ROW, "    %d photograph%s attached.", p.attached,
+                      p.attached == 1 ? "" : "s");
     if (p.not_found)
         std::snprintf(rows[n++], GED_RESULT_ROW, "    %d photograph%s named by the file %s not found.", p.not_found,
                       p.not_found == 1 ? "" : "s", p.not_found == 1 ? "was" : "were");
     if (p.refused)
-        std::snprintf(rows[n++], GED_RESULT_ROW, "    %d photograph%s refused: %s outside the file's place.",
-                      p.refused, p.refused == 1 ? "" : "s", p.refused == 1 ? "its name leads" : "their names lead");
+        std::snprintf(rows[n++], GED_RESULT_ROW, "    %d photograph%s refused: %s outside the file's place.", p.refused,
+                      p.refused == 1 ? "" : "s", p.refused == 1 ? "its name leads" : "their names lead");
     if (gedzip_entries_refused)
         std::snprintf(rows[n++], GED_RESULT_ROW, "    %d archive entr%s not unpacked: a link or outside it.",
                       gedzip_entries_refused, gedzip_entries_refused == 1 ? "y" : "ies");

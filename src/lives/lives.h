@@ -57,13 +57,13 @@ struct lives_name {
 
 // One event or attribute of a person or a family.
 struct lives_event {
-    std::string tag;    // its tag: "BIRT", "BURI", "RESI", "OCCU", "EVEN", "_MILT" ...
-    std::string value;  // the text of its own line: the occupation, "Y" ...
-    std::string type;   // its TYPE, which names the kind of an EVEN or a FACT
-    std::string date;   // the date as written, a calendar escape kept
-    std::string place;  // PLAC
-    std::string age;    // AGE
-    std::string cause;  // CAUS
+    std::string tag;                   // its tag: "BIRT", "BURI", "RESI", "OCCU", "EVEN", "_MILT" ...
+    std::string value;                 // the text of its own line: the occupation, "Y" ...
+    std::string type;                  // its TYPE, which names the kind of an EVEN or a FACT
+    std::string date;                  // the date as written, a calendar escape kept
+    std::string place;                 // PLAC
+    std::string age;                   // AGE
+    std::string cause;                 // CAUS
     std::vector<std::string> notes;    // notes under the event, joined as below
     std::vector<std::string> sources;  // titles of the sources cited under it
 };
@@ -101,7 +101,7 @@ bool lives_read_family(uint32_t id, lives_record* out);
 constexpr char LIVES_FILE_NAME[] = "lives.dat";
 constexpr int LIVES_VERSION = 1;
 constexpr int LIVES_HEADER_SIZE = 64;
-constexpr int LIVES_RECORD_HEAD = 16;  // the bytes before a record's items
+constexpr int LIVES_RECORD_HEAD = 16;   // the bytes before a record's items
 constexpr int LIVES_ITEM_HEAD_MAX = 6;  // code and length before an item's text, at most
 constexpr int LIVES_TABLE_ENTRY = 16;
 constexpr int LIVES_KIND_PERSON = 1, LIVES_KIND_FAMILY = 2, LIVES_KIND_SHARED = 3;

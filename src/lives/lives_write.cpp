@@ -64,9 +64,9 @@ struct writer_state {
     int error;         // errno of the first write that failed, 0 when none
     uint64_t written;  // bytes of the file so far, the block's included
     byte_run block;
-    byte_run record;  // the record being built, from its head on
-    size_t last_item;             // where the last item of the record starts
-    bool last_item_padded;        // its length takes all the bytes a length may
+    byte_run record;        // the record being built, from its head on
+    size_t last_item;       // where the last item of the record starts
+    bool last_item_padded;  // its length takes all the bytes a length may
     std::vector<table_entry> persons, families, shared;
     std::string keys;
     bool taking_crc;  // the tables are being put: their CRC is taken as they pass

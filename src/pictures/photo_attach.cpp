@@ -33,7 +33,6 @@
 
 namespace {
 
-
 struct attachment {
     int person;
     std::string base;
@@ -42,9 +41,9 @@ struct attachment {
 
 struct attach_state {
     std::string db_dir, file_dir, file_dir_real;
-    bool unpacked;                      // file_dir is the archive's folder inside the database
-    std::vector<std::string> taken;     // DOS names of the database directory
-    std::set<std::string> bases;        // base names no new picture may take
+    bool unpacked;                              // file_dir is the archive's folder inside the database
+    std::vector<std::string> taken;             // DOS names of the database directory
+    std::set<std::string> bases;                // base names no new picture may take
     std::map<std::string, std::string> placed;  // a FILE's text -> its picture's base, "" for none
     std::set<std::string> missing, refused;
     bool failed;

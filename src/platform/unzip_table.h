@@ -15,10 +15,10 @@ constexpr int UNZIP_TABLE_VERSION = 1;
 
 // An entry of an archive as its central directory describes it.
 struct unzip_entry {
-    const char* name;    // owned by the archive until it is closed
-    long long size;      // the unpacked size the archive claims
-    bool directory;      // a name ending in "/"
-    bool link;           // a symbolic link (Unix attributes)
+    const char* name;  // owned by the archive until it is closed
+    long long size;    // the unpacked size the archive claims
+    bool directory;    // a name ending in "/"
+    bool link;         // a symbolic link (Unix attributes)
 };
 
 struct unzip_table {

@@ -62,7 +62,8 @@ bool spouse_in_common(int a, int b) {
 
 bool parent_in_common(int a, int b) {
     int fa = tree_father(a), ma = tree_mother(a);
-    return (fa && (fa == tree_father(b) || fa == tree_mother(b))) || (ma && (ma == tree_father(b) || ma == tree_mother(b)));
+    return (fa && (fa == tree_father(b) || fa == tree_mother(b))) ||
+           (ma && (ma == tree_father(b) || ma == tree_mother(b)));
 }
 
 bool likely_same(const keyed_person& a, const keyed_person& b) {

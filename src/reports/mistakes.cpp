@@ -62,9 +62,11 @@ void add(mistake_kind kind, int person, int other, const std::string& text) {
 void check_life(int id) {
     const life& l = lives[id];
     if (l.born.known() && l.died.known()) {
-        if (l.died.last < l.born.first) add(DEATH_BEFORE_BIRTH, id, 0, std::string("died before ") + subject_of(id) + " was born");
+        if (l.died.last < l.born.first)
+            add(DEATH_BEFORE_BIRTH, id, 0, std::string("died before ") + subject_of(id) + " was born");
         else if (!under_years(l.born.last, l.died.first, AGE_MAX + 1))
-            add(AGE_OVER_110, id, 0, "died at " + std::to_string(age_in_years(l.born.last, l.died.first)) + ", over 110");
+            add(AGE_OVER_110, id, 0,
+                "died at " + std::to_string(age_in_years(l.born.last, l.died.first)) + ", over 110");
     }
 }
 
@@ -117,7 +119,10 @@ void check_family(int family) {
         int child = family_child(f, slot);
         if (child <= 0) continue;
         if (std::find(children, children + count, child) != children + count) {
-            add(CHILD_TWICE, child, husband > 0 ? husband : wife > 0 ? wife : 0,
+            add(CHILD_TWICE, child,
+                husband > 0 ? husband
+                : wife > 0  ? wife
+                            : 0,
                 "a child twice in the family of " + tree_name(husband) + " and " + tree_name(wife));
             continue;
         }
@@ -127,8 +132,8 @@ void check_family(int family) {
         char h = tree_persons[husband].sex[0], w = tree_persons[wife].sex[0];
         if ((h == 'M' || h == 'F') && h == w)
             add(SAME_SEX_PARENTS, husband, wife,
-                "recorded as father and " + tree_name(wife) + " as mother of " + tree_name(children[0]) +
-                    ", both " + (h == 'M' ? "men" : "women"));
+                "recorded as father and " + tree_name(wife) + " as mother of " + tree_name(children[0]) + ", both " +
+                    (h == 'M' ? "men" : "women"));
     }
 }
 
@@ -177,7 +182,8 @@ std::vector<mistake_row> find_mistakes() {
     std::vector<mistake_row> found;
     rows = &found;
     lives.assign(MAX_RECORD_ID + 1, life{});
-    for (int id : tree_person_ids) lives[id] = {range_of(tree_persons[id].birth_date), range_of(tree_persons[id].death_date)};
+    for (int id : tree_person_ids)
+        lives[id] = {range_of(tree_persons[id].birth_date), range_of(tree_persons[id].death_date)};
     for (int id : tree_person_ids) {
         check_life(id);
         check_birth_against_parents(id, tree_father(id), tree_mother(id));

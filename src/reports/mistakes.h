@@ -5,16 +5,16 @@
 #include <vector>
 
 enum mistake_kind {
-    CHILD_BEFORE_PARENT_12,    // born before the parent was 12 (or before the parent)
-    CHILD_AFTER_MOTHER_DIED,   // born after the mother's death
-    CHILD_AFTER_FATHER_DIED,   // born more than a year after the father's death
-    DEATH_BEFORE_BIRTH,        // died before being born
-    AGE_OVER_110,              // died more than 110 years after being born
-    MARRIED_BEFORE_14,         // married before being 14 (or before being born)
-    MARRIED_AFTER_DEATH,       // married after dying
-    OWN_ANCESTOR,              // an ancestor of himself: the parent links form a cycle
-    SAME_SEX_PARENTS,          // a family's father and mother of the same recorded sex
-    CHILD_TWICE,               // a child listed twice in one family
+    CHILD_BEFORE_PARENT_12,   // born before the parent was 12 (or before the parent)
+    CHILD_AFTER_MOTHER_DIED,  // born after the mother's death
+    CHILD_AFTER_FATHER_DIED,  // born more than a year after the father's death
+    DEATH_BEFORE_BIRTH,       // died before being born
+    AGE_OVER_110,             // died more than 110 years after being born
+    MARRIED_BEFORE_14,        // married before being 14 (or before being born)
+    MARRIED_AFTER_DEATH,      // married after dying
+    OWN_ANCESTOR,             // an ancestor of himself: the parent links form a cycle
+    SAME_SEX_PARENTS,         // a family's father and mother of the same recorded sex
+    CHILD_TWICE,              // a child listed twice in one family
 };
 
 struct mistake_row {

@@ -67,8 +67,8 @@ int pick_row(const std::string& title, const std::vector<std::string>& rows, int
     std::memcpy(bottom_line, screen_buf[SCREEN_ROWS - 1], sizeof bottom_line);
     hint_bar_view();
     key_hot_set(PC_F6, print_rows, 0);
-    int chosen = pick_string(LIST_TOP, 0, LIST_BOTTOM, SCREEN_COLS - 1, 0, LINE_ATTR, TEXT_ATTR, BAR_ATTR,
-                             items.data(), at, title_list);
+    int chosen = pick_string(LIST_TOP, 0, LIST_BOTTOM, SCREEN_COLS - 1, 0, LINE_ATTR, TEXT_ATTR, BAR_ATTR, items.data(),
+                             at, title_list);
     key_hot_clear(PC_F6);
     std::memcpy(screen_buf[SCREEN_ROWS - 1], bottom_line, sizeof bottom_line);
     printed_rows = nullptr;

@@ -17,8 +17,8 @@ int open_database_in_use() {
     // A directory removed since it was opened is forgotten without a word:
     // the caller asks for another.
     char host[4096];
-    if (dos_host_path(database_in_use, false, host, sizeof host) != 0 ||
-        dos_set_drive(database_in_use[0] - 'A') != 0 || open_database_at(database_in_use + 2) != 0) {
+    if (dos_host_path(database_in_use, false, host, sizeof host) != 0 || dos_set_drive(database_in_use[0] - 'A') != 0 ||
+        open_database_at(database_in_use + 2) != 0) {
         database_in_use[0] = 0;
         return -1;
     }

@@ -41,7 +41,8 @@ void hint_bar_continue() {
 
 void hint_bar_name_entry() {
     cursor_goto(1, SCREEN_ROWS);
-    static const segment bar[] = {{"  F1", "-Help "}, {" F2", "-Family names "}, {" F3", "-Database "}, {" ESC", "-Menu"}};
+    static const segment bar[] = {
+        {"  F1", "-Help "}, {" F2", "-Family names "}, {" F3", "-Database "}, {" ESC", "-Menu"}};
     draw_bar(bar);
     key_hot_clear_all();
     key_hot_set(PC_F1, name_entry_help, 0);
@@ -57,10 +58,14 @@ void hint_bar_browser() {
 
 void hint_bar_offer(bool with_list) {
     cursor_goto(1, SCREEN_ROWS);
-    static const segment listed[] = {{"  Y", "-Yes "},  {" N", "-No "},   {" L", "-List "},
-                                     {" Home End PgUp PgDn", "-Walk all "}, {" F1", "-Help "}, {" ESC", "-New name"}};
-    static const segment unlisted[] = {{"  Y", "-Yes "}, {" N", "-No "},  {" Home End PgUp PgDn", "-Walk all "},
-                                       {" F1", "-Help "}, {" ESC", "-New name"}};
+    static const segment listed[] = {{"  Y", "-Yes "},  {" N", "-No "},
+                                     {" L", "-List "},  {" Home End PgUp PgDn", "-Walk all "},
+                                     {" F1", "-Help "}, {" ESC", "-New name"}};
+    static const segment unlisted[] = {{"  Y", "-Yes "},
+                                       {" N", "-No "},
+                                       {" Home End PgUp PgDn", "-Walk all "},
+                                       {" F1", "-Help "},
+                                       {" ESC", "-New name"}};
     if (with_list)
         draw_bar(listed);
     else

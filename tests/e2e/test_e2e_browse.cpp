@@ -54,7 +54,8 @@ TEST(BrowseEndToEnd, BrowseDemoFamilyFromTheMainMenu) {
         // outgrows the window and its hint bar names the scrolling keys too.
         EXPECT_NE(s.screen().find("born on Monday March 12, 1821 in Ashcombe, Wessex"), std::string::npos)
             << s.screen();
-        EXPECT_NE(s.screen().find("F2-Show F3-Add F4-Release picture  \u2191\u2193 PgUp PgDn-Scroll"), std::string::npos)
+        EXPECT_NE(s.screen().find("F2-Show F3-Add F4-Release picture  \u2191\u2193 PgUp PgDn-Scroll"),
+                  std::string::npos)
             << s.screen();
         s.keys("Escape");
         ASSERT_TRUE(s.wait_gone("[ Detail ]")) << s.screen();

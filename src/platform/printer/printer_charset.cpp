@@ -6,7 +6,6 @@
 #include "platform/romanise.h"
 #include "platform/utf8.h"
 
-
 std::string utf8_to_pc_text(const std::string& text) {
     std::string out;
     out.reserve(text.size());

@@ -90,5 +90,5 @@ constexpr int VIDEO_SYMBOLS = 0, VIDEO_KITTY = 1, VIDEO_ITERM = 2, VIDEO_SIXEL =
 int video_choose_protocol(const char* setting, bool in_tmux, const term_graphics_answer& answer, int detected);
 // The largest area of cells with the frame's shape (shape_width:shape_height)
 // within cols x rows cells of cell_width x cell_height pixels (8 x 16 when unknown).
-void video_fit_cells(int cols, int rows, int cell_width, int cell_height, int shape_width, int shape_height,
-                     int* width, int* height);
+void video_fit_cells(int cols, int rows, int cell_width, int cell_height, int shape_width, int shape_height, int* width,
+                     int* height);

@@ -23,8 +23,8 @@ int video_choose_protocol(const char* setting, bool in_tmux, const term_graphics
     return detected;
 }
 
-void video_fit_cells(int cols, int rows, int cell_width, int cell_height, int shape_width, int shape_height,
-                     int* width, int* height) {
+void video_fit_cells(int cols, int rows, int cell_width, int cell_height, int shape_width, int shape_height, int* width,
+                     int* height) {
     if (cell_width <= 0 || cell_height <= 0) cell_width = 8, cell_height = 16;
     if (shape_width <= 0 || shape_height <= 0) shape_width = 4, shape_height = 3;
     long w_px = long(cols) * cell_width, h_px = long(rows) * cell_height;

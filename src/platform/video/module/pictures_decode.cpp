@@ -1,9 +1,9 @@
 // Photographs decoded to 8-bit RGB by the maintained libraries: JPEG
 // through libjpeg-turbo, PNG through libpng, GIF (its first frame) through
 // giflib, BMP through stb_image, whose reader takes the headers of version
-// 4 and 5 that most programs write today (libjpeg-turbo's takes only older ones). A file from disk is untrusted: its size fields are checked against
-// PICTURE_MAX_PIXELS before anything is allocated, and a damaged file gives
-// -1 with nothing kept.
+// 4 and 5 that most programs write today (libjpeg-turbo's takes only older ones). A file from disk is untrusted: its
+// size fields are checked against PICTURE_MAX_PIXELS before anything is allocated, and a damaged file gives -1 with
+// nothing kept.
 #include <gif_lib.h>
 #include <png.h>
 #include <stb_image.h>
@@ -51,9 +51,9 @@ bool decode_jpeg(const std::vector<unsigned char>& bytes, picture_image* out) {
               size_allowed(w, h);
     uint8_t* rgb = ok ? static_cast<uint8_t*>(std::malloc(size_t(w) * h * 3)) : nullptr;
     // A warning (a few bytes missing at the end, say) still leaves a picture.
-    ok = rgb && (tjDecompress2(tj, bytes.data(), static_cast<unsigned long>(bytes.size()), rgb, w, 0, h, TJPF_RGB, 0) ==
-                     0 ||
-                 tjGetErrorCode(tj) == TJERR_WARNING);
+    ok = rgb &&
+         (tjDecompress2(tj, bytes.data(), static_cast<unsigned long>(bytes.size()), rgb, w, 0, h, TJPF_RGB, 0) == 0 ||
+          tjGetErrorCode(tj) == TJERR_WARNING);
     tjDestroy(tj);
     if (!ok) std::free(rgb);
     return ok && give(out, rgb, w, h);
