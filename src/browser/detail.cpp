@@ -181,21 +181,24 @@ void write_marriage(int person, int k, const lives_record* life) {
     if (row.spouse_id > 0) say_relationship(person, row.spouse_id);
 
     get_family(row.family_id > 0 ? row.family_id : -1);
-    int children[FAMILY_CHILD_SLOTS];
-    int n = 0;
-    for (int slot = 0; slot < FAMILY_CHILD_SLOTS; ++slot) {
+    std::vector<int> children;
+    for (int slot = 0, slots = family_child_slots(cur_family); slot < slots; ++slot) {
         int child = family_child(cur_family, slot);
         if (child == 0) break;
-        children[n++] = child;
+        children.push_back(child);
     }
+    const int n = static_cast<int>(children.size());
     // First and last by the birth dates that can be reckoned with; the list
     // order where none can, and among children born the same day.
-    char text[FAMILY_CHILD_SLOTS][sizeof cur_person.birth_date];
-    parsed_date born_on[FAMILY_CHILD_SLOTS] = {};
+    struct birth_text {
+        char text[DATE_BYTES];
+    };
+    std::vector<birth_text> text(children.size() + 1);
+    std::vector<parsed_date> born_on(children.size() + 1);
     int first = 0, last = n - 1;
     bool any_dated = false;
     for (int i = 0; i < n; ++i) {
-        born_on[i] = child_birth(children[i], text[i]);
+        born_on[i] = child_birth(children[i], text[i].text);
         if (born_on[i].n == 0) continue;
         if (!any_dated || born_on[i].n < born_on[first].n) first = i;
         if (!any_dated || born_on[i].n >= born_on[last].n) last = i;
@@ -207,11 +210,11 @@ void write_marriage(int person, int k, const lives_record* life) {
             say("child ");
         else
             say("of %d children ", n);
-        write_phrase("%s", text[first], born_on[first]);
+        write_phrase("%s", text[first].text, born_on[first]);
         write_age_at(born_on[first].n);
         if (n > 1 && last != first && born_on[last].ok) {
             say("\n   Had last child ");
-            write_phrase("%s", text[last], born_on[last]);
+            write_phrase("%s", text[last].text, born_on[last]);
             write_age_at(born_on[last].n);
         }
     } else if (!born_on[first].ok && n != 0) {

@@ -101,26 +101,27 @@ void append_spouse(int spouse, const indiv_rec& s) {
     building.right_width = row_length() - building.right_col;
 }
 
-// Children of a family up to the first 0, without the one left out.
-int collect_children(const fam_rec& f, int left_out, int* out) {
-    int n = 0;
-    for (int slot = 0; slot < FAMILY_CHILD_SLOTS; ++slot) {
+// Children of a family up to the first 0, without the one left out: every
+// one of a wide list, however long.
+std::vector<int> collect_children(const fam_rec& f, int left_out) {
+    std::vector<int> out;
+    for (int slot = 0, slots = family_child_slots(f); slot < slots; ++slot) {
         int child = family_child(f, slot);
         if (child == 0) break;
-        if (child != left_out) out[n++] = child;
+        if (child != left_out) out.push_back(child);
     }
-    return n;
+    return out;
 }
 
-// Spouse families of a person up to the first -1.
-int collect_marriages(const indiv_rec& p, int* out) {
-    int n = 0;
-    for (int slot = 0; slot < PERSON_SPOUSE_SLOTS; ++slot) {
+// Spouse families of a person up to the first -1, every one of a wide list.
+std::vector<int> collect_marriages(const indiv_rec& p) {
+    std::vector<int> out;
+    for (int slot = 0, slots = person_spouse_slots(p); slot < slots; ++slot) {
         int fam = person_spouse_family(p, slot);
         if (fam == -1) break;
-        out[n++] = fam;
+        out.push_back(fam);
     }
-    return n;
+    return out;
 }
 
 // One first-level person: a row when unmarried, else a row per marriage,
@@ -128,15 +129,14 @@ int collect_marriages(const indiv_rec& p, int* out) {
 void list_person(int person, const char* const labels[3], bool in_law) {
     indiv_rec p = fetch_person(person);
     const char* label = labels[person_words(p, person)];
-    int marriages[PERSON_SPOUSE_SLOTS];
-    int count = collect_marriages(p, marriages);
+    std::vector<int> marriages = collect_marriages(p);
     start_row(label, person, p);
-    if (count == 0) {
+    if (marriages.empty()) {
         building.attr = in_law ? 30 : 31;
         emit_box_row();
         return;
     }
-    for (int m = 0; m < count; ++m) {
+    for (std::size_t m = 0; m < marriages.size(); ++m) {
         if (m > 0) start_row(label, person, p);
         list_marriage(marriages[m], person, recorded_male(p), in_law);
     }
@@ -145,9 +145,7 @@ void list_person(int person, const char* const labels[3], bool in_law) {
 // The children of one family as first-level persons, without left_out.
 void list_family_children(int family, int left_out, const char* const labels[3]) {
     fam_rec f = fetch_family(family);
-    int children[FAMILY_CHILD_SLOTS];
-    int n = collect_children(f, left_out, children);
-    for (int i = 0; i < n; ++i) list_person(children[i], labels, false);
+    for (int child : collect_children(f, left_out)) list_person(child, labels, false);
 }
 
 // The children of every marriage of listed, without left_out. In siblings
@@ -157,10 +155,9 @@ void list_family_children(int family, int left_out, const char* const labels[3])
 void list_first_level(int listed, int other_partner, int left_out, bool only_others) {
     if (listed <= 0) return;
     indiv_rec p = fetch_person(listed);
-    int marriages[PERSON_SPOUSE_SLOTS];
-    int count = collect_marriages(p, marriages);
+    std::vector<int> marriages = collect_marriages(p);
     int mode = mode_index();
-    for (int m = 0; m < count; ++m) {
+    for (std::size_t m = 0; m < marriages.size(); ++m) {
         if (only_others) {
             if (marriages[m] == subject_parent_family) continue;
             fam_rec f = fetch_family(marriages[m]);
@@ -227,16 +224,14 @@ void list_marriage(int family_id, int listed, bool listed_is_male, bool in_law) 
     building.attr = attr;
     emit_box_row();
 
-    int children[FAMILY_CHILD_SLOTS];
-    int n = collect_children(f, 0, children);
-    for (int i = 0; i < n; ++i) {
-        indiv_rec c = fetch_person(children[i]);
-        const char* prefix = second_prefixes[mode_index()][person_words(c, children[i])];
-        start_row(prefix, children[i], c);
+    for (int child : collect_children(f, 0)) {
+        indiv_rec c = fetch_person(child);
+        const char* prefix = second_prefixes[mode_index()][person_words(c, child)];
+        start_row(prefix, child, c);
         int first_marriage = person_spouse_family(c, 0);
         if (first_marriage != -1) {
             fam_rec cf = fetch_family(first_marriage);
-            int partner = family_other_partner(cf, children[i], recorded_male(c));
+            int partner = family_other_partner(cf, child, recorded_male(c));
             indiv_rec cs = fetch_person(partner);
             append(" & ");
             append_spouse(partner, cs);
@@ -249,10 +244,8 @@ void list_marriage(int family_id, int listed, bool listed_is_male, bool in_law) 
 void list_spouse_side(int k) {
     fam_rec f = cur_family;
     int left_out = box_mode == BOX_UNCLES ? mother_id : (k >= 0 && k < MAX_SPOUSES) ? spouse_table[k].spouse_id : 0;
-    int children[FAMILY_CHILD_SLOTS];
-    int n = collect_children(f, left_out, children);
     const char* const* labels = box_mode == BOX_UNCLES ? first_labels[BOX_UNCLES] : in_law_labels;
-    for (int i = 0; i < n; ++i) list_person(children[i], labels, true);
+    for (int child : collect_children(f, left_out)) list_person(child, labels, true);
 }
 
 void fill_family_box(int subject) {

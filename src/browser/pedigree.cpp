@@ -47,7 +47,7 @@ box_place place_of(int k) {
 }
 int name_row(int k) { return place_of(k).top + 1; }
 
-person_id ancestors[ANCESTOR_TABLE_SIZE];
+held_id ancestors[ANCESTOR_TABLE_SIZE];
 
 void put_text(int row, int col, const char* text, int room) {
     for (int n = 0; n < room && text[n]; ++n) pedigree_chart[row][col + n] = static_cast<unsigned char>(text[n]);
@@ -150,7 +150,7 @@ int box_after_key(int k, int scan) {
 
 void build_pedigree(int subject) {
     std::memset(ancestors, 0, sizeof ancestors);
-    ancestors[1] = static_cast<person_id>(subject);
+    ancestors[1] = static_cast<held_id>(subject);
     // The chart's four generations only: the rest of the table would cost
     // a fetch of every further ancestor for nothing shown.
     fill_ancestor_table(ancestors, PEDIGREE_GENERATIONS);

@@ -36,7 +36,7 @@ int person_words(const indiv_rec& p, int id) {
     int words = sex_words(p);
     if (words != WORDS_NEUTRAL || id <= 0) return words;
     fam_rec kept = cur_family;
-    for (int slot = 0; slot < PERSON_SPOUSE_SLOTS; ++slot) {
+    for (int slot = 0, slots = person_spouse_slots(p); slot < slots; ++slot) {
         int family = person_spouse_family(p, slot);
         if (family == -1) break;
         if (family <= 0) continue;

@@ -37,6 +37,8 @@
 using record_id = int16_t;
 using person_id = record_id;
 using family_id = record_id;
+// An id as the program holds it in memory, wide enough for either format.
+using held_id = int32_t;
 constexpr int RECORD_ID_BYTES = sizeof(record_id);
 constexpr int MAX_RECORD_ID = std::numeric_limits<record_id>::max();
 

@@ -12,8 +12,8 @@ constexpr int ANCESTOR_TABLE_SIZE = 2048;
 constexpr int ANCESTOR_FILL_GENERATIONS = 10;
 constexpr int ANCESTOR_SEARCH_LIMIT = 511;
 
-extern person_id first_ancestors[ANCESTOR_TABLE_SIZE];
-extern person_id second_ancestors[ANCESTOR_TABLE_SIZE];
+extern held_id first_ancestors[ANCESTOR_TABLE_SIZE];
+extern held_id second_ancestors[ANCESTOR_TABLE_SIZE];
 
 // Query modes.
 constexpr int RELATE_DETAIL = 0;     // words of the first relationship only (detail report)
@@ -52,7 +52,7 @@ void relate_persons(int first_id, int second_id, int mode);
 void trace_ancestors(int second_id, int mode);
 // Fills an ancestor table whose entry 1 holds a person, up to the generation
 // given (10: entries 2 to 1023; 4: entries 2 to 15).
-void fill_ancestor_table(person_id* table, int generations = ANCESTOR_FILL_GENERATIONS);
+void fill_ancestor_table(held_id* table, int generations = ANCESTOR_FILL_GENERATIONS);
 // Searches both tables for common ancestors and reports each relationship.
 void find_relationships(int second_id, int mode);
 // Writes the relationship words for the two generation distances (the first

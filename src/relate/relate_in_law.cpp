@@ -3,6 +3,7 @@
 // the in-law, step or "WIFE OF" words it makes.
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "db/database.h"
 #include "db/partners.h"
@@ -19,12 +20,12 @@ struct spouse_of {
 };
 
 // The spouses of a person, from the families it is a partner in.
-int collect_spouses(int person, spouse_of* spouses) {
+std::vector<spouse_of> collect_spouses(int person) {
     get_person(person);
     indiv_rec owner = cur_person;
-    bool in_husband_slot[PERSON_SPOUSE_SLOTS];
-    int count = 0;
-    for (int s = 0; s < PERSON_SPOUSE_SLOTS; ++s) {
+    std::vector<spouse_of> spouses;
+    std::vector<bool> in_husband_slot;
+    for (int s = 0, slots = person_spouse_slots(owner); s < slots; ++s) {
         int family = person_spouse_family(owner, s);
         if (family < 0) continue;
         get_family(family);
@@ -33,23 +34,23 @@ int collect_spouses(int person, spouse_of* spouses) {
         bool as_husband = spouse_is_husband(cur_family, person, recorded_male(owner));
         int other = family_other_partner(cur_family, person, recorded_male(owner));
         if (other <= 0) continue;
-        in_husband_slot[count] = as_husband;
-        spouses[count++] = {other, 0, partner_words(owner, !as_husband)};
+        in_husband_slot.push_back(as_husband);
+        spouses.push_back({other, 0, partner_words(owner, !as_husband)});
     }
-    for (int s = 0; s < count; ++s) {
+    for (std::size_t s = 0; s < spouses.size(); ++s) {
         get_person(spouses[s].id);
         spouses[s].words = partner_words(cur_person, in_husband_slot[s]);
     }
-    return count;
+    return spouses;
 }
 
 // The table of a spouse, in a table of its own so that both persons'
 // tables stay as the blood search left them.
-person_id spouse_ancestors[ANCESTOR_TABLE_SIZE];
+held_id spouse_ancestors[ANCESTOR_TABLE_SIZE];
 
 void fill_spouse_table(int id) {
     std::memset(spouse_ancestors, 0, sizeof spouse_ancestors);
-    spouse_ancestors[1] = static_cast<person_id>(id);
+    spouse_ancestors[1] = static_cast<held_id>(id);
     fill_ancestor_table(spouse_ancestors);
 }
 
@@ -97,14 +98,13 @@ void by_marriage_words(char* text, std::size_t size, int side, int a, int b, int
 bool in_law_words(char* text, std::size_t size) {
     int first = first_ancestors[1], second = second_ancestors[1];
     if (first <= 0 || second <= 0 || size == 0) return false;
-    spouse_of spouses[PERSON_SPOUSE_SLOTS];
     int best = -1;  // the sum of both distances of the nearest found
 
     // Side 0: a spouse of the first person related to the second; side 1:
     // the first person related to a spouse of the second.
     for (int side = 0; side < 2; ++side) {
-        int count = collect_spouses(side == 0 ? first : second, spouses);
-        for (int s = 0; s < count; ++s) {
+        std::vector<spouse_of> spouses = collect_spouses(side == 0 ? first : second);
+        for (std::size_t s = 0; s < spouses.size(); ++s) {
             // The two are married (recorded on either one's side): the first
             // person's word in that marriage.
             int first_in_marriage = side == 0 ? spouses[s].owner_words : first_words;
@@ -113,8 +113,8 @@ bool in_law_words(char* text, std::size_t size) {
                 return true;
             }
             fill_spouse_table(spouses[s].id);
-            const person_id* mine = side == 0 ? spouse_ancestors : first_ancestors;
-            const person_id* theirs = side == 0 ? second_ancestors : spouse_ancestors;
+            const held_id* mine = side == 0 ? spouse_ancestors : first_ancestors;
+            const held_id* theirs = side == 0 ? second_ancestors : spouse_ancestors;
             int a, b;
             bool half;
             if (!nearest_kin(mine, theirs, &a, &b, &half) || (best >= 0 && a + b >= best)) continue;

@@ -9,7 +9,7 @@ int generation_of(int entry) {
     return g;
 }
 
-bool table_holds(const person_id* table, int id) {
+bool table_holds(const held_id* table, int id) {
     if (id == 0) return false;
     // Counted without stopping at the first: a loop the compiler can widen.
     int found = 0;
@@ -21,7 +21,7 @@ namespace {
 
 // The last entry of the searched generations that holds anybody: the search
 // for a common ancestor need not look past it.
-int last_filled(const person_id* table) {
+int last_filled(const held_id* table) {
     int k = ANCESTOR_SEARCH_LIMIT;
     while (k > 0 && table[k] == 0) --k;
     return k;
@@ -29,7 +29,7 @@ int last_filled(const person_id* table) {
 
 }  // namespace
 
-bool next_common_pair(const person_id* inner, const person_id* outer, int* d_at, int* i_at) {
+bool next_common_pair(const held_id* inner, const held_id* outer, int* d_at, int* i_at) {
     int d = *d_at, i = *i_at;
     const int outer_last = last_filled(outer), inner_last = last_filled(inner);
     for (; d <= outer_last; ++d, i = 0) {
@@ -53,16 +53,16 @@ bool next_common_pair(const person_id* inner, const person_id* outer, int* d_at,
     return false;
 }
 
-bool pair_is_half(const person_id* inner, const person_id* outer, int i, int d) {
+bool pair_is_half(const held_id* inner, const held_id* outer, int i, int d) {
     // An ancestor in the direct line has no half form.
     if (i < 2 || d < 2) return false;
     return inner[i ^ 1] != outer[d ^ 1];
 }
 
-bool nearest_kin(const person_id* mine, const person_id* theirs, int* my_distance, int* their_distance, bool* half) {
+bool nearest_kin(const held_id* mine, const held_id* theirs, int* my_distance, int* their_distance, bool* half) {
     bool i_am_ancestor = !table_holds(mine, theirs[1]) && table_holds(theirs, mine[1]);
-    const person_id* outer = i_am_ancestor ? mine : theirs;
-    const person_id* inner = i_am_ancestor ? theirs : mine;
+    const held_id* outer = i_am_ancestor ? mine : theirs;
+    const held_id* inner = i_am_ancestor ? theirs : mine;
     bool found = false;
     int d = 1, i = 0;
     while (next_common_pair(inner, outer, &d, &i)) {

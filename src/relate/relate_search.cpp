@@ -18,7 +18,7 @@ namespace {
 void copy_name(char* to, std::size_t size, const char* from) { std::snprintf(to, size, "%s", from); }
 
 // True when the person is on the line of descent from entry k down to entry 1.
-bool on_line_of_descent(const person_id* table, int k, int id) {
+bool on_line_of_descent(const held_id* table, int k, int id) {
     for (; k >= 1; k /= 2)
         if (table[k] == id) return true;
     return false;
@@ -29,7 +29,7 @@ bool on_line_of_descent(const person_id* table, int k, int id) {
 // family of entry k go to 2k and 2k + 1. A person that cannot be fetched is
 // an empty record, without a parent family, so its branch ends there. With
 // list set, the ancestor list's headings and lines are written as well.
-void fill_table(person_id* table, bool list, int generations = ANCESTOR_FILL_GENERATIONS) {
+void fill_table(held_id* table, bool list, int generations = ANCESTOR_FILL_GENERATIONS) {
     for (int g = 2; g <= generations; ++g) {
         bool heading_done = false;
         for (int k = 1 << (g - 2); k < (1 << (g - 1)); ++k) {
@@ -45,8 +45,8 @@ void fill_table(person_id* table, bool list, int generations = ANCESTOR_FILL_GEN
             // person on two different lines (a pedigree collapse) stays.
             if (husband != 0 && on_line_of_descent(table, k, husband)) husband = 0;
             if (wife != 0 && on_line_of_descent(table, k, wife)) wife = 0;
-            table[2 * k] = static_cast<person_id>(husband);
-            table[2 * k + 1] = static_cast<person_id>(wife);
+            table[2 * k] = static_cast<held_id>(husband);
+            table[2 * k + 1] = static_cast<held_id>(wife);
             if (!list) continue;
             if (!heading_done) {
                 out_printf("\n---------------------- Generation %d ----------------------", g - 1);
@@ -64,7 +64,7 @@ void fill_table(person_id* table, bool list, int generations = ANCESTOR_FILL_GEN
 
 // Printout only: the common ancestor, then below it one row per generation,
 // the inner line of descent on the left and the outer one from column 41.
-void print_chart(const person_id* inner, const person_id* outer, int i, int d) {
+void print_chart(const held_id* inner, const held_id* outer, int i, int d) {
     get_person(outer[d]);
     out_printf("\n\n               %s %s", cur_person.given_names, cur_person.surname);
     int o = i, r = d;
@@ -99,7 +99,7 @@ void report_heading(int mode) {
 }
 
 // One relationship: the common ancestor at inner entry i and outer entry d.
-void report_pair(const person_id* inner, const person_id* outer, int i, int d, bool first_is_ancestor, int mode) {
+void report_pair(const held_id* inner, const held_id* outer, int i, int d, bool first_is_ancestor, int mode) {
     int gi = generation_of(i);
     int go = generation_of(d);
     int first_distance = first_is_ancestor ? go - 1 : gi - 1;
@@ -131,7 +131,7 @@ struct line_seen {
 };
 constexpr int MAX_LINES_COMPARED = 64;
 
-line_seen line_of(const person_id* inner, const person_id* outer, int i, int d) {
+line_seen line_of(const held_id* inner, const held_id* outer, int i, int d) {
     bool half = pair_is_half(inner, outer, i, d);
     return {generation_of(i), generation_of(d), half, inner[i], half || i < 2 ? 0 : inner[i ^ 1]};
 }
@@ -171,7 +171,7 @@ void relate_persons(int first_id, int second_id, int mode) {
     std::memset(second_ancestors, 0, sizeof second_ancestors);
 
     get_person(first_id);
-    first_ancestors[1] = static_cast<person_id>(first_id);
+    first_ancestors[1] = static_cast<held_id>(first_id);
     first_words = person_words(cur_person, first_id);
     if (mode != RELATE_DETAIL) {
         copy_name(first_given, sizeof first_given, cur_person.given_names);
@@ -194,7 +194,7 @@ void relate_persons(int first_id, int second_id, int mode) {
 void trace_ancestors(int second_id, int mode) {
     std::memset(second_ancestors, 0, sizeof second_ancestors);
     get_person(second_id);
-    second_ancestors[1] = static_cast<person_id>(second_id);
+    second_ancestors[1] = static_cast<held_id>(second_id);
     if (mode == RELATE_ANCESTORS) {
         out_printf("\n\n%s %s ", cur_person.given_names, cur_person.surname);
         life_span_line(1);
@@ -219,8 +219,8 @@ void find_relationships(int second_id, int mode) {
     // Case 1: the second person is an ancestor of the first; case 2: the
     // first is an ancestor of the second.
     bool first_is_ancestor = !table_holds(first_ancestors, second_id) && table_holds(second_ancestors, first_id);
-    const person_id* outer = first_is_ancestor ? first_ancestors : second_ancestors;
-    const person_id* inner = first_is_ancestor ? second_ancestors : first_ancestors;
+    const held_id* outer = first_is_ancestor ? first_ancestors : second_ancestors;
+    const held_id* inner = first_is_ancestor ? second_ancestors : first_ancestors;
 
     int lines = 0;
     line_seen seen[MAX_LINES_COMPARED];
@@ -235,4 +235,4 @@ void find_relationships(int second_id, int mode) {
     if (relative_found == 0 && mode != RELATE_DETAIL) report_not_blood(mode);
 }
 
-void fill_ancestor_table(person_id* table, int generations) { fill_table(table, false, generations); }
+void fill_ancestor_table(held_id* table, int generations) { fill_table(table, false, generations); }

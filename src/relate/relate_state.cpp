@@ -1,8 +1,8 @@
 // The calculator's tables, flags and word tables.
 #include "relate/relate.h"
 
-person_id first_ancestors[ANCESTOR_TABLE_SIZE];
-person_id second_ancestors[ANCESTOR_TABLE_SIZE];
+held_id first_ancestors[ANCESTOR_TABLE_SIZE];
+held_id second_ancestors[ANCESTOR_TABLE_SIZE];
 int relative_found;
 int in_law_found;
 int first_words;

@@ -28,8 +28,7 @@ std::string name_and_years() {
 
 struct family_of_person {
     int spouse;
-    int children[FAMILY_CHILD_SLOTS];
-    int child_count;
+    std::vector<int> children;
 };
 
 void add_person(int person, const std::string& number, int generation) {
@@ -44,13 +43,13 @@ void add_person(int person, const std::string& number, int generation) {
     rows->push_back({person, indent + number + " " + name_and_years()});
     indiv_rec self = cur_person;
     std::vector<family_of_person> families;
-    for (int slot = 0; slot < PERSON_SPOUSE_SLOTS; ++slot) {
+    for (int slot = 0, slots = person_spouse_slots(self); slot < slots; ++slot) {
         int family = person_spouse_family(self, slot);
         if (family <= 0) continue;
         get_family(family);
-        family_of_person f{family_other_partner(cur_family, person, recorded_male(self)), {}, 0};
-        for (int c = 0; c < FAMILY_CHILD_SLOTS; ++c)
-            if (family_child(cur_family, c) > 0) f.children[f.child_count++] = family_child(cur_family, c);
+        family_of_person f{family_other_partner(cur_family, person, recorded_male(self)), {}};
+        for (int c = 0, children = family_child_slots(cur_family); c < children; ++c)
+            if (family_child(cur_family, c) > 0) f.children.push_back(family_child(cur_family, c));
         families.push_back(f);
     }
     for (const family_of_person& f : families) {
@@ -60,8 +59,8 @@ void add_person(int person, const std::string& number, int generation) {
     }
     int child_number = 0;
     for (const family_of_person& f : families)
-        for (int c = 0; c < f.child_count; ++c)
-            add_person(f.children[c], number + "." + std::to_string(++child_number), generation + 1);
+        for (int child : f.children)
+            add_person(child, number + "." + std::to_string(++child_number), generation + 1);
 }
 
 }  // namespace

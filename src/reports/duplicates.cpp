@@ -23,7 +23,7 @@ struct keyed_person {
 // The keys of a person's names; false when the person has no last name or
 // no given name to key.
 bool key_person(int id, keyed_person* out) {
-    const indiv_rec& p = tree_persons[id];
+    const indiv_rec& p = tree_person(id);
     char first[GIVEN_NAMES_BYTES];
     std::size_t len = std::strcspn(p.given_names, " ");
     std::snprintf(first, sizeof first, "%.*s", static_cast<int>(len), p.given_names);
@@ -40,23 +40,22 @@ bool key_person(int id, keyed_person* out) {
 }
 
 // The person's spouses, as the family screen names them.
-int spouses_of(int person, int* spouses) {
-    const indiv_rec& p = tree_persons[person];
-    int count = 0;
-    for (int slot = 0; slot < PERSON_SPOUSE_SLOTS; ++slot) {
+std::vector<int> spouses_of(int person) {
+    const indiv_rec& p = tree_person(person);
+    std::vector<int> spouses;
+    for (int slot = 0, slots = person_spouse_slots(p); slot < slots; ++slot) {
         int family = person_spouse_family(p, slot);
         if (family <= 0) continue;
-        int spouse = family_other_partner(tree_families[family], person, recorded_male(p));
-        if (spouse > 0) spouses[count++] = spouse;
+        int spouse = family_other_partner(tree_family(family), person, recorded_male(p));
+        if (spouse > 0) spouses.push_back(spouse);
     }
-    return count;
+    return spouses;
 }
 
 bool spouse_in_common(int a, int b) {
-    int of_a[PERSON_SPOUSE_SLOTS], of_b[PERSON_SPOUSE_SLOTS];
-    int count_a = spouses_of(a, of_a), count_b = spouses_of(b, of_b);
-    for (int x = 0; x < count_a; ++x)
-        if (std::find(of_b, of_b + count_b, of_a[x]) != of_b + count_b) return true;
+    std::vector<int> of_a = spouses_of(a), of_b = spouses_of(b);
+    for (int spouse : of_a)
+        if (std::find(of_b.begin(), of_b.end(), spouse) != of_b.end()) return true;
     return false;
 }
 

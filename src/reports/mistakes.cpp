@@ -40,7 +40,14 @@ day_range range_of(const char* text) {
 struct life {
     day_range born, died;
 };
-std::vector<life> lives;
+std::vector<life> lives;  // by the person's place in the tree
+
+// The life of a person, none known for an id outside the database.
+const life& life_of(int person) {
+    static const life unknown{};
+    int slot = tree_person_slot(person);
+    return slot >= 0 ? lives[slot] : unknown;
+}
 
 // Whether later comes fewer than years whole years after earlier (or before it).
 bool under_years(int32_t earlier, int32_t later, int years) {
@@ -49,9 +56,9 @@ bool under_years(int32_t earlier, int32_t later, int years) {
 
 std::vector<mistake_row>* rows;
 
-const char* possessive_of(int person) { return possessive_word(person_words(tree_persons[person], person)); }
+const char* possessive_of(int person) { return possessive_word(person_words(tree_person(person), person)); }
 const char* subject_of(int person) {
-    int words = person_words(tree_persons[person], person);
+    int words = person_words(tree_person(person), person);
     return words == WORDS_MALE ? "he" : words == WORDS_FEMALE ? "she" : "they";
 }
 
@@ -60,7 +67,7 @@ void add(mistake_kind kind, int person, int other, const std::string& text) {
 }
 
 void check_life(int id) {
-    const life& l = lives[id];
+    const life& l = life_of(id);
     if (l.born.known() && l.died.known()) {
         if (l.died.last < l.born.first)
             add(DEATH_BEFORE_BIRTH, id, 0, std::string("died before ") + subject_of(id) + " was born");
@@ -71,28 +78,28 @@ void check_life(int id) {
 }
 
 void check_birth_against_parents(int child, int father, int mother) {
-    const day_range& born = lives[child].born;
+    const day_range& born = life_of(child).born;
     if (!born.known()) return;
     for (int parent : {father, mother}) {
         if (parent == 0) continue;
-        const life& p = lives[parent];
+        const life& p = life_of(parent);
         const char* role = parent == father ? "father" : "mother";
         if (p.born.known() && under_years(p.born.first, born.last, PARENT_AGE_MIN))
             add(CHILD_BEFORE_PARENT_12, child, parent,
                 std::string("born before ") + possessive_of(child) + " " + role + " " + tree_name(parent) + " was 12");
     }
-    if (mother && lives[mother].died.known() && born.first > lives[mother].died.last)
+    if (mother && life_of(mother).died.known() && born.first > life_of(mother).died.last)
         add(CHILD_AFTER_MOTHER_DIED, child, mother,
             std::string("born after ") + possessive_of(child) + " mother " + tree_name(mother) + " died");
-    if (father && lives[father].died.known() && born.first > lives[father].died.last &&
-        !under_years(lives[father].died.last, born.first, 1))
+    if (father && life_of(father).died.known() && born.first > life_of(father).died.last &&
+        !under_years(life_of(father).died.last, born.first, 1))
         add(CHILD_AFTER_FATHER_DIED, child, father,
             std::string("born more than a year after ") + possessive_of(child) + " father " + tree_name(father) +
                 " died");
 }
 
 void check_marriage(int family) {
-    const fam_rec& f = tree_families[family];
+    const fam_rec& f = tree_family(family);
     day_range married = range_of(f.marriage_date);
     if (!married.known()) return;
     int husband = family_husband(f), wife = family_wife(f);
@@ -100,7 +107,7 @@ void check_marriage(int family) {
         if (partner <= 0) continue;
         int spouse = partner == husband ? wife : husband;
         std::string whom = spouse > 0 ? " " + tree_name(spouse) : "";
-        const life& p = lives[partner];
+        const life& p = life_of(partner);
         if (p.born.known() && under_years(p.born.first, married.last, MARRIAGE_AGE_MIN))
             add(MARRIED_BEFORE_14, partner, spouse > 0 ? spouse : 0,
                 "married" + whom + " before " + subject_of(partner) + " was 14");
@@ -111,14 +118,13 @@ void check_marriage(int family) {
 }
 
 void check_family(int family) {
-    const fam_rec& f = tree_families[family];
+    const fam_rec& f = tree_family(family);
     int husband = family_husband(f), wife = family_wife(f);
-    int children[FAMILY_CHILD_SLOTS];
-    int count = 0;
-    for (int slot = 0; slot < FAMILY_CHILD_SLOTS; ++slot) {
+    std::vector<int> children;
+    for (int slot = 0, slots = family_child_slots(f); slot < slots; ++slot) {
         int child = family_child(f, slot);
         if (child <= 0) continue;
-        if (std::find(children, children + count, child) != children + count) {
+        if (std::find(children.begin(), children.end(), child) != children.end()) {
             add(CHILD_TWICE, child,
                 husband > 0 ? husband
                 : wife > 0  ? wife
@@ -126,10 +132,10 @@ void check_family(int family) {
                 "a child twice in the family of " + tree_name(husband) + " and " + tree_name(wife));
             continue;
         }
-        children[count++] = child;
+        children.push_back(child);
     }
-    if (husband > 0 && wife > 0 && count > 0) {
-        char h = tree_persons[husband].sex[0], w = tree_persons[wife].sex[0];
+    if (husband > 0 && wife > 0 && !children.empty()) {
+        char h = tree_person(husband).sex[0], w = tree_person(wife).sex[0];
         if ((h == 'M' || h == 'F') && h == w)
             add(SAME_SEX_PARENTS, husband, wife,
                 "recorded as father and " + tree_name(wife) + " as mother of " + tree_name(children[0]) + ", both " +
@@ -139,36 +145,38 @@ void check_family(int family) {
 
 // The parent links walked depth first from every person; meeting again a
 // person still on the walk's path closes a cycle, reported once, at the
-// person of the cycle met first.
+// person of the cycle met first. A parent outside the database has no
+// parents of its own, so it closes no cycle and is not walked.
 void check_cycles() {
     enum : uint8_t { UNSEEN, ON_PATH, DONE };
-    std::vector<uint8_t> state(MAX_RECORD_ID + 1, UNSEEN);
+    std::vector<uint8_t> state(tree_person_ids.size(), UNSEEN);  // by place in the tree
     struct step {
         int person;
         int next_parent;  // 0 father, 1 mother, 2 both walked
     };
     std::vector<step> path;
-    for (int start : tree_person_ids) {
+    for (std::size_t start = 0; start < tree_person_ids.size(); ++start) {
         if (state[start] != UNSEEN) continue;
-        path.push_back({start, 0});
+        path.push_back({tree_person_ids[start], 0});
         state[start] = ON_PATH;
         while (!path.empty()) {
             step& s = path.back();
             if (s.next_parent == 2) {
-                state[s.person] = DONE;
+                state[tree_person_slot(s.person)] = DONE;
                 path.pop_back();
                 continue;
             }
             int parent = s.next_parent++ == 0 ? tree_father(s.person) : tree_mother(s.person);
-            if (parent == 0) continue;
-            if (state[parent] == ON_PATH) {
+            int parent_slot = tree_person_slot(parent);
+            if (parent_slot < 0) continue;
+            if (state[parent_slot] == ON_PATH) {
                 int generations = 0;
                 for (auto at = path.rbegin(); at != path.rend() && at->person != parent; ++at) ++generations;
                 add(OWN_ANCESTOR, parent, s.person,
                     std::string("is ") + possessive_of(parent) + " own ancestor, " + std::to_string(generations + 1) +
                         (generations == 0 ? " generation up" : " generations up"));
-            } else if (state[parent] == UNSEEN) {
-                state[parent] = ON_PATH;
+            } else if (state[parent_slot] == UNSEEN) {
+                state[parent_slot] = ON_PATH;
                 path.push_back({parent, 0});
             }
         }
@@ -181,9 +189,9 @@ std::vector<mistake_row> find_mistakes() {
     load_tree();
     std::vector<mistake_row> found;
     rows = &found;
-    lives.assign(MAX_RECORD_ID + 1, life{});
-    for (int id : tree_person_ids)
-        lives[id] = {range_of(tree_persons[id].birth_date), range_of(tree_persons[id].death_date)};
+    lives.clear();
+    lives.reserve(tree_persons.size());
+    for (const indiv_rec& p : tree_persons) lives.push_back({range_of(p.birth_date), range_of(p.death_date)});
     for (int id : tree_person_ids) {
         check_life(id);
         check_birth_against_parents(id, tree_father(id), tree_mother(id));

@@ -102,7 +102,7 @@ std::vector<std::string> person_lines(int id) {
         }
         lines.push_back(word + name);
     }
-    for (int slot = 0; slot < PERSON_SPOUSE_SLOTS; ++slot) {
+    for (int slot = 0, slots = person_spouse_slots(self); slot < slots; ++slot) {
         int f = person_spouse_family(self, slot);
         if (f <= 0) continue;
         get_family(f);

@@ -8,13 +8,20 @@
 
 #include "format/record_format.h"
 
-// Indexed by id (0 to MAX_RECORD_ID); a record that is not in the database
-// is empty, its parent family and spouse families -1.
+// The records that are in the database, in id order: tree_persons[slot] is
+// the person tree_person_ids[slot]. Held by place, not by id, so that ids of
+// any size (a wide database's reach 2^31) cost nothing but their records.
 extern std::vector<indiv_rec> tree_persons;
 extern std::vector<fam_rec> tree_families;
-// The ids that are in the database, in id order.
 extern std::vector<int> tree_person_ids;
 extern std::vector<int> tree_family_ids;
+
+// The place of an id among the records, -1 when it is not in the database.
+int tree_person_slot(int person);
+int tree_family_slot(int family);
+// The record of an id; an empty one (no links) when it is not in the database.
+const indiv_rec& tree_person(int person);
+const fam_rec& tree_family(int family);
 
 // Reads every person and family of the open database.
 void load_tree();

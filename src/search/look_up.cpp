@@ -13,7 +13,7 @@ int look_up_persons(const char* line, int* ids, int max) {
         errno = 0;
         char* end = nullptr;
         long n = std::strtol(line, &end, 10);
-        bool plain = errno == 0 && *end == 0 && n > 0 && n <= MAX_RECORD_ID;
+        bool plain = errno == 0 && *end == 0 && n > 0 && n <= record_id_limit();
         if (!plain || get_person(static_cast<int>(n)) != 1 || max < 1) return 0;
         ids[0] = static_cast<int>(n);
         return 1;

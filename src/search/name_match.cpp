@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "dates/dates.h"
 #include "db/database.h"
@@ -208,12 +209,12 @@ int year_fit() {
 }
 
 // Candidates kept for after the walk, in the order the walk found them: as
-// many as there are ids.
-constexpr int KEPT_MAX = MAX_RECORD_ID + 1;
-// An id as the walk read it from an index key (up to 99999): not cut to 16
-// bits, where a key such as 65535 would come back as -1, the empty person.
-int32_t kept_ids[KEPT_MAX];
-uint8_t kept_match[KEPT_MAX];
+// many as the walk meets, whatever the number of persons.
+// An id as the walk read it from an index key (up to 99999 in format 1): not
+// cut to 16 bits, where a key such as 65535 would come back as -1, the empty
+// person.
+std::vector<int32_t> kept_ids;
+std::vector<uint8_t> kept_match;
 int kept_count;
 int kept_class, kept_at;
 
@@ -284,15 +285,16 @@ bool surname_rules_out(const char* surname) {
 }
 
 void forget_kept() {
+    kept_ids.clear();
+    kept_match.clear();
     kept_count = 0;
     kept_class = MATCH_NO_YEAR;
     kept_at = 0;
 }
 
 void keep_candidate(int id, int match) {
-    if (kept_count >= KEPT_MAX) return;
-    kept_ids[kept_count] = id;
-    kept_match[kept_count] = static_cast<uint8_t>(match);
+    kept_ids.push_back(id);
+    kept_match.push_back(static_cast<uint8_t>(match));
     ++kept_count;
 }
 

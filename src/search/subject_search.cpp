@@ -40,7 +40,7 @@ int message_row() { return OFFER_ROW <= box_last_row ? OFFER_ROW : box_last_row;
 int leading_id(const char* line) {
     errno = 0;
     long n = std::strtol(line, nullptr, 10);
-    if (errno != 0 || n <= 0 || n > MAX_RECORD_ID) return 0;
+    if (errno != 0 || n <= 0 || n > record_id_limit()) return 0;
     return static_cast<int>(n);
 }
 

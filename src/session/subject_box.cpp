@@ -146,12 +146,17 @@ void show_subject_box(int id) {
     subject_parent_family = person_parent_family(cur_person);
 
     // The spouse families, read before the parents' fetches replace cur_person.
+    // A wide record may list more: they are counted, for the line after the
+    // five, and the family window shows them all.
     int families[MAX_SPOUSES];
-    int family_count = 0;
-    while (family_count < MAX_SPOUSES && family_count < PERSON_SPOUSE_SLOTS) {
-        int fam = person_spouse_family(cur_person, family_count);
+    int family_count = 0, more_marriages = 0;
+    for (int slot = 0, slots = person_spouse_slots(cur_person); slot < slots; ++slot) {
+        int fam = person_spouse_family(cur_person, slot);
         if (fam == -1) break;
-        families[family_count++] = fam;
+        if (family_count < MAX_SPOUSES)
+            families[family_count++] = fam;
+        else
+            ++more_marriages;
     }
     std::memset(spouse_table, 0, sizeof spouse_table);
     bool in_husband_slot[MAX_SPOUSES] = {};
@@ -203,6 +208,15 @@ void show_subject_box(int id) {
         row.spouse_words = partner_words(cur_person, in_husband_slot[k]);
         print_names(row.spouse_id, " ");
         life_span_line(2);
+    }
+    if (more_marriages > 0) {
+        // The line below the fifth spouse: one more row from the family window.
+        relocate_family_window(DEFAULT_FAMILY_TOP + spouse_count, DEFAULT_FAMILY_BOTTOM);
+        resize_subject_window(DEFAULT_SUBJECT_BOTTOM + spouse_count);
+        --box_last_row;
+        out_printf("\n");
+        win_text_attr(ATTR_SPOUSE_LINE);
+        out_printf("  and %d more marriage%s", more_marriages, more_marriages == 1 ? "" : "s");
     }
     win_activate(subject_window);
     shown_subject = id;

@@ -11,9 +11,9 @@
 namespace {
 
 struct pick_state {
-    int16_t count, last, current, first, last_shown, columns, page;
-    int16_t item_width, inner_width, inner_rows, spare, gap, margin;
-    int16_t normal_attr, bar_attr, arrows;
+    int count, last, current, first, last_shown, columns, page;
+    int item_width, inner_width, inner_rows, spare, gap, margin;
+    int normal_attr, bar_attr, arrows;
 };
 
 // Letters typed within this long of each other are one prefix to look for.
@@ -95,13 +95,13 @@ void set_current(pick_call& p, int i) {
     if (i < 0 || i > s.last) i = 0;
     if (s.first <= i && i <= s.last_shown) {
         draw_current(p, false);
-        s.current = static_cast<int16_t>(i);
+        s.current = i;
         draw_current(p, true);
         return;
     }
-    s.current = static_cast<int16_t>(i);
-    s.last_shown = static_cast<int16_t>(page_end_from(s, row_start(s, i)));
-    s.first = static_cast<int16_t>(page_start_for(s, s.last_shown));
+    s.current = i;
+    s.last_shown = page_end_from(s, row_start(s, i));
+    s.first = page_start_for(s, s.last_shown);
     draw_page(p);
 }
 
@@ -110,9 +110,9 @@ void scroll_back(pick_call& p, int mode) {
     if (s.first == 0) return;
     hide_pointer();
     if (mode != 0) draw_current(p, false);
-    s.first = static_cast<int16_t>(s.first - s.columns);
-    s.last_shown = static_cast<int16_t>(row_end(s, s.last_shown - s.columns));
-    if (mode > 1) s.current = static_cast<int16_t>(s.current - s.columns);
+    s.first = s.first - s.columns;
+    s.last_shown = row_end(s, s.last_shown - s.columns);
+    if (mode > 1) s.current = s.current - s.columns;
     if (row_start(s, s.last_shown) != s.first) win_scroll(1, 0);
     draw_row(p, 0, mode == 1 || mode == 2);
     show_pointer();
@@ -123,9 +123,9 @@ void scroll_forward(pick_call& p, int mode) {
     if (s.last_shown == s.last) return;
     hide_pointer();
     if (mode != 0) draw_current(p, false);
-    s.first = static_cast<int16_t>(s.first + s.columns);
-    s.last_shown = static_cast<int16_t>(row_end(s, s.last_shown + 1));
-    if (mode > 1 && s.current + s.columns <= s.last_shown) s.current = static_cast<int16_t>(s.current + s.columns);
+    s.first = s.first + s.columns;
+    s.last_shown = row_end(s, s.last_shown + 1);
+    if (mode > 1 && s.current + s.columns <= s.last_shown) s.current = s.current + s.columns;
     if (row_start(s, s.last_shown) != s.first) win_scroll(1, 1);
     draw_row(p, s.inner_rows - 1, mode == 1 || mode == 2);
     show_pointer();
@@ -135,11 +135,11 @@ void page_down(pick_call& p) {
     pick_state& s = p.s;
     if (s.last_shown == s.last) return;
     int d = s.current - s.first;
-    s.last_shown = static_cast<int16_t>(page_end_from(s, s.last_shown + 1));
-    s.first = static_cast<int16_t>(page_start_for(s, s.last_shown));
+    s.last_shown = page_end_from(s, s.last_shown + 1);
+    s.first = page_start_for(s, s.last_shown);
     int current = s.first + d;
     if (current > s.last) current -= s.columns;
-    s.current = static_cast<int16_t>(current);
+    s.current = current;
     draw_page(p);
 }
 
@@ -147,9 +147,9 @@ void page_up(pick_call& p) {
     pick_state& s = p.s;
     if (s.first == 0) return;
     int d = s.current - s.first;
-    s.first = static_cast<int16_t>(page_start_for(s, s.first - 1));
-    s.last_shown = static_cast<int16_t>(page_end_from(s, s.first));
-    s.current = static_cast<int16_t>(s.first + d);
+    s.first = page_start_for(s, s.first - 1);
+    s.last_shown = page_end_from(s, s.first);
+    s.current = s.first + d;
     draw_page(p);
 }
 
@@ -264,19 +264,19 @@ int pick_list_run(int top, int left, int bottom, int right, int border_style, in
         if (len > widest) widest = len;
         ++n;
     }
-    s.count = static_cast<int16_t>(n);
-    s.last = static_cast<int16_t>(n - 1);
-    s.item_width = static_cast<int16_t>(widest);
+    s.count = n;
+    s.last = n - 1;
+    s.item_width = widest;
     int b = border_style == 5 ? 0 : 1;
     if (right == -1) right = left + b + widest + b - 1;
     if (right > SCREEN_COLS - 1) right = SCREEN_COLS - 1;
-    s.inner_width = static_cast<int16_t>(right - b - (left + b) + 1);
-    s.inner_rows = static_cast<int16_t>(bottom - b - (top + b) + 1);
+    s.inner_width = right - b - (left + b) + 1;
+    s.inner_rows = bottom - b - (top + b) + 1;
     // An entry wider than the window is cut at its border, like every text
     // of a window: the list still shows and chooses by position.
     if (s.item_width > s.inner_width) s.item_width = s.inner_width;
-    s.normal_attr = static_cast<int16_t>(window_attr);
-    s.bar_attr = static_cast<int16_t>(video_mode == 7 ? attr_reverse(window_attr) : bar_attr);
+    s.normal_attr = window_attr;
+    s.bar_attr = video_mode == 7 ? attr_reverse(window_attr) : bar_attr;
     hide_pointer();
     if (!win_open(top, left, bottom, right, border_style, border_attr, window_attr)) return -1;
     p.top = top;
@@ -293,14 +293,14 @@ int pick_list_run(int top, int left, int bottom, int right, int border_style, in
     if (after_open) after_open();
     show_pointer();
     int columns = (s.inner_width - 2) / (s.item_width + 2);
-    s.columns = static_cast<int16_t>(columns < 1 ? 1 : columns);
-    s.spare = static_cast<int16_t>(s.inner_width - s.columns * s.item_width);
-    s.gap = static_cast<int16_t>(s.spare / (s.columns + 1));
-    s.margin = static_cast<int16_t>((s.spare % (s.columns + 1)) / 2);
-    s.page = static_cast<int16_t>(s.columns * s.inner_rows);
+    s.columns = columns < 1 ? 1 : columns;
+    s.spare = s.inner_width - s.columns * s.item_width;
+    s.gap = s.spare / (s.columns + 1);
+    s.margin = (s.spare % (s.columns + 1)) / 2;
+    s.page = s.columns * s.inner_rows;
     s.current = 0;
     s.first = 0;
-    s.last_shown = static_cast<int16_t>(n < s.page ? n - 1 : s.page - 1);
+    s.last_shown = n < s.page ? n - 1 : s.page - 1;
     set_current(p, initial);
     draw_page(p);
     for (;;) {
@@ -334,7 +334,7 @@ int pick_list_run(int top, int left, int bottom, int right, int border_style, in
                 scroll_back(p, 2);
             } else {
                 draw_current(p, false);
-                s.current = static_cast<int16_t>(s.current - s.columns);
+                s.current = s.current - s.columns;
                 draw_current(p, true);
             }
             break;
@@ -343,7 +343,7 @@ int pick_list_run(int top, int left, int bottom, int right, int border_style, in
                 scroll_forward(p, s.current + s.columns > s.last ? 0 : 2);
             } else {
                 draw_current(p, false);
-                s.current = static_cast<int16_t>(s.current + s.columns);
+                s.current = s.current + s.columns;
                 draw_current(p, true);
             }
             break;
@@ -356,7 +356,7 @@ int pick_list_run(int top, int left, int bottom, int right, int border_style, in
                 s.current = 0;
                 s.first = 0;
                 if (paged) {
-                    s.last_shown = static_cast<int16_t>(page_end_from(s, 0));
+                    s.last_shown = page_end_from(s, 0);
                     draw_page(p);
                 } else {
                     draw_current(p, true);
@@ -370,7 +370,7 @@ int pick_list_run(int top, int left, int bottom, int right, int border_style, in
                 s.current = s.last;
                 s.last_shown = s.last;
                 if (paged) {
-                    s.first = static_cast<int16_t>(page_start_for(s, s.last));
+                    s.first = page_start_for(s, s.last);
                     draw_page(p);
                 } else {
                     draw_current(p, true);
