@@ -32,9 +32,45 @@ void date_line(FILE* f, int year) {
     }
 }
 
+void person_record(FILE* f, int id, const char* name, char sex) {
+    std::fprintf(f, "0 @I%d@ INDI\r\n1 NAME %s\r\n1 SEX %c\r\n", id, name, sex);
+}
+
+// After the generated persons and families: Abraham and Sarah Manychild with
+// their children, then Henry Eightwed, each of whose wives is his only
+// spouse in a family of its own.
+void large_kin(FILE* f, int persons, int families) {
+    const int father = persons + 1, mother = persons + 2, first_child = persons + 3;
+    const int family = families + 1;
+    person_record(f, father, "Abraham /Manychild/", 'M');
+    std::fprintf(f, "1 FAMS @F%d@\r\n", family);
+    person_record(f, mother, "Sarah /Manychild/", 'F');
+    std::fprintf(f, "1 FAMS @F%d@\r\n", family);
+    for (int c = 0; c < LARGE_KIN_CHILDREN; ++c) {
+        char name[48];
+        std::snprintf(name, sizeof name, "Child%d /Manychild/", c + 1);
+        person_record(f, first_child + c, name, c % 2 ? 'F' : 'M');
+        std::fprintf(f, "1 FAMC @F%d@\r\n", family);
+    }
+    const int husband = first_child + LARGE_KIN_CHILDREN;
+    person_record(f, husband, "Henry /Eightwed/", 'M');
+    for (int m = 0; m < LARGE_KIN_MARRIAGES; ++m) std::fprintf(f, "1 FAMS @F%d@\r\n", family + 1 + m);
+    for (int m = 0; m < LARGE_KIN_MARRIAGES; ++m) {
+        char name[48];
+        std::snprintf(name, sizeof name, "Wife%d /Bride/", m + 1);
+        person_record(f, husband + 1 + m, name, 'F');
+        std::fprintf(f, "1 FAMS @F%d@\r\n", family + 1 + m);
+    }
+    std::fprintf(f, "0 @F%d@ FAM\r\n1 HUSB @I%d@\r\n1 WIFE @I%d@\r\n", family, father, mother);
+    for (int c = 0; c < LARGE_KIN_CHILDREN; ++c) std::fprintf(f, "1 CHIL @I%d@\r\n", first_child + c);
+    for (int m = 0; m < LARGE_KIN_MARRIAGES; ++m)
+        std::fprintf(f, "0 @F%d@ FAM\r\n1 HUSB @I%d@\r\n1 WIFE @I%d@\r\n1 MARR\r\n2 DATE %d\r\n", family + 1 + m,
+                     husband, husband + 1 + m, 1901 + m);
+}
+
 }  // namespace
 
-int generate_gedcom(const char* host_path, int persons, int families) {
+int generate_gedcom(const char* host_path, int persons, int families, bool large_kin_wanted) {
     FILE* f = std::fopen(host_path, "wb");
     if (!f) return -1;
     state = 12345;
@@ -75,6 +111,7 @@ int generate_gedcom(const char* host_path, int persons, int families) {
         date_line(f, 1720 + static_cast<int>(next_random() % 230));
         std::fprintf(f, "2 PLAC Parish %u\r\n1 CHIL @I%d@\r\n", next_random() % 500, 3 * k);
     }
+    if (large_kin_wanted) large_kin(f, persons, families);
     std::fprintf(f, "0 TRLR\r\n");
     return std::fclose(f) == 0 ? 0 : -1;
 }

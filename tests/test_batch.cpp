@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 
 #include "db/database.h"
@@ -418,4 +420,66 @@ TEST_F(Batch, VerifyGivesThreeWithMistakes) {
     run_result verify = run_program("--verify " + e2e::quote((here / "BAD0").string()), root);
     EXPECT_EQ(verify.status, 3);
     EXPECT_EQ(verify.out, "Kim Ray (1): died before she was born\n");
+}
+
+// The demo family with every id moved past 16 bits (persons from 40,001,
+// families from 50,001), converted wide (a 16-bit conversion would number
+// them anew from 1) keeps them and answers as the demo does: the
+// relationships, registers and likely duplicates name the same persons, a
+// typed id past 32,767 is found, and the mistakes of persons past 32,767
+// (a daughter born when her father was 5) are found by their ids.
+TEST_F(Batch, AnswersOfTheDemoWithIdsPast16BitsAreTheDemo) {
+    std::ifstream in(fs::path(KS_SOURCE_DIR) / "demo" / "DEMO.GED", std::ios::binary);
+    const std::string demo((std::istreambuf_iterator<char>(in)), {});
+    const auto shifted = [](const std::string& text, const std::regex& id, int by) {
+        std::string out;
+        auto at = text.cbegin();
+        for (std::sregex_iterator m(text.begin(), text.end(), id), end; m != end; ++m) {
+            out.append(at, text.cbegin() + m->position(1));
+            out += std::to_string(std::stoi((*m)[1]) + by);
+            at = text.cbegin() + m->position(1) + m->length(1);
+        }
+        return out.append(at, text.cend());
+    };
+    std::string moved = shifted(shifted(demo, std::regex("@I(\\d+)@"), 40000), std::regex("@F(\\d+)@"), 50000);
+    const std::string added = "0 @I45001@ INDI\r\n1 NAME Young /Pa/\r\n1 SEX M\r\n1 BIRT\r\n2 DATE 1900\r\n"
+                              "1 FAMS @F55001@\r\n0 @I45002@ INDI\r\n1 NAME Early /Pa/\r\n1 SEX F\r\n1 BIRT\r\n"
+                              "2 DATE 1905\r\n1 FAMC @F55001@\r\n0 @F55001@ FAM\r\n1 HUSB @I45001@\r\n"
+                              "1 CHIL @I45002@\r\n";
+    moved.insert(moved.rfind("0 TRLR"), added);
+    fs::path here = dir("here");
+    fs::copy_file(fs::path(KS_SOURCE_DIR) / "demo" / "DEMO.GED", here / "DEMO.GED");
+    std::ofstream(here / "MOVED.GED", std::ios::binary) << moved;
+    ASSERT_EQ(run_program("--convert " + e2e::quote((here / "DEMO.GED").string()), root).status, 0);
+    run_result made = run_program("--convert " + e2e::quote((here / "MOVED.GED").string()) + " --wide", root);
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_NE(made.out.find("Wide database"), std::string::npos) << made.out;
+    const std::string demo_db = e2e::quote((here / "DEMO0").string()), moved_db = e2e::quote((here / "MOVED0").string());
+
+    const struct {
+        const char* demo_args;
+        const char* moved_args;
+    } answers[] = {
+        {" 46 1", " 40046 40001"},
+        {" 'Herbert Whitfield' 'Robert Lang'", " 'Herbert Whitfield' 'Robert Lang'"},
+        {" 'Arthur Hartwell'", " 'Arthur Hartwell'"},
+        {" 46", " 40046"},
+    };
+    const char* commands[] = {"--relate", "--relate", "--descendants", "--ancestors"};
+    for (std::size_t k = 0; k < std::size(answers); ++k) {
+        SCOPED_TRACE(answers[k].moved_args);
+        run_result want = run_program(commands[k] + (" " + demo_db) + answers[k].demo_args, root);
+        run_result got = run_program(commands[k] + (" " + moved_db) + answers[k].moved_args, root);
+        ASSERT_EQ(want.status, 0) << want.err;
+        EXPECT_EQ(got.status, 0) << got.err;
+        EXPECT_EQ(got.out, want.out);
+    }
+    run_result demo_pairs = run_program("--duplicates " + demo_db, root);
+    run_result moved_pairs = run_program("--duplicates " + moved_db, root);
+    EXPECT_EQ(moved_pairs.status, demo_pairs.status);
+    EXPECT_EQ(moved_pairs.out, shifted(demo_pairs.out, std::regex("\\((\\d+)\\)"), 40000));
+
+    run_result verify = run_program("--verify " + moved_db, root);
+    EXPECT_EQ(verify.status, 3) << verify.err;
+    EXPECT_EQ(verify.out, "Early Pa (45002): born before her father Young Pa (45001) was 12\n");
 }

@@ -257,3 +257,53 @@ TEST_F(FamilyBox, FamilyBoxDemoFamilyRowsAreConsistent) {
     }
     EXPECT_GT(filled, 100);
 }
+
+// A wide tree (more than five marriages) with ids past 16 bits: a man of
+// eight marriages, one child in the seventh, and a family of forty children.
+// The subject box keeps five spouse lines and counts the rest; the family
+// window heads each of his marriages, so that every one is on the screen,
+// and lists all forty children, those past the window in its table.
+TEST_F(FamilyBox, FamilyBoxWideTreeEveryMarriageAndChild) {
+    constexpr int man = 40000, first_wife = 40100, first_family = 50000;
+    std::string records = indi(man, "Henry /Wed/", 'M');
+    std::string families;
+    for (int m = 0; m < 8; ++m) {
+        records += fams(first_family + m);
+        families += fam(first_family + m, man, first_wife + m, m == 6 ? std::vector<int>{40200} : std::vector<int>{},
+                        std::to_string(1901 + m));
+    }
+    for (int m = 0; m < 8; ++m)
+        records += indi(first_wife + m, "Wife" + std::to_string(m + 1) + " /Bride/", 'F', fams(first_family + m));
+    records += indi(40200, "Late /Wed/", 'M', famc(first_family + 6));
+    std::vector<int> kids;
+    records += indi(60000, "Pa /Many/", 'M', fams(70000));
+    for (int i = 0; i < 40; ++i) {
+        kids.push_back(60001 + i);
+        records += indi(60001 + i, "Kid" + std::to_string(i + 1) + " /Many/", 'F', famc(70000));
+    }
+    convert(gedcom(records + families + fam(70000, 60000, 0, kids)));
+    ASSERT_TRUE(records_wide) << "eight marriages do not fit the 16-bit records";
+
+    fill(man, BOX_CHILDREN);
+    EXPECT_EQ(spouse_count, 5);
+    EXPECT_EQ(headless_row(7).substr(1, 23), "  and 3 more marriages ");
+    EXPECT_EQ(subject_box_bottom, DEFAULT_SUBJECT_BOTTOM + 5) << "the line takes one row from the family window";
+    ASSERT_EQ(box_rows, 9);
+    for (int m = 0; m < 8; ++m) {
+        SCOPED_TRACE(m);
+        std::string want = " MARRIAGE " + std::to_string(m + 1) + " & Wife" + std::to_string(m + 1) + " Bride  " +
+                           std::to_string(1901 + m);
+        int at = m < 7 ? m : 8;  // the seventh marriage's son follows its heading
+        EXPECT_EQ(std::string(box_row[at].text), want);
+        EXPECT_EQ(box_row[at].left_id, first_wife + m);
+    }
+    EXPECT_EQ(std::string(box_row[7].text), " SON Late Wed");
+    EXPECT_EQ(box_row[7].left_id, 40200);
+
+    fill(60000, BOX_CHILDREN);
+    ASSERT_EQ(box_rows, 40);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(box_row[i].left_id, 60001 + i) << i;
+    EXPECT_EQ(std::string(box_row[39].text), " DAUGHTER Kid40 Many");
+    fill(60040, BOX_SIBLINGS);
+    EXPECT_EQ(box_rows, 39) << "every sister but the subject";
+}

@@ -148,6 +148,23 @@ void list_family_children(int family, int left_out, const char* const labels[3])
     for (int child : collect_children(f, left_out)) list_person(child, labels, false);
 }
 
+// A row naming one marriage of a subject with more than the subject box's
+// five, so that the children below it are seen as that marriage's:
+// " MARRIAGE 6 & Wife6 Bride  1906".
+void list_marriage_heading(int number, int family, int listed, const indiv_rec& p) {
+    fam_rec f = fetch_family(family);
+    int spouse = family_other_partner(f, listed, recorded_male(p));
+    char label[32];
+    std::snprintf(label, sizeof label, " MARRIAGE %d & ", number);
+    start_row(label, spouse, fetch_person(spouse));
+    if (f.marriage_date[0]) {
+        append("  ");
+        append(f.marriage_date);
+    }
+    building.attr = 31;
+    emit_box_row();
+}
+
 // The children of every marriage of listed, without left_out. In siblings
 // mode a marriage other than the subject's parent family gives half-siblings;
 // with only_others set, the marriages to the partner other_partner and the
@@ -157,7 +174,9 @@ void list_first_level(int listed, int other_partner, int left_out, bool only_oth
     indiv_rec p = fetch_person(listed);
     std::vector<int> marriages = collect_marriages(p);
     int mode = mode_index();
+    const bool headed = mode == BOX_CHILDREN && listed == subject_id && marriages.size() > MAX_SPOUSES;
     for (std::size_t m = 0; m < marriages.size(); ++m) {
+        if (headed) list_marriage_heading(static_cast<int>(m) + 1, marriages[m], listed, p);
         if (only_others) {
             if (marriages[m] == subject_parent_family) continue;
             fam_rec f = fetch_family(marriages[m]);
