@@ -58,8 +58,15 @@ static bool start_output_again() {
     return made;
 }
 
+// A conversion in 16 bits that has met a person past their limit is read
+// again wide whatever follows, and the wide reason names persons first: the
+// rest of the file is not read for nothing.
+static bool narrow_cannot_hold() {
+    return !records_wide && !preview_mode && ged_loss_records[GED_LOSS_PERSONS] > 0;
+}
+
 // A write that failed ends the reading: nothing after it could be kept.
-static bool reading_must_end() { return ged_build_stopped() || write_failed(); }
+static bool reading_must_end() { return ged_build_stopped() || write_failed() || narrow_cannot_hold(); }
 
 // The records' lines from where the input stands, built with record numbers
 // from a single pass or from the tables of two; false when the single pass
@@ -70,14 +77,15 @@ static bool build_records(bool one_pass) {
     if (!preview_mode) database_store_begin();
     if (!write_failed()) ged_build_lines(&input, reading_must_end);
     const bool stopped = ged_build_stopped();
-    const bool built = !stopped && !write_failed();
+    const bool too_large = narrow_cannot_hold();
+    const bool built = !stopped && !too_large && !write_failed();
     if (built) ged_build_end();
     // The links are worked out while the last records are being stored.
     if (!preview_mode) database_store_finish();
     // Only what the file's own lines named counts for the choice of format:
     // the other sides that working out the links adds find room or not in
     // either format alike. Preview says so as the conversion would.
-    if (built && !records_wide) wide_needed = ged_wide_needed();
+    if ((built || too_large) && !records_wide) wide_needed = ged_wide_needed();
     if (built) ged_links_work_out();
     if (!preview_mode) database_store_end();
     if (!lives_capture_end(built && !write_failed())) database_note_write_error(errno);
@@ -86,6 +94,7 @@ static bool build_records(bool one_pass) {
         return true;
     }
     if (stopped) return false;
+    if (too_large) return true;
     if (!ged_links_complete()) database_note_write_error(errno);
     ged_show_counters();
     return true;
