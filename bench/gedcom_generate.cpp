@@ -79,10 +79,13 @@ int generate_gedcom(const char* host_path, int persons, int families, bool large
                  "1 GEDC\r\n2 VERS 5.5\r\n2 FORM LINEAGE-LINKED\r\n1 CHAR ASCII\r\n1 SUBM @U1@\r\n"
                  "0 @U1@ SUBM\r\n1 NAME Benchmark\r\n");
     // Family k (1-based) is husband 3k-2, wife 3k-1 and child 3k; persons past
-    // 3 * families have no family.
+    // 3 * families have no family. Families past a third of the persons are
+    // second marriages without children: the e-th of them weds the husband
+    // of family e to the wife of family e + 1.
+    const int first_families = families < persons / 3 ? families : persons / 3;
     for (int p = 1; p <= persons; ++p) {
         int family = (p + 2) / 3;
-        bool in_family = family <= families;
+        bool in_family = family <= first_families;
         int role = (p - 1) % 3;  // 0 husband, 1 wife, 2 child
         bool male = role == 0 || (role == 2 && next_random() % 2);
         int surname = (in_family ? family : p) % 256;
@@ -103,13 +106,21 @@ int generate_gedcom(const char* host_path, int persons, int families, bool large
                      "1 OCCU Labourer\r\n1 NOTE Recorded in the parish register of a village\r\n"
                      "2 CONT with other entries of the same year.\r\n");
         if (in_family && role < 2) std::fprintf(f, "1 FAMS @F%d@\r\n", family);
+        const int second = role == 0 ? family : family - 1;
+        if (in_family && role < 2 && second >= 1 && first_families + second <= families)
+            std::fprintf(f, "1 FAMS @F%d@\r\n", first_families + second);
         if (in_family && role == 2) std::fprintf(f, "1 FAMC @F%d@\r\n", family);
     }
-    for (int k = 1; k <= families; ++k) {
+    for (int k = 1; k <= first_families; ++k) {
         std::fprintf(f, "0 @F%d@ FAM\r\n1 HUSB @I%d@\r\n1 WIFE @I%d@\r\n", k, 3 * k - 2, 3 * k - 1);
         std::fprintf(f, "1 MARR\r\n");
         date_line(f, 1720 + static_cast<int>(next_random() % 230));
         std::fprintf(f, "2 PLAC Parish %u\r\n1 CHIL @I%d@\r\n", next_random() % 500, 3 * k);
+    }
+    for (int e = 1; first_families + e <= families; ++e) {
+        std::fprintf(f, "0 @F%d@ FAM\r\n1 HUSB @I%d@\r\n1 WIFE @I%d@\r\n", first_families + e, 3 * e - 2, 3 * e + 2);
+        std::fprintf(f, "1 MARR\r\n");
+        date_line(f, 1720 + static_cast<int>(next_random() % 230));
     }
     if (large_kin_wanted) large_kin(f, persons, families);
     std::fprintf(f, "0 TRLR\r\n");

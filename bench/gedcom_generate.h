@@ -1,7 +1,8 @@
 // Writes a synthetic GEDCOM file for the reader's benchmark.
 #pragma once
 
-// persons persons and families families (families * 3 <= persons), CR LF line
+// persons persons and families families (families < 2 * (persons / 3); those
+// past a third of the persons are childless second marriages), CR LF line
 // ends, a few hundred distinct last names, header, notes and sources like a
 // real file. With large_kin, a family of LARGE_KIN_CHILDREN children and a
 // man of LARGE_KIN_MARRIAGES marriages follow them (GENERATED_KIN_PERSONS

@@ -2,6 +2,8 @@
 // characters and third spouses not kept are counted for the reader's result
 // rows; a tree past the children, marriages or numbers of the 16-bit records
 // is written in the wide ones, whole.
+#include <tuple>
+
 #include "gedcom_generate.h"
 #include "gedcom_text.h"
 #include "test_gedcom_support.h"
@@ -205,6 +207,25 @@ TEST_F(GedcomDrive, GedcomTreesPastTheNumbersAreWrittenWideAndWhole) {
         << "@F0@ reads no usable number and takes the next free one";
     EXPECT_EQ(host_bytes("T1/families.dta").size(), 32770u * FAM_REC_SIZE);
     EXPECT_EQ(index_check_file((root / "T1" / "fam.idx").c_str(), 1), "");
+}
+
+// The generated file's families past a third of its persons are second
+// marriages: the e-th weds the husband of family e to the wife of family e + 1.
+TEST_F(GedcomDrive, GedcomGeneratedSecondMarriagesAreLinkedBothWays) {
+    ASSERT_EQ(generate_gedcom((root / "SECOND.GED").c_str(), 9, 5), 0);
+    convert_path("C:\\SECOND.GED");
+    EXPECT_EQ(count_families, 5);
+    for (const auto& [family, husband, wife] : {std::tuple{4, 1, 5}, std::tuple{5, 4, 8}}) {
+        get_family(family);
+        EXPECT_EQ(family_husband(cur_family), husband);
+        EXPECT_EQ(family_wife(cur_family), wife);
+        EXPECT_EQ(family_child(cur_family, 0), 0) << "a second marriage has no children";
+        ASSERT_EQ(get_person(husband), 1);
+        EXPECT_EQ(person_spouse_family(cur_person, 1), family);
+        ASSERT_EQ(get_person(wife), 1);
+        EXPECT_EQ(person_spouse_family(cur_person, 1), family);
+    }
+    EXPECT_EQ(result_rows(), std::vector<std::string>{}) << "nothing was lost";
 }
 
 // A date longer than its field is stored in its short standard form where one

@@ -21,8 +21,10 @@ int main(int argc, char** argv) {
     }
     int persons = argc == 4 ? std::atoi(argv[2]) : 30000;
     int families = argc == 4 ? std::atoi(argv[3]) : 10000;
-    if (persons < 1 || families < 0 || families * 3 > persons) {
-        std::fprintf(stderr, "%s: need 1 or more persons and at most a third as many families\n", program);
+    // A third of the persons in families of three, and fewer again as second marriages.
+    const int most_families = persons / 3 + (persons / 3 > 0 ? persons / 3 - 1 : 0);
+    if (persons < 1 || families < 0 || families > most_families) {
+        std::fprintf(stderr, "%s: need 1 or more persons and fewer than two families for every three\n", program);
         return 2;
     }
     if (generate_gedcom(argv[1], persons, families, large_kin) != 0) {
