@@ -493,6 +493,42 @@ TEST_F(Detail, DetailTellsTheWholeLife) {
                      " He died 1975 "}));
 }
 
+// A wide record of seven marriages: the report tells every one in its
+// order, those past the subject box's five with their children and the
+// whole life of their family.
+TEST_F(Detail, DetailTellsEveryMarriageOfAWideRecord) {
+    std::string his_families, wives, families;
+    for (int m = 1; m <= 7; ++m) {
+        his_families += fams(m);
+        wives += indi(1 + m, "Wife" + std::to_string(m) + " /Bride/", 'F', fams(m));
+        families += fam(m, 1, 1 + m, m == 7 ? std::vector<int>{9, 10} : std::vector<int>{}, std::to_string(1900 + m));
+    }
+    convert(gedcom(indi(1, "Henry /Eightwed/", 'M', born("1880") + his_families) + wives +
+                   indi(9, "Ann /Eightwed/", 'F', famc(7)) + indi(10, "Bob /Eightwed/", 'M', famc(7)) + families));
+    ASSERT_TRUE(records_wide);
+    screen_for(1);
+    ASSERT_EQ(spouse_count, 5);
+    lives_record seventh;
+    seventh.id = 7;
+    seventh.events.push_back(life_event("MARR", "1907", "Chapel Seven"));
+    const lines got = text_lines(detail_report_text(1, detail_lives{nullptr, {6, nullptr}}));
+    const lines with_life =
+        text_lines(detail_report_text(1, detail_lives{nullptr, {nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                                nullptr, &seventh}}));
+    lines married;
+    for (const std::string& line : got)
+        if (line.find("married") != std::string::npos) married.push_back(line);
+    lines wanted;
+    for (int m = 1; m <= 7; ++m)
+        wanted.push_back(" He married Wife" + std::to_string(m) + " Bride " + std::to_string(1900 + m) +
+                         " at age " + std::to_string(19 + m));
+    EXPECT_EQ(married, wanted);
+    EXPECT_EQ(got.back(), "   Had 2 children") << "the seventh marriage's children are told";
+    EXPECT_NE(std::find(with_life.begin(), with_life.end(), " He married Wife7 Bride 1907 in Chapel Seven at age 26"),
+              with_life.end())
+        << "the seventh marriage's whole life is read by its place in the order";
+}
+
 // One event of each kind of sentence, as the report's last paragraph.
 TEST_F(Detail, DetailEventSentences) {
     struct event_case {
@@ -648,7 +684,7 @@ TEST_F(Detail, DetailReadsTheStoreOfAConvertedFile) {
         static lives_record own, family;
         detail_lives l{};
         if (lives_read_person(1, &own)) l.person = &own;
-        if (lives_read_family(1, &family)) l.families[0] = &family;
+        if (lives_read_family(1, &family)) l.families.push_back(&family);
         return l;
     }());
     for (const char* part : {"in London, England", "cause: Stroke", "He worked as a Lawyer from 1790 to 1794 in Boston",

@@ -26,6 +26,7 @@
 #include "relate/relate.h"
 #include "session/own_script.h"
 #include "session/session.h"
+#include "session/subject_box.h"
 #include "ui/output.h"
 #include "ui/ui.h"
 
@@ -137,8 +138,7 @@ parsed_date child_birth(int child, char* text) {
     return read_date(text);
 }
 
-void write_marriage(int person, int k, const lives_record* life) {
-    spouse_row& row = spouse_table[k];
+void write_marriage(int person, spouse_row& row, const lives_record* life) {
     trim(row.marriage_date);
     say("\n\n ");
     say("%s ", subject_pronoun());
@@ -275,6 +275,25 @@ void detail_keys(const std::vector<std::string>& rows, int window_rows) {
     }
 }
 
+// The spouse table's rows of person's marriages past the subject box's five.
+std::vector<spouse_row> later_marriage_rows(int person) {
+    fetch_person(person);
+    const indiv_rec p = cur_person;
+    std::vector<int> families;
+    for (int slot = MAX_SPOUSES, slots = person_spouse_slots(p); slot < slots; ++slot) {
+        const int family = person_spouse_family(p, slot);
+        if (family == -1) break;
+        families.push_back(family);
+    }
+    std::vector<spouse_row> rows(families.size());
+    for (size_t i = 0; i < families.size(); ++i) fill_spouse_row(&rows[i], families[i], person, recorded_male(p));
+    return rows;
+}
+
+const lives_record* marriage_life(const detail_lives& lives, int k) {
+    return k < static_cast<int>(lives.families.size()) ? lives.families[k] : nullptr;
+}
+
 void write_report(int person, const detail_lives& lives) {
     report.clear();
     fetch_person(person);
@@ -329,7 +348,10 @@ void write_report(int person, const detail_lives& lives) {
     subject_death = d.n;
     death_as_text = d.as_text;
 
-    for (int k = 0; k < spouse_count && k < MAX_SPOUSES; ++k) write_marriage(person, k, lives.families[k]);
+    // Every marriage: the subject box's rows, then those of the marriages past its five.
+    std::vector<spouse_row> later = later_marriage_rows(person);
+    for (int k = 0; k < spouse_count + static_cast<int>(later.size()); ++k)
+        write_marriage(person, k < spouse_count ? spouse_table[k] : later[k - spouse_count], marriage_life(lives, k));
 
     write_parent_loss(father_id, "\n %s ", "was %d when %s father died.");
     write_parent_loss(mother_id, "\n %s", " was %d when %s mother died.");
@@ -371,8 +393,8 @@ void write_report(int person, const detail_lives& lives) {
     detail_notes(report, life, "\n\n ", "\n ");
     std::vector<std::string> sources;
     detail_collect_sources(sources, life);
-    for (int k = 0; k < spouse_count && k < MAX_SPOUSES; ++k)
-        if (lives.families[k]) detail_collect_sources(sources, *lives.families[k]);
+    for (const lives_record* family : lives.families)
+        if (family) detail_collect_sources(sources, *family);
     for (size_t i = 0; i < sources.size(); ++i) report += (i == 0 ? "\n\n Sources: " : "; ") + sources[i];
 }
 
@@ -431,11 +453,15 @@ void show_detail(int person) {
     // What the store of whole lives holds of the subject and of each marriage;
     // a database without a store gives the report of the records alone.
     lives_record own;
-    lives_record families[MAX_SPOUSES];
     detail_lives lives{};
     if (person > 0 && lives_read_person(static_cast<uint32_t>(person), &own)) lives.person = &own;
-    for (int k = 0; k < spouse_count && k < MAX_SPOUSES; ++k) {
-        int family = spouse_table[k].family_id;
+    // Every marriage's, in the order the report tells them.
+    const std::vector<spouse_row> later = later_marriage_rows(person);
+    std::vector<lives_record> families(spouse_count + later.size());
+    lives.families.assign(families.size(), nullptr);
+    for (size_t k = 0; k < families.size(); ++k) {
+        const int family = k < static_cast<size_t>(spouse_count) ? spouse_table[k].family_id
+                                                                 : later[k - spouse_count].family_id;
         if (family > 0 && lives_read_family(static_cast<uint32_t>(family), &families[k]))
             lives.families[k] = &families[k];
     }

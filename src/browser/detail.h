@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "lives/lives.h"
 #include "session/session.h"
@@ -21,10 +22,11 @@ extern int death_as_text;
 void show_detail(int person);
 
 // The whole lives the report tells beside the records: the subject's, and
-// each marriage's by its row of the spouse table; null where none is known.
+// each marriage's in the order the report tells them (the spouse table's,
+// then those past the subject box's five); null or missing where none is known.
 struct detail_lives {
     const lives_record* person;
-    const lives_record* families[MAX_SPOUSES];
+    std::vector<const lives_record*> families;
 };
 // The report's text in UTF-8, for person, the subject of the subject box.
 std::string detail_report_text(int person, const detail_lives& lives);

@@ -113,6 +113,20 @@ void print_key_label(const char* text, int attr) {
     out_printf("%s", text + 1);
 }
 
+void fill_spouse_row(spouse_row* row, int family, int person, bool person_is_male) {
+    get_family(family);
+    row->family_id = family;
+    const bool in_husband_slot = spouse_is_husband(cur_family, person, person_is_male);
+    row->spouse_id = family_other_partner(cur_family, person, person_is_male);
+    copy_field(row->marriage_date, cur_family.marriage_date);
+    get_person(row->spouse_id);
+    copy_field(row->given_names, cur_person.given_names);
+    copy_field(row->surname, cur_person.surname);
+    copy_field(row->birth_date, cur_person.birth_date);
+    copy_field(row->death_date, cur_person.death_date);
+    row->spouse_words = partner_words(cur_person, in_husband_slot);
+}
+
 void show_subject_box(int id) {
     if (id == 0 || id == shown_subject) return;
     subject_id = id;
@@ -159,15 +173,9 @@ void show_subject_box(int id) {
             ++more_marriages;
     }
     std::memset(spouse_table, 0, sizeof spouse_table);
-    bool in_husband_slot[MAX_SPOUSES] = {};
     spouse_count = 0;
     for (int k = 0; k < family_count; ++k) {
-        get_family(families[k]);
-        spouse_row& row = spouse_table[k];
-        row.family_id = families[k];
-        in_husband_slot[k] = spouse_is_husband(cur_family, id, male);
-        row.spouse_id = family_other_partner(cur_family, id, male);
-        copy_field(row.marriage_date, cur_family.marriage_date);
+        fill_spouse_row(&spouse_table[k], families[k], id, male);
         ++spouse_count;
     }
 
@@ -199,13 +207,8 @@ void show_subject_box(int id) {
             out_printf("\n");
             print_key_label(label, ATTR_SPOUSE_LINE);
         }
-        spouse_row& row = spouse_table[k];
+        const spouse_row& row = spouse_table[k];
         get_person(row.spouse_id);
-        copy_field(row.given_names, cur_person.given_names);
-        copy_field(row.surname, cur_person.surname);
-        copy_field(row.birth_date, cur_person.birth_date);
-        copy_field(row.death_date, cur_person.death_date);
-        row.spouse_words = partner_words(cur_person, in_husband_slot[k]);
         print_names(row.spouse_id, " ");
         life_span_line(2);
     }
