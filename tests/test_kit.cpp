@@ -147,6 +147,8 @@ TEST(KitWindows, AFlowingWindowBreaksBetweenWords) {
         {"abcdefghijklmno", {"abcdefghij", "klmno     ", "          "}},  // one word longer than the row
         {"ten chars. next", {"ten chars.", "next      ", "          "}},  // the blank at the break is dropped
         {"a b\ncd efghijk lm", {"a b       ", "cd efghijk", "lm        "}},
+        // A sign whose character shares its low byte with the blank (U+2320) is no blank.
+        {"a \xF4\xF4\xF4\xF4\xF4\xF4\xF4\xF4x", {"a         ", "\xF4\xF4\xF4\xF4\xF4\xF4\xF4\xF4x ", "          "}},
     };
     for (const auto& c : cases) {
         headless_start();

@@ -169,7 +169,9 @@ void flow_on(window& w, unsigned char ch) {
     int from = cols;
     if (ch != ' ') {
         char text[SCREEN_COLS];
-        for (int c = 0; c < cols; ++c) text[c] = static_cast<char>(row[c].ch);
+        // Only a blank breaks: a cell holds a Unicode character, whose low byte
+        // alone could read as one (U+2320).
+        for (int c = 0; c < cols; ++c) text[c] = row[c].ch == U' ' ? ' ' : '#';
         from = flow_break(text, cols);
     }
     screen_cell word[SCREEN_COLS];
