@@ -393,7 +393,7 @@ TEST_F(Batch, APersonNamedInUtf8IsFoundAsOnTheScreen) {
     fs::path here = dir("here");
     std::ofstream(here / "U.GED", std::ios::binary)
         << "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Иван /Попов/\n0 @I2@ INDI\n1 NAME Jürgen /Kühn/\n"
-           "0 @I3@ INDI\n1 NAME Karl /Kuhn/\n0 TRLR\n";
+           "0 @I3@ INDI\n1 NAME Karl /Kuhn/\n0 @I4@ INDI\n1 NAME Virginia\n0 TRLR\n";
     ASSERT_EQ(run_program("--convert " + e2e::quote((here / "U.GED").string()), root).status, 0);
     std::string db = e2e::quote((here / "U0").string());
     const struct {
@@ -403,6 +403,7 @@ TEST_F(Batch, APersonNamedInUtf8IsFoundAsOnTheScreen) {
         {"'Иван Попов'", "Ivan Popov\n"},
         {"Попов", "Ivan Popov\n"},
         {"'Jürgen Kühn'", "Jürgen Kühn\n"},
+        {"Virginia", "Virginia\n"},  // no last name: found by her given names, as on the screen
     };
     for (const auto& c : cases) {
         run_result r = run_program("--descendants " + db + " " + c.named, root);
