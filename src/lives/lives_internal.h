@@ -72,6 +72,11 @@ struct lives_header {
 void lv_header_put(uint8_t bytes[LIVES_HEADER_SIZE], const lives_header& h);
 // False when the magic, the CRC or a field that must be zero is wrong.
 bool lv_header_get(const uint8_t bytes[LIVES_HEADER_SIZE], lives_header* h);
+// Opens the store in the host directory dir and reads its header: the
+// file's descriptor, or -1 (none left open) when there is no store, it is no
+// regular file, or its header is damaged, of another version, of another
+// size than the file's or puts the tables outside it.
+int lv_open_store(const char* host_dir, lives_header* h);
 
 // What a shared record gives the records that point at it.
 struct lives_shared {
