@@ -52,6 +52,16 @@ inline bool lv_get_length(const uint8_t** p, const uint8_t* end, uint32_t* n) {
     }
     return false;
 }
+// The item at *p, moving *p past it: its code and its text's bytes; false
+// when its head or its text would pass end.
+inline bool lv_next_item(const uint8_t** p, const uint8_t* end, int* code, const char** text, uint32_t* len) {
+    if (*p >= end) return false;
+    *code = *(*p)++;
+    if (!lv_get_length(p, end, len) || *len > static_cast<size_t>(end - *p)) return false;
+    *text = reinterpret_cast<const char*>(*p);
+    *p += *len;
+    return true;
+}
 // n bytes of the file at offset, read whole: false when they cannot be.
 bool lv_read_at(int fd, uint64_t offset, void* into, size_t n);
 // The check a record's head keeps: of its first 12 bytes and of its items.

@@ -100,14 +100,12 @@ int lv_open_store(const char* host_dir, lives_header* h) {
 
 namespace {
 
-// The next item at *p: false when its head or its text would pass end.
+// The next item at *p, its text copied: false when its head or its text would pass end.
 bool next_item(const uint8_t** p, const uint8_t* end, int* code, std::string* text) {
-    if (*p >= end) return false;
-    *code = *(*p)++;
+    const char* bytes;
     uint32_t len;
-    if (!lv_get_length(p, end, &len) || len > static_cast<size_t>(end - *p)) return false;
-    text->assign(reinterpret_cast<const char*>(*p), len);
-    *p += len;
+    if (!lv_next_item(p, end, code, &bytes, &len)) return false;
+    text->assign(bytes, len);
     return true;
 }
 

@@ -16,13 +16,11 @@ void scan_items(const uint8_t* items, size_t n, uint32_t id, int code,
                 void (*each)(uint32_t, const char*, size_t, void*), void* context) {
     const uint8_t* p = items;
     const uint8_t* end = items + n;
-    while (p < end) {
-        int item = *p++;
-        uint32_t len;
-        if (!lv_get_length(&p, end, &len) || len > static_cast<size_t>(end - p)) return;
-        if (item == code) each(id, reinterpret_cast<const char*>(p), len, context);
-        p += len;
-    }
+    int item;
+    const char* text;
+    uint32_t len;
+    while (lv_next_item(&p, end, &item, &text, &len))
+        if (item == code) each(id, text, len, context);
 }
 
 }  // namespace
