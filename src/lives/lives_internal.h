@@ -52,6 +52,16 @@ inline bool lv_get_length(const uint8_t** p, const uint8_t* end, uint32_t* n) {
     }
     return false;
 }
+// The item at *p, moving *p past it: its code and its text's bytes; false
+// when its head or its text would pass end.
+inline bool lv_next_item(const uint8_t** p, const uint8_t* end, int* code, const char** text, uint32_t* len) {
+    if (*p >= end) return false;
+    *code = *(*p)++;
+    if (!lv_get_length(p, end, len) || *len > static_cast<size_t>(end - *p)) return false;
+    *text = reinterpret_cast<const char*>(*p);
+    *p += *len;
+    return true;
+}
 // n bytes of the file at offset, read whole: false when they cannot be.
 bool lv_read_at(int fd, uint64_t offset, void* into, size_t n);
 // The check a record's head keeps: of its first 12 bytes and of its items.
@@ -72,6 +82,11 @@ struct lives_header {
 void lv_header_put(uint8_t bytes[LIVES_HEADER_SIZE], const lives_header& h);
 // False when the magic, the CRC or a field that must be zero is wrong.
 bool lv_header_get(const uint8_t bytes[LIVES_HEADER_SIZE], lives_header* h);
+// Opens the store in the host directory dir and reads its header: the
+// file's descriptor, or -1 (none left open) when there is no store, it is no
+// regular file, or its header is damaged, of another version, of another
+// size than the file's or puts the tables outside it.
+int lv_open_store(const char* host_dir, lives_header* h);
 
 // What a shared record gives the records that point at it.
 struct lives_shared {

@@ -1,5 +1,7 @@
-// Reading the items of a record of the store, every length checked against
-// the bytes there are.
+// Reading the store: its header when it is opened, and the items of a
+// record, every length checked against the bytes there are.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -82,16 +84,28 @@ bool lv_header_get(const uint8_t b[LIVES_HEADER_SIZE], lives_header* h) {
     return true;
 }
 
+int lv_open_store(const char* host_dir, lives_header* h) {
+    std::string path = std::string(host_dir) + "/" + LIVES_FILE_NAME;
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st;
+    uint8_t head[LIVES_HEADER_SIZE];
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lv_read_at(fd, 0, head, sizeof head) &&
+        lv_header_get(head, h) && h->version == LIVES_VERSION && h->file_size == static_cast<uint64_t>(st.st_size) &&
+        h->tables >= LIVES_HEADER_SIZE && h->tables <= h->file_size)
+        return fd;
+    close(fd);
+    return -1;
+}
+
 namespace {
 
-// The next item at *p: false when its head or its text would pass end.
+// The next item at *p, its text copied: false when its head or its text would pass end.
 bool next_item(const uint8_t** p, const uint8_t* end, int* code, std::string* text) {
-    if (*p >= end) return false;
-    *code = *(*p)++;
+    const char* bytes;
     uint32_t len;
-    if (!lv_get_length(p, end, &len) || len > static_cast<size_t>(end - *p)) return false;
-    text->assign(reinterpret_cast<const char*>(*p), len);
-    *p += len;
+    if (!lv_next_item(p, end, code, &bytes, &len)) return false;
+    text->assign(bytes, len);
     return true;
 }
 

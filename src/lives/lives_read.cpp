@@ -1,8 +1,6 @@
 // Reading the store: the header and the tables are read and checked when it
 // is opened (16 bytes a record), each record with one pread when it is asked
 // for, its check tested before any item is believed.
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -68,18 +66,10 @@ bool keys_in_order() {
 }
 
 bool open_checked(const char* host_dir) {
-    std::string path = std::string(host_dir) + "/" + LIVES_FILE_NAME;
-    r.fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (r.fd < 0) return false;
-    struct stat st;
-    uint8_t head[LIVES_HEADER_SIZE];
     lives_header h;
-    if (fstat(r.fd, &st) != 0 || !S_ISREG(st.st_mode) || !lv_read_at(r.fd, 0, head, sizeof head) ||
-        !lv_header_get(head, &h))
-        return false;
-    uint64_t size = static_cast<uint64_t>(st.st_size);
-    if (h.version != LIVES_VERSION || h.file_size != size || h.tables < LIVES_HEADER_SIZE || h.tables > size)
-        return false;
+    r.fd = lv_open_store(host_dir, &h);
+    if (r.fd < 0) return false;
+    const uint64_t size = h.file_size;
     uint64_t entries = static_cast<uint64_t>(h.persons) + h.families + h.shared;
     if (entries * LIVES_TABLE_ENTRY + h.key_bytes != size - h.tables) return false;
     std::vector<uint8_t> tables(static_cast<size_t>(size - h.tables));

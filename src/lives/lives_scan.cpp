@@ -1,12 +1,9 @@
 // The store read from its first record to its tables in large blocks.
 #include "lives/lives_scan.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include "lives/lives_internal.h"
@@ -19,33 +16,20 @@ void scan_items(const uint8_t* items, size_t n, uint32_t id, int code,
                 void (*each)(uint32_t, const char*, size_t, void*), void* context) {
     const uint8_t* p = items;
     const uint8_t* end = items + n;
-    while (p < end) {
-        int item = *p++;
-        uint32_t len;
-        if (!lv_get_length(&p, end, &len) || len > static_cast<size_t>(end - p)) return;
-        if (item == code) each(id, reinterpret_cast<const char*>(p), len, context);
-        p += len;
-    }
+    int item;
+    const char* text;
+    uint32_t len;
+    while (lv_next_item(&p, end, &item, &text, &len))
+        if (item == code) each(id, text, len, context);
 }
 
 }  // namespace
 
 bool lives_scan_person_items(const char* host_dir, int code,
                              void (*each)(uint32_t id, const char* text, size_t len, void* context), void* context) {
-    std::string path = std::string(host_dir) + "/" + LIVES_FILE_NAME;
-    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    uint8_t head[LIVES_HEADER_SIZE];
     lives_header h;
-    bool whole = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lv_read_at(fd, 0, head, sizeof head) &&
-                 lv_header_get(head, &h) && h.version == LIVES_VERSION &&
-                 h.file_size == static_cast<uint64_t>(st.st_size) && h.tables >= LIVES_HEADER_SIZE &&
-                 h.tables <= h.file_size;
-    if (!whole) {
-        close(fd);
-        return false;
-    }
+    int fd = lv_open_store(host_dir, &h);
+    if (fd < 0) return false;
     // The records lie between the header and the tables, one after another.
     std::vector<uint8_t> block(SCAN_BLOCK);
     uint64_t at = LIVES_HEADER_SIZE;  // the file offset of block[0]
